@@ -1,0 +1,100 @@
+#pragma once
+
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QFrame;
+class GraphicalButton;
+class GraphicalCheck;
+class DiaryFolder;
+class DailyView;
+class HistoryView;
+
+// The one window: a toolbar of ten buttons and the help tour switch, and eight view frames on
+// one place of which exactly one is visible once start-up has finished.
+class FrmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmMain(const AppContext& context, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The whole start-up, as when the program is launched.
+    void Form_Load();
+
+    // True once the program has ended (by 終了, the title bar or a new start).
+    bool isEnded() const { return m_ended; }
+    // The visible view frame, or nullptr.
+    QFrame* visibleFrame() const;
+
+    Session& session() { return m_session; }
+    const AppContext& context() const { return m_context; }
+
+    // Procedures the views call back into.
+    void DSP_HELP();
+    void HIDE_FRAMES();
+    void READ_PRIVATE();
+    void READ_MENU();
+    void setTitleFromPrivate();
+
+signals:
+    // The program has ended; the application quits on it.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildFrames();
+    void READ_MEMO();
+    void READ_SETTEI();
+    void CHK_SAMPLE();
+    void checkMissingFiles();
+    void reportBadLines();
+    void processPendingEvents();
+    // The common pattern of the seven view buttons.
+    void openView(QFrame* frame, const std::function<void()>& rebuild,
+                  const std::function<QString()>& helpText, bool rebuildBeforeHide = false);
+
+    void cmdMain_Click();
+    void cmdRentai_Click();
+    void cmdHelp_Click();
+    void cmdOwari_Click();
+    void chkHelp_Click();
+    void endProgram();
+
+    AppContext m_context;
+    Session m_session;
+    bool m_ended = false;
+
+public:
+    GraphicalButton* cmdMain = nullptr;
+    GraphicalButton* cmdRentai = nullptr;
+    GraphicalButton* cmdTaijyu = nullptr;
+    GraphicalButton* cmdSyuukei = nullptr;
+    GraphicalButton* cmdBunseki = nullptr;
+    GraphicalButton* cmdCale = nullptr;
+    GraphicalButton* cmdMemo = nullptr;
+    GraphicalButton* cmdSettei = nullptr;
+    GraphicalButton* cmdHelp = nullptr;
+    GraphicalButton* cmdOwari = nullptr;
+    GraphicalCheck* chkHelp = nullptr;
+
+    QFrame* fraMain = nullptr;
+    QFrame* fraRenTai = nullptr;
+    QFrame* fraTaijyu = nullptr;
+    QFrame* fraSyuukei = nullptr;
+    QFrame* fraBunseki = nullptr;
+    QFrame* fraCale = nullptr;
+    QFrame* fraMemo = nullptr;
+    QFrame* fraSettei = nullptr;
+
+private:
+    std::unique_ptr<DailyView> m_daily;
+    std::unique_ptr<HistoryView> m_history;
+};

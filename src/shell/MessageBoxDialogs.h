@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/Dialogs.h"
+
+class QWidget;
+
+// Dialogs shown as QMessageBox and QInputDialog, modal to the main window.
+class MessageBoxDialogs : public Dialogs
+{
+public:
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text) override;
+    QString input(const QString& prompt, const QString& title) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};

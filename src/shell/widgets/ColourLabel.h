@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A label whose background and text colours the views set (the rating label, headings).
+class ColourLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ColourLabel(QWidget* parent = nullptr);
+
+    void setBack(const QColor& colour);
+    void setFore(const QColor& colour);
+    QColor back() const { return m_back; }
+    QColor fore() const { return m_fore; }
+    // A single dark border, as the layout's labels have.
+    void setSingleBorder(bool on);
+
+private:
+    void applyColours();
+    QColor m_back;
+    QColor m_fore;
+};

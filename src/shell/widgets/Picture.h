@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLabel>
+
+// An image control: shows one picture scaled to its size (the face marks).
+class Picture : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Picture(QWidget* parent = nullptr);
+    void setPicture(const QString& resourcePath);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// One line of "データ.txt". Dates and times stay the fixed-width texts of the file
+// ("yyyy/mm/dd", "HH:MM:SS") so that comparing them as text gives their order in time.
+struct DiaryRecord
+{
+    QString date;
+    QString time;
+    QString item;
+    float count = 0.0f;
+    QString note;
+    QString spare;
+
+    bool operator==(const DiaryRecord&) const = default;
+};

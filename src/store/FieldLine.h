@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The field-list line form: fields separated by a comma; text fields in double quotes with
+// no escape, number fields bare.
+namespace FieldLine {
+
+// Splits one line (without its CR LF) by the reading rule: leading blanks skipped; a quoted
+// field runs to the next quote and the rest up to the comma is skipped; an unquoted field
+// runs to the comma or line end. An empty line gives no fields.
+QStringList split(QStringView line);
+
+// Why a text cannot stand in a quoted field (a double quote or a line break), or empty.
+QString refusalFor(const QString& text);
+
+// "\"text\"" (callers check refusalFor first).
+QString quoted(const QString& text);
+
+} // namespace FieldLine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DiaryFolder.h"
+#include "StoreResult.h"
+
+#include <QString>
+
+// "メモ.TXT": the free memo, its own line breaks CR LF, followed by one CR LF.
+class MemoFile
+{
+public:
+    explicit MemoFile(const DiaryFolder& folder);
+
+    ReadResult<QString> read() const;
+    // Line breaks of any kind are written as CR LF.
+    WriteStatus write(const QString& text) const;
+
+private:
+    DiaryFolder m_folder;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DiaryFolder.h"
+#include "StoreResult.h"
+
+#include <QStringList>
+
+// "メニュー.txt": the MenuList, one item per line. Read one field at a time across the lines,
+// so the plain form and the quoted field form read back alike. An item that the plain form
+// would split or trim (a comma, a leading blank) is written in the quoted form.
+class MenuFile
+{
+public:
+    explicit MenuFile(const DiaryFolder& folder);
+
+    ReadResult<QStringList> read() const;
+    WriteStatus append(const QString& item) const;
+    WriteStatus rewriteAll(const QStringList& items) const;
+    WriteStatus clear() const;
+    // Every item equal to oldName becomes newName, through "状況リストＣＨＧ.txt", in the
+    // field-list form.
+    WriteStatus renameItem(const QString& oldName, const QString& newName) const;
+
+private:
+    DiaryFolder m_folder;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Number conventions shared by every file and view.
+namespace Numbers {
+
+// Shortest decimal text that reads back as the same single-precision value: 20, 1.5, 0.1.
+QString formatCount(float value);
+
+// Reads a number field as the file format allows (leading and trailing blanks, "20", "1.5",
+// ".5", "-3"). Returns false for anything else, including infinities and NaN.
+bool parseCount(const QString& text, float& value);
+
+// Value of a text that begins with a number ("12abc" gives 12, "abc" and "" give 0), as the
+// count box's arrows read it.
+double leadingNumber(const QString& text);
+
+// Whole-number totals: add the single-precision count and round to nearest, halves to even.
+// 2.5 + 2.5 added one after the other gives 2, then 4.
+qint64 addRounded(qint64 total, float count);
+
+// Rounds a single value the same way (for maxima taken from a count).
+qint64 roundHalfEven(double value);
+
+// "0.0": one decimal, halves rounded away from zero, from the value's shortest decimal form.
+QString formatOneDecimal(float value);
+
+} // namespace Numbers

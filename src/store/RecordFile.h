@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DiaryFolder.h"
+#include "DiaryRecord.h"
+#include "StoreResult.h"
+
+#include <QByteArray>
+#include <QVector>
+
+// A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
+// bytes that are not CP932).
+//
+// Such lines are never dropped: every rewrite keeps them. The copies (insert, item rename)
+// carry them over verbatim at their place; a rewrite from a list of records puts each back
+// after the same number of records that stood before it (fewer when records were deleted,
+// at most the end), so the user can mend the file by hand and lose nothing meanwhile.
+struct BadLine
+{
+    int lineNumber = 0;    // counted from 1
+    QByteArray raw;        // the line's bytes without its line end
+    QString text;          // for messages; undecodable bytes shown as U+FFFD
+    int recordsBefore = 0; // records that stand before it in the file
+};
+
+struct RecordList
+{
+    QVector<DiaryRecord> records;
+    QVector<BadLine> badLines;
+};
+
+class RecordFile
+{
+public:
+    explicit RecordFile(const DiaryFolder& folder);
+
+    // Every record in file order, with the lines that are not records. A missing file reads
+    // as Missing; an empty file is a diary without records.
+    ReadResult<RecordList> readAll() const;
+
+    // Adds one record as the last line (the file is created when missing; a last line without
+    // its CR LF gets one first).
+    WriteStatus append(const DiaryRecord& record) const;
+
+    // Puts the record after every record of its own day and before the first later day,
+    // through "データコピー.txt".
+    WriteStatus insertInDateOrder(const DiaryRecord& record) const;
+
+    // Writes the file anew from the list (the lines that are not records kept, see BadLine).
+    WriteStatus rewriteAll(const QVector<DiaryRecord>& records) const;
+
+    // Renames an item in every record through "データＣＨＧ.txt".
+    WriteStatus renameItem(const QString& oldName, const QString& newName) const;
+
+    // Empties the file (a new start).
+    WriteStatus clear() const;
+
+    // The record's line without CR LF, or an error naming the field's refused character.
+    static WriteStatus encodeLine(const DiaryRecord& record, QByteArray& line);
+
+    // Parses one line (without CR LF); false when it is not a record.
+    static bool parseLine(const QByteArray& raw, DiaryRecord& record);
+
+private:
+    QString path() const;
+    DiaryFolder m_folder;
+};
