@@ -1,1 +1,37 @@
-int main() { return 0; }
+#include "shell/AppSetup.h"
+#include "shell/Clock.h"
+#include "shell/FrmMain.h"
+#include "shell/HelpSystem.h"
+#include "shell/MessageBoxDialogs.h"
+#include "store/Cp932.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+// The diary is the working directory: the program is started in the folder that holds it.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("polarino"));
+    AppSetup::installFonts();
+    AppSetup::takeScreenScale();
+
+    if (!Cp932::available()) {
+        QMessageBox::critical(nullptr, QStringLiteral("ポラリノ"),
+                              QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
+        return 1;
+    }
+
+    MessageBoxDialogs dialogs;
+    SystemClock clock;
+    HelpSystem help;
+    AppContext context{QDir::currentPath(), &dialogs, &clock, &help};
+    FrmMain window(context);
+    dialogs.setParentWidget(&window);
+    QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.Form_Load();
+    if (window.isEnded())
+        return 0;
+    return app.exec();
+}

@@ -2,9 +2,10 @@
 
 #include "shell/AppContext.h"
 #include "shell/Session.h"
+#include "store/RecordFile.h"
 
 #include <QWidget>
-#include <array>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -12,7 +13,6 @@ class GraphicalButton;
 class GraphicalCheck;
 class DiaryFolder;
 class DailyView;
-class HistoryView;
 
 // The one window: a toolbar of ten buttons and the help tour switch, and eight view frames on
 // one place of which exactly one is visible once start-up has finished.
@@ -40,6 +40,9 @@ public:
     void READ_PRIVATE();
     void READ_MENU();
     void setTitleFromPrivate();
+    void focusMainButton();
+    // Tells the user of lines of "データ.txt" that are not records, once per run.
+    void reportBadLines(const QVector<BadLine>& badLines);
 
 signals:
     // The program has ended; the application quits on it.
@@ -55,7 +58,6 @@ private:
     void READ_SETTEI();
     void CHK_SAMPLE();
     void checkMissingFiles();
-    void reportBadLines();
     void processPendingEvents();
     // The common pattern of the seven view buttons.
     void openView(QFrame* frame, const std::function<void()>& rebuild,
@@ -71,6 +73,7 @@ private:
     AppContext m_context;
     Session m_session;
     bool m_ended = false;
+    bool m_badLinesReported = false;
 
 public:
     GraphicalButton* cmdMain = nullptr;
@@ -96,5 +99,4 @@ public:
 
 private:
     std::unique_ptr<DailyView> m_daily;
-    std::unique_ptr<HistoryView> m_history;
 };

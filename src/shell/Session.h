@@ -21,6 +21,9 @@ struct Session
     QString ThemeTitle;
     QString ZeroComment;
 
+    // The memo as READ_MEMO read it, for the notes view.
+    QString MemoText;
+
     bool SampleMode = false;
     bool StartingUp = false;
     int HelpTourOn = 0;

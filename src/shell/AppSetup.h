@@ -1,0 +1,13 @@
+#pragma once
+
+// What every start of the window needs once per process, the program and the scenario runner
+// alike: the Japanese fonts of the layout and the twips scale of the screen.
+namespace AppSetup {
+
+// "ＭＳ Ｐゴシック" and "ＭＳ ゴシック" are asked for by name; where the system lacks them they
+// are substituted by the installed Japanese fonts so that every glyph shows.
+void installFonts();
+// Takes the logical DPI of the primary screen for the twips scale.
+void takeScreenScale();
+
+} // namespace AppSetup

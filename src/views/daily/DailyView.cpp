@@ -1,0 +1,471 @@
+#include "views/daily/DailyView.h"
+
+#include "shell/Clock.h"
+#include "shell/Dialogs.h"
+#include "shell/FrmMain.h"
+#include "shell/Twips.h"
+#include "shell/surfaces/Chart.h"
+#include "shell/surfaces/Grid.h"
+#include "shell/surfaces/MonthCalendar.h"
+#include "shell/widgets/ColourLabel.h"
+#include "shell/widgets/GraphicalButton.h"
+#include "shell/widgets/Picture.h"
+#include "shell/widgets/Shape.h"
+#include "store/DiaryFiles.h"
+#include "store/Numbers.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+const QColor PressedColour(255, 192, 192);
+const QColor White(255, 255, 255);
+const std::array<QColor, 7> LedColours = {QColor(255, 192, 192), QColor(255, 224, 192),
+                                          QColor(255, 255, 192), QColor(192, 255, 192),
+                                          QColor(192, 255, 255), QColor(192, 192, 255),
+                                          QColor(255, 192, 255)};
+
+QFont layoutFont(double points)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Full-width digits, signs and the full-width full stop typed through an input method are
+// read as the plain ones.
+QString plainNumberText(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
+} // namespace
+
+DailyView::DailyView(FrmMain& host, QFrame* frame) : QObject(frame), fraMain(frame), m_host(host)
+{
+    buildControls();
+}
+
+DailyView::~DailyView() = default;
+
+void DailyView::buildControls()
+{
+    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(Twips::rect(x, y, width, height));
+    };
+
+    imgNashi = new Picture(fraMain);
+    imgkana = new Picture(fraMain);
+    imgniko = new Picture(fraMain);
+    imgwara = new Picture(fraMain);
+    const std::pair<Picture*, const char*> faces[] = {
+        {imgNashi, "imgNashi"}, {imgkana, "imgkana"}, {imgniko, "imgniko"}, {imgwara, "imgwara"}};
+    const char* faceFiles[] = {"nashi", "kana", "niko", "wara"};
+    for (int i = 0; i < 4; ++i) {
+        place(faces[i].first, faces[i].second, 150, 180, 480, 480);
+        faces[i].first->setPicture(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(faceFiles[i])));
+        faces[i].first->hide();
+    }
+
+    lblMHyouka = new ColourLabel(fraMain);
+    place(lblMHyouka, "lblMHyouka", 750, 225, 3180, 315);
+    lblMHyouka->setSingleBorder(true);
+    lblMHyouka->setAlignment(Qt::AlignCenter);
+    lblMHyouka->setFont(layoutFont(11.25));
+    lblMHyouka->setBack(White);
+
+    for (int i = 0; i < 7; ++i) {
+        shpLed[i] = new Shape(fraMain);
+        const QByteArray name = QByteArray("shpLed(") + QByteArray::number(i + 1) + ")";
+        place(shpLed[i], name.constData(), 750 + 450 * i, 600, 480, 105);
+        shpLed[i]->setFill(White);
+    }
+
+    msgDayTotal = new Grid(1, 1, fraMain);
+    place(msgDayTotal, "msgDayTotal", 150, 825, 3790, 1760);
+    msgDayList = new Grid(1, 1, fraMain);
+    place(msgDayList, "msgDayList", 4020, 225, 5115, 2775);
+
+    cmdDay = new GraphicalButton(fraMain);
+    place(cmdDay, "cmdDay", 150, 2670, 1365, 360);
+    cmdDay->setText(QStringLiteral("時系列データ"));
+    cmdTotal = new GraphicalButton(fraMain);
+    place(cmdTotal, "cmdTotal", 1500, 2670, 1215, 360);
+    cmdTotal->setText(QStringLiteral("項目別合計"));
+    cmdJikan = new GraphicalButton(fraMain);
+    place(cmdJikan, "cmdJikan", 2700, 2670, 1215, 360);
+    cmdJikan->setText(QStringLiteral("時間別合計"));
+    // When the window opens the record chart is the pressed one.
+    cmdDay->setBackColour(PressedColour);
+
+    mcrMain = new Chart(fraMain);
+    place(mcrMain, "mcrMain", 150, 3075, 9000, 4290);
+
+    mtvmain = new MonthCalendar(fraMain);
+    place(mtvmain, "mtvmain", 9225, 225, 2385, 2220);
+
+    lblMenu = new ColourLabel(fraMain);
+    place(lblMenu, "lblMenu", 9225, 2550, 2385, 390);
+    lblMenu->setText(QStringLiteral("メニュー"));
+    lblMenu->setBack(QColor(255, 255, 192));
+    lblMenu->setSingleBorder(true);
+    lblMenu->setAlignment(Qt::AlignCenter);
+    lblMenu->setFont(layoutFont(14.25));
+
+    lstAct = new QListWidget(fraMain);
+    place(lstAct, "lstAct", 9225, 3000, 2385, 3900);
+    lstAct->setFont(layoutFont(12));
+    lstAct->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,240); }"));
+
+    lblKaisuu = new ColourLabel(fraMain);
+    place(lblKaisuu, "lblKaisuu", 9225, 6975, 750, 375);
+    lblKaisuu->setText(QStringLiteral("回数"));
+    lblKaisuu->setBack(QColor(255, 224, 192));
+    lblKaisuu->setFore(QColor(0, 0, 0));
+    lblKaisuu->setSingleBorder(true);
+    lblKaisuu->setAlignment(Qt::AlignCenter);
+    lblKaisuu->setFont(layoutFont(14.25));
+
+    txtTaiInp = new QLineEdit(fraMain);
+    place(txtTaiInp, "txtTaiInp", 9900, 6975, 615, 375);
+    txtTaiInp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTaiInp->setFont(layoutFont(14.25));
+    txtTaiInp->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,240); }"));
+    txtTaiInp->setTextMargins(0, 0, 0, 0);
+    txtTaiInp->installEventFilter(this);
+
+    cmdDn = new GraphicalButton(fraMain);
+    place(cmdDn, "cmdDn", 10575, 6975, 330, 375);
+    cmdDn->setText(QStringLiteral("↓"));
+    cmdUp = new GraphicalButton(fraMain);
+    place(cmdUp, "cmdUp", 10890, 6975, 330, 375);
+    cmdUp->setText(QStringLiteral("↑"));
+    cmdTaiHozon = new GraphicalButton(fraMain);
+    place(cmdTaiHozon, "cmdTaiHozon", 11250, 6975, 390, 375);
+    cmdTaiHozon->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    cmdTaiHozon->setIconSize(QSize(20, 20));
+    cmdTaiHozon->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    cmdTaiHozon->setToolTip(QStringLiteral("保存"));
+
+    connect(cmdDay, &QAbstractButton::clicked, this, &DailyView::cmdDay_Click);
+    connect(cmdTotal, &QAbstractButton::clicked, this, &DailyView::cmdTotal_Click);
+    connect(cmdJikan, &QAbstractButton::clicked, this, &DailyView::cmdJikan_Click);
+    connect(mtvmain, &MonthCalendar::dateClicked, this, &DailyView::mtvmain_DateClick);
+    connect(lstAct, &QListWidget::itemClicked, this, [this] { lstAct_Click(); });
+    connect(cmdUp, &QAbstractButton::clicked, this, &DailyView::cmdUp_Click);
+    connect(cmdDn, &QAbstractButton::clicked, this, &DailyView::cmdDn_Click);
+    connect(cmdTaiHozon, &QAbstractButton::clicked, this, &DailyView::cmdTaiHozon_Click);
+    connect(txtTaiInp, &QLineEdit::returnPressed, this, &DailyView::txtTaiInp_KeyPress_Enter);
+}
+
+bool DailyView::eventFilter(QObject* watched, QEvent* event)
+{
+    // txtTaiInp_GotFocus: the whole text is selected so that typing replaces it. Queued so a
+    // mouse click that gave the focus does not undo the selection.
+    if (watched == txtTaiInp && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtTaiInp, [box = txtTaiInp] { box->selectAll(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void DailyView::setMenuItems(const QStringList& items)
+{
+    lstAct->clear();
+    lstAct->addItems(items);
+}
+
+void DailyView::selectDate(const QDate& date)
+{
+    mtvmain->setSelected(date);
+}
+
+void DailyView::disableCountButtons()
+{
+    cmdDn->setEnabled(false);
+    cmdUp->setEnabled(false);
+}
+
+QString DailyView::displayDateText() const
+{
+    return m_host.session().DisplayDate.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+void DailyView::INIT_DAYGRID()
+{
+    struct Column
+    {
+        const char* header;
+        int width;
+        Grid::Align align;
+    };
+    auto layOut = [](Grid* grid, double points, const std::array<Column, 4>& columns) {
+        grid->setFontSize(points);
+        grid->setRows(1);
+        grid->setCols(4);
+        for (int c = 0; c < 4; ++c) {
+            grid->setCellText(0, c, QString::fromUtf8(columns[c].header));
+            grid->setColWidth(c, columns[c].width);
+            grid->setFixedAlignment(c, Grid::Align::Centre);
+            grid->setColAlignment(c, Grid::Align::Right);
+        }
+        for (int c = 0; c < 4; ++c)
+            if (columns[c].align != Grid::Align::Right)
+                grid->setColAlignment(c, columns[c].align);
+    };
+    layOut(msgDayList, 11,
+           {{{"", 600, Grid::Align::Right},
+             {"時間", 1050, Grid::Align::Centre},
+             {"項目", 2400, Grid::Align::Left},
+             {"回", 700, Grid::Align::Right}}});
+    layOut(msgDayTotal, 10,
+           {{{"", 350, Grid::Align::Right},
+             {"項目", 2000, Grid::Align::Left},
+             {"件", 500, Grid::Align::Right},
+             {"合計", 600, Grid::Align::Right}}});
+}
+
+void DailyView::DSP_MAIN()
+{
+    Session& s = m_host.session();
+    INIT_DAYGRID();
+
+    mcrMain->setSeriesCount(1);
+    mcrMain->setCurrentSeries(1);
+    mcrMain->setRowCount(1);
+    mcrMain->setCurrentRow(1);
+    mcrMain->setRowValue(QStringLiteral("0"));
+    mcrMain->setRowLabel(QString());
+
+    int dayRecordNo = 1;
+    float dayLastCount = 0.0f;
+    const QStringList itemNames = s.menuItems;
+    QVector<int> itemSets(itemNames.size(), 0);
+    QVector<qint64> itemTotals(itemNames.size(), 0);
+
+    const ReadResult<RecordList> read = RecordFile(DiaryFolder(m_host.context().diaryFolder)).readAll();
+    if (read.status == ReadStatus::Unreadable)
+        m_host.context().dialogs->warning(QStringLiteral("読み込みエラー"), read.error);
+    const QVector<DiaryRecord>& records = read.value.records;
+    m_host.reportBadLines(read.value.badLines);
+
+    if (records.isEmpty()) {
+        s.NoRecords = true;
+        s.StartDate.clear();
+        s.LastDate.clear();
+        m_dayMaxCount = 0.0f;
+        m_kinds = 0;
+        showRating(0);
+        return;
+    }
+
+    s.NoRecords = false;
+    s.StartDate = records.first().date;
+    m_dayMaxCount = 0.0f;
+    const QString day = displayDateText();
+    for (const DiaryRecord& r : records) {
+        if (r.date == day) {
+            const int n = dayRecordNo;
+            msgDayList->appendRow({QString::number(n), r.time, r.item, Numbers::formatCount(r.count)});
+            if (r.count > m_dayMaxCount)
+                m_dayMaxCount = r.count;
+            dayLastCount = r.count;
+            dayRecordNo = n + 1;
+            // Every entry with the same text counts, so two equal items both show.
+            for (int i = 0; i < itemNames.size(); ++i) {
+                if (itemNames[i] == r.item) {
+                    ++itemSets[i];
+                    itemTotals[i] = Numbers::addRounded(itemTotals[i], r.count);
+                }
+            }
+        }
+    }
+    s.LastDate = records.last().date;
+    const float fileLastCount = records.last().count;
+
+    if (msgDayList->rows() > 10)
+        msgDayList->setTopRow(msgDayList->rows() - 1);
+    mcrMain->setFixedAxis(0, m_dayMaxCount);
+    s.LastCount = dayLastCount != 0.0f ? dayLastCount : fileLastCount;
+
+    int r = 1;
+    for (int i = 0; i < itemNames.size(); ++i) {
+        if (itemSets[i] == 0)
+            continue;
+        msgDayTotal->appendRow({QString::number(r), itemNames[i], QString::number(itemSets[i]),
+                                QString::number(itemTotals[i])});
+        ++r;
+    }
+
+    if (cmdDay->backColour() == PressedColour)
+        cmdDay_Click();
+    if (cmdTotal->backColour() == PressedColour)
+        cmdTotal_Click();
+    if (cmdJikan->backColour() == PressedColour)
+        cmdJikan_Click();
+
+    m_kinds = msgDayTotal->rows() - 1;
+    showRating(m_kinds);
+
+    m_selectedItem.clear();
+    txtTaiInp->clear();
+}
+
+void DailyView::showRating(int kinds)
+{
+    for (Shape* led : shpLed)
+        led->setFill(White);
+    for (Picture* face : {imgNashi, imgkana, imgniko, imgwara})
+        face->hide();
+    Picture* face = kinds == 0 ? imgNashi : kinds == 1 ? imgkana : kinds == 2 ? imgniko : imgwara;
+    face->show();
+    const int lit = std::min(kinds, 7);
+    for (int i = 0; i < lit; ++i)
+        shpLed[i]->setFill(LedColours[i]);
+    if (lit == 0) {
+        lblMHyouka->setBack(White);
+        lblMHyouka->setText(m_host.session().ZeroComment);
+    } else {
+        lblMHyouka->setBack(LedColours[lit - 1]);
+        lblMHyouka->setText(QString::number(kinds) + QStringLiteral(" 種類のメニュー実施"));
+    }
+}
+
+void DailyView::mtvmain_DateClick(const QDate& date)
+{
+    m_host.session().DisplayDate = date;
+    DSP_MAIN();
+    m_host.focusMainButton();
+}
+
+void DailyView::pressChartButton(GraphicalButton* pressed)
+{
+    for (GraphicalButton* b : {cmdDay, cmdTotal, cmdJikan})
+        b->setBackColour(b == pressed ? PressedColour : QColor());
+}
+
+void DailyView::fillChartFrom(Grid* grid, int labelColumn, int valueColumn)
+{
+    // Short labels keep a crowded chart readable: one character from 17 rows on.
+    const int labelLength = grid->rows() >= 18 ? 1 : 2;
+    QVector<Chart::Row> rows;
+    rows.reserve(grid->rows() - 1);
+    for (int i = 1; i < grid->rows(); ++i)
+        rows.append({grid->cellText(i, labelColumn).left(labelLength), grid->cellText(i, valueColumn)});
+    mcrMain->setRowsAt(std::move(rows));
+}
+
+void DailyView::cmdDay_Click()
+{
+    pressChartButton(cmdDay);
+    fillChartFrom(msgDayList, 2, 3);
+}
+
+void DailyView::cmdTotal_Click()
+{
+    pressChartButton(cmdTotal);
+    fillChartFrom(msgDayTotal, 1, 3);
+}
+
+void DailyView::cmdJikan_Click()
+{
+    pressChartButton(cmdJikan);
+    std::array<qint64, 25> hourTotals{};
+    for (int i = 1; i < msgDayList->rows(); ++i) {
+        bool ok = false;
+        const int hour = msgDayList->cellText(i, 1).left(2).toInt(&ok);
+        // A time the program did not write (no hour 00 to 24) has no place among the hours.
+        if (!ok || hour < 0 || hour > 24)
+            continue;
+        float count = 0.0f;
+        Numbers::parseCount(msgDayList->cellText(i, 3), count);
+        hourTotals[hour] = Numbers::addRounded(hourTotals[hour], count);
+    }
+    QVector<Chart::Row> rows;
+    rows.reserve(24);
+    for (int h = 0; h < 24; ++h)
+        rows.append({QStringLiteral(" ") + QString::number(h), QString::number(hourTotals[h])});
+    mcrMain->setRowsAt(std::move(rows));
+}
+
+void DailyView::lstAct_Click()
+{
+    QListWidgetItem* item = lstAct->currentItem();
+    if (!item)
+        return;
+    m_selectedItem = item->text();
+    txtTaiInp->setText(Numbers::formatCount(m_host.session().LastCount));
+    txtTaiInp->setFocus();
+    cmdDn->setEnabled(true);
+    cmdUp->setEnabled(true);
+}
+
+void DailyView::stepCount(double delta)
+{
+    const double value = Numbers::leadingNumber(plainNumberText(txtTaiInp->text())) + delta;
+    txtTaiInp->setText(Numbers::formatCount(static_cast<float>(value)));
+}
+
+void DailyView::cmdUp_Click()
+{
+    stepCount(1);
+}
+
+void DailyView::cmdDn_Click()
+{
+    stepCount(-1);
+}
+
+void DailyView::txtTaiInp_KeyPress_Enter()
+{
+    cmdTaiHozon_Click();
+    lstAct->setFocus();
+}
+
+void DailyView::cmdTaiHozon_Click()
+{
+    Dialogs& dialogs = *m_host.context().dialogs;
+    const QString countText = plainNumberText(txtTaiInp->text());
+    float count = 0.0f;
+    if (m_selectedItem.isEmpty()) {
+        dialogs.warning(QStringLiteral("項目未入力"), QStringLiteral("項目が指定されていません"));
+        return;
+    }
+    if (txtTaiInp->text().isEmpty()) {
+        dialogs.warning(QStringLiteral("体重未入力"), QStringLiteral("項目が入力されていません"));
+        return;
+    }
+    if (!Numbers::parseCount(countText, count)) {
+        dialogs.warning(QStringLiteral("数値以外入力"), QStringLiteral("数値を入力してください"));
+        return;
+    }
+    if (count <= 0.0f) {
+        dialogs.warning(QStringLiteral("異常入力"), QStringLiteral("０以下が入力されています"));
+        return;
+    }
+
+    Session& s = m_host.session();
+    DiaryRecord record;
+    record.date = displayDateText();
+    record.time = m_host.context().clock->now().toString(QStringLiteral("HH:mm:ss"));
+    record.item = m_selectedItem;
+    record.count = count;
+
+    const RecordFile file(DiaryFolder(m_host.context().diaryFolder));
+    const WriteStatus status =
+        s.LastDate > record.date ? file.insertInDateOrder(record) : file.append(record);
+    if (!status.ok()) {
+        dialogs.warning(QStringLiteral("保存エラー"),
+                        status.error + QStringLiteral("\r\n\r\n記録は保存されていません。"));
+        return;
+    }
+
+    DSP_MAIN();
+    disableCountButtons();
+    if (s.SampleMode)
+        dialogs.information(QStringLiteral("サンプルで確認中"),
+                            QStringLiteral("ご自分のデータでスタートするときは「編集」画面を開いてください"));
+}
