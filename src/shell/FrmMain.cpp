@@ -13,6 +13,7 @@
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
 #include "views/daily/DailyView.h"
+#include "views/history/HistoryView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +76,8 @@ FrmMain::FrmMain(const AppContext& context, QWidget* parent)
     buildToolbar();
     buildFrames();
     m_daily = std::make_unique<DailyView>(*this, fraMain);
+    m_history = std::make_unique<HistoryView>(*this, fraRenTai);
+    connect(cmdRentai, &QAbstractButton::clicked, this, &FrmMain::cmdRentai_Click);
 }
 
 FrmMain::~FrmMain() = default;
@@ -140,7 +143,7 @@ void FrmMain::buildFrames()
 
     // Views whose frame has no content yet still switch like the others.
     const std::pair<GraphicalButton*, QFrame*> pending[] = {
-        {cmdRentai, fraRenTai}, {cmdTaijyu, fraTaijyu}, {cmdSyuukei, fraSyuukei},
+        {cmdTaijyu, fraTaijyu}, {cmdSyuukei, fraSyuukei},
         {cmdBunseki, fraBunseki}, {cmdCale, fraCale},   {cmdMemo, fraMemo},
         {cmdSettei, fraSettei}};
     for (const auto& [button, frame] : pending) {
@@ -358,6 +361,14 @@ void FrmMain::openView(QFrame* frame, const std::function<void()>& rebuild,
         m_session.HelpText = helpText();
         DSP_HELP();
     }
+}
+
+void FrmMain::cmdRentai_Click()
+{
+    // The history view is rebuilt while the previous view is still shown.
+    openView(
+        fraRenTai, [this] { m_history->DSP_RENTAI(); }, [this] { return m_history->helpText(); },
+        true);
 }
 
 void FrmMain::cmdMain_Click()

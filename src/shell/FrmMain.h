@@ -13,6 +13,7 @@ class GraphicalButton;
 class GraphicalCheck;
 class DiaryFolder;
 class DailyView;
+class HistoryView;
 
 // The one window: a toolbar of ten buttons and the help tour switch, and eight view frames on
 // one place of which exactly one is visible once start-up has finished.
@@ -65,6 +66,12 @@ private:
 
     void cmdMain_Click();
     void cmdRentai_Click();
+
+public:
+    DailyView* dailyView() const { return m_daily.get(); }
+    HistoryView* historyView() const { return m_history.get(); }
+
+private:
     void cmdHelp_Click();
     void cmdOwari_Click();
     void chkHelp_Click();
@@ -99,4 +106,5 @@ public:
 
 private:
     std::unique_ptr<DailyView> m_daily;
+    std::unique_ptr<HistoryView> m_history;
 };

@@ -25,7 +25,13 @@ bool encode(const QString& text, QByteArray& bytes, QString* badChar = nullptr);
 // The look-alike mapping alone, for editors that want to show what will be stored.
 QString normalizeLookAlikes(const QString& text);
 
-// "「X」(U+XXXX)" for messages naming a refused character.
+// "「X」(U+XXXX)" for messages naming a refused character; a control or format character,
+// which has no glyph, is named by its code alone: "(U+000A)".
 QString describeChar(const QString& ch);
+
+// Why the text cannot be written in CP932 (naming its first such character), or empty:
+// "「ş」(U+015F)は Shift_JIS で保存できない文字のため使えません". For editors that refuse a
+// text before it reaches a writer.
+QString refusalFor(const QString& text);
 
 } // namespace Cp932

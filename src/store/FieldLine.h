@@ -16,6 +16,11 @@ QStringList split(QStringView line);
 // Why a text cannot stand in a quoted field (a double quote or a line break), or empty.
 QString refusalFor(const QString& text);
 
+// Why a text cannot be written in a quoted field of a diary file at all: refusalFor, or a
+// character CP932 cannot hold (Cp932::refusalFor); empty when it can. Editors use it to
+// refuse a text before it reaches a writer; the writers refuse the same texts.
+QString storableRefusal(const QString& text);
+
 // "\"text\"" (callers check refusalFor first).
 QString quoted(const QString& text);
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+class QFrame;
+class Chart;
+class FrmMain;
+class GraphicalButton;
+class Grid;
+
+// The history view: every record, totals per item and per calendar day, and six charts.
+class HistoryView : public QObject
+{
+    Q_OBJECT
+public:
+    HistoryView(FrmMain& host, QFrame* frame);
+    ~HistoryView() override;
+
+    void DSP_RENTAI();
+    void INIT_RENTAI();
+    QString helpText() const;
+
+    void cmdDay2_Click();
+    void cmdTotal2_Click();
+    void cmdJikan2_Click();
+    void cmdHigoto_Click();
+    void cmdHigoto2_Click();
+    void cmdHigoto3_Click();
+
+    QFrame* fraRenTai;
+    Grid* msgDayTotal2 = nullptr;
+    Grid* msgDayList2 = nullptr;
+    Grid* msgDayList3 = nullptr;
+    Chart* mcrMain2 = nullptr;
+    Chart* mcrMain3 = nullptr;
+    GraphicalButton* cmdDay2 = nullptr;
+    GraphicalButton* cmdTotal2 = nullptr;
+    GraphicalButton* cmdJikan2 = nullptr;
+    GraphicalButton* cmdHigoto = nullptr;
+    GraphicalButton* cmdHigoto2 = nullptr;
+    GraphicalButton* cmdHigoto3 = nullptr;
+
+private:
+    FrmMain& m_host;
+};
