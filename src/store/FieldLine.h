@@ -10,7 +10,9 @@ namespace FieldLine {
 
 // Splits one line (without its CR LF) by the reading rule: leading blanks skipped; a quoted
 // field runs to the next quote and the rest up to the comma is skipped; an unquoted field
-// runs to the comma or line end. An empty line gives no fields.
+// runs to the comma or line end (nothing trimmed from its end). Blanks are spaces and tabs. An
+// empty line, or one of blanks only, gives no fields; a comma is always followed by a field,
+// an empty one at the line end.
 QStringList split(QStringView line);
 
 // Why a text cannot stand in a quoted field (a double quote or a line break), or empty.

@@ -1,0 +1,225 @@
+// Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
+//
+//   polarino-bench [--records N] [--runs R]
+//
+// Generates a diary of N records (default 32,766: several records a day over about nine years,
+// nine items, notes on some) in a temporary folder, then measures each action R times and prints
+// the median and the spread.
+#include "shell/AppSetup.h"
+#include "shell/Clock.h"
+#include "shell/FrmMain.h"
+#include "shell/HelpSystem.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/widgets/GraphicalButton.h"
+#include "store/DiaryFiles.h"
+#include "store/MenuFile.h"
+#include "store/PrivateData.h"
+#include "store/RecordFile.h"
+#include "store/SettingsFile.h"
+#include "views/daily/DailyView.h"
+#include "views/history/HistoryView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QStringList Items = {"腕立て伏せ", "腹筋",     "背筋",       "スクワット", "ダンベルカール",
+                           "懸垂",       "プランク", "ジョギング", "ストレッチ"};
+
+struct Diary
+{
+    QDate first;
+    QDate last;
+};
+
+Diary generate(const QString& dir, int records)
+{
+    const DiaryFolder folder(dir);
+    QRandomGenerator random(20041023);
+    QVector<DiaryRecord> list;
+    list.reserve(records);
+    QDate day(2004, 10, 23);
+    const QStringList notes = {"調子よし", "少し疲れ気味", "雨なので室内で", "新記録！", "朝練"};
+    while (list.size() < records) {
+        const int perDay = random.bounded(6, 15);
+        QTime time(6, 30, 0);
+        for (int i = 0; i < perDay && list.size() < records; ++i) {
+            DiaryRecord r;
+            r.date = day.toString("yyyy/MM/dd");
+            time = time.addSecs(random.bounded(300, 4000));
+            r.time = time.toString("HH:mm:ss");
+            r.item = Items[random.bounded(Items.size())];
+            r.count = r.item == "ジョギング" ? 0.5f * random.bounded(2, 20)
+                                             : float(random.bounded(5, 60));
+            if (random.bounded(10) == 0)
+                r.note = notes[random.bounded(notes.size())];
+            list.append(r);
+        }
+        day = day.addDays(1);
+    }
+    auto check = [](const WriteStatus& s) {
+        if (!s.ok())
+            qFatal("%s", qPrintable(s.error));
+    };
+    check(RecordFile(folder).rewriteAll(list));
+    check(MenuFile(folder).rewriteAll(Items));
+    check(PrivateFiles(folder).write({"ベンチ", "筋トレ", "休養日"}));
+    check(SettingsFile(folder).writeHelpTour(0));
+    return {QDate::fromString(list.first().date, "yyyy/MM/dd"),
+            QDate::fromString(list.last().date, "yyyy/MM/dd")};
+}
+
+struct Harness
+{
+    ScriptedDialogs dialogs;
+    ScriptedClock clock;
+    HelpSystem help;
+    std::unique_ptr<FrmMain> window;
+
+    Harness(const QString& dir, QDate today)
+    {
+        clock.setToday(today);
+        window = std::make_unique<FrmMain>(AppContext{dir, &dialogs, &clock, &help});
+    }
+};
+
+void paint(QWidget* w)
+{
+    w->repaint();
+    QCoreApplication::processEvents();
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+void report(QTextStream& out, const QString& what, QVector<double> ms, double targetMs)
+{
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    out << QString("%1  median %2 ms  (min %3, max %4, %5 runs)  target < %6 ms  %7\n")
+               .arg(what, -44)
+               .arg(median, 7, 'f', 1)
+               .arg(ms.first(), 0, 'f', 1)
+               .arg(ms.last(), 0, 'f', 1)
+               .arg(ms.size())
+               .arg(targetMs)
+               .arg(median < targetMs ? "ok" : "SLOW");
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppSetup::installFonts();
+    AppSetup::takeScreenScale();
+
+    int records = 32766;
+    int runs = 7;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--records")
+            records = args[i + 1].toInt();
+        else if (args[i] == "--runs")
+            runs = args[i + 1].toInt();
+    }
+
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const Diary diary = generate(dir.path(), records);
+    out << QString("Diary: %1 records, %2 to %3, %4 items\n")
+               .arg(records)
+               .arg(diary.first.toString("yyyy/MM/dd"), diary.last.toString("yyyy/MM/dd"))
+               .arg(Items.size());
+
+    QVector<double> startup, dspMain, append, insert;
+    QVector<double> history;
+    QVector<QVector<double>> charts(6);
+    const QDate midYear(diary.last.year(), 6, 15);
+
+    for (int run = 0; run < runs; ++run) {
+        Harness h(dir.path(), diary.last);
+        QElapsedTimer t;
+        t.start();
+        h.window->Form_Load();
+        paint(h.window.get());
+        startup.append(msSince(t));
+
+        DailyView* daily = h.window->dailyView();
+        h.window->session().DisplayDate = diary.last.addDays(-1 - run);
+        daily->selectDate(h.window->session().DisplayDate);
+        t.restart();
+        daily->DSP_MAIN();
+        paint(h.window.get());
+        dspMain.append(msSince(t));
+
+        auto save = [&](QDate day) {
+            h.window->session().DisplayDate = day;
+            daily->selectDate(day);
+            daily->DSP_MAIN();
+            daily->lstAct->setCurrentRow(run % Items.size());
+            daily->lstAct_Click();
+            daily->txtTaiInp->setText("20");
+            QElapsedTimer s;
+            s.start();
+            daily->cmdTaiHozon_Click();
+            paint(h.window.get());
+            return msSince(s);
+        };
+        append.append(save(diary.last));
+        insert.append(save(midYear));
+
+        HistoryView* historyView = h.window->historyView();
+        t.restart();
+        h.window->cmdRentai->click();
+        paint(h.window.get());
+        history.append(msSince(t));
+        GraphicalButton* buttons[] = {historyView->cmdTotal2,  historyView->cmdJikan2,
+                                      historyView->cmdHigoto,  historyView->cmdHigoto2,
+                                      historyView->cmdHigoto3, historyView->cmdDay2};
+        for (int i = 0; i < 6; ++i) {
+            if (!buttons[i])
+                continue;
+            t.restart();
+            buttons[i]->click();
+            paint(h.window.get());
+            charts[i].append(msSince(t));
+        }
+        h.window->cmdMain->click();
+    }
+
+    report(out, "start-up to the first painted window", startup, 300);
+    report(out, "DSP_MAIN with paint (a day with records)", dspMain, 50);
+    report(out, "save that appends (with rebuild)", append, 60);
+    report(out, "save that inserts mid-year (with rebuild)", insert, 100);
+    report(out, "open the history view", history, 150);
+    const char* chartNames[] = {"項目別トータル回数", "時間別トータル回数", "日別推移 （セット数）",
+                                "日別推移 （合計）", "日別推移 （平均）", "時系列データ"};
+    for (int i = 0; i < 6; ++i)
+        if (!charts[i].isEmpty())
+            report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])), charts[i],
+                   100);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    out << QString("peak resident memory  %1 MB  target < 150 MB  %2\n")
+               .arg(usage.ru_maxrss / 1024.0, 0, 'f', 1)
+               .arg(usage.ru_maxrss / 1024.0 < 150 ? "ok" : "HIGH");
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "MenuFile.h"
+
+#include "Cp932.h"
+#include "DiaryFiles.h"
+#include "FieldLine.h"
+#include "SafeWrite.h"
+#include "StoreText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString ItemLabel = QStringLiteral("項目");
+
+// The plain form holds an item only when the reader gives it back unchanged: a comma would
+// split it, a leading blank would be skipped, and an empty line holds no item at all.
+bool needsQuotes(const QString& item)
+{
+    return item.isEmpty() || item.contains(QLatin1Char(',')) ||
+           item.front() == QLatin1Char(' ') || item.front() == QLatin1Char('\t');
+}
+
+QString encodeItem(const QString& item, bool quoted, QByteArray& line)
+{
+    return StoreText::encodeFields({{ItemLabel + QStringLiteral("「") + item + QStringLiteral("」"),
+                                     item, true}},
+                                   line)
+                   .isEmpty()
+               ? (quoted ? QString() : QString())
+               : QString();
+}
+
+// One line of the menu file; the reason for a refusal, or empty.
+QString itemLine(const QString& item, bool alwaysQuoted, QByteArray& line)
+{
+    const QString reason = FieldLine::storableRefusal(item);
+    if (!reason.isEmpty())
+        return ItemLabel + QStringLiteral("に") + reason;
+    const QString text = alwaysQuoted || needsQuotes(item) ? FieldLine::quoted(item) : item;
+    if (!Cp932::encode(text, line))
+        return ItemLabel + QStringLiteral("に") + Cp932::refusalFor(item);
+    return QString();
+}
+
+QByteArray encodeAll(const QStringList& items, bool alwaysQuoted, const QString& path,
+                     WriteStatus& status)
+{
+    QList<QByteArray> lines;
+    lines.reserve(items.size());
+    for (const QString& item : items) {
+        QByteArray line;
+        const QString reason = itemLine(item, alwaysQuoted, line);
+        if (!reason.isEmpty()) {
+            status = WriteStatus::failure(StoreText::refused(path, reason));
+            return QByteArray();
+        }
+        lines.append(line);
+    }
+    status = WriteStatus::success();
+    return StoreText::joinLines(lines);
+}
+
+} // namespace
+
+MenuFile::MenuFile(const DiaryFolder& folder) : m_folder(folder) {}
+
+ReadResult<QStringList> MenuFile::read() const
+{
+    ReadResult<QStringList> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(m_folder.filePath(DiaryFiles::Menu));
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    // Bytes that are not CP932 show as U+FFFD, which no writer accepts back: the item is
+    // visible and has to be mended, never written back as a substitute.
+    const QString text = Cp932::decodeLossy(read.value);
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        result.value += FieldLine::split(line);
+    }
+    return result;
+}
+
+WriteStatus MenuFile::append(const QString& item) const
+{
+    const QString path = m_folder.filePath(DiaryFiles::Menu);
+    QByteArray line;
+    if (const QString reason = itemLine(item, false, line); !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(path, reason));
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    if (!read.ok() && read.status != ReadStatus::Missing)
+        return WriteStatus::failure(read.error);
+    QByteArray content = read.value;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += "\r\n";
+    content += line;
+    content += "\r\n";
+    return SafeWrite::replaceFile(path, content);
+}
+
+WriteStatus MenuFile::rewriteAll(const QStringList& items) const
+{
+    const QString path = m_folder.filePath(DiaryFiles::Menu);
+    WriteStatus status;
+    const QByteArray content = encodeAll(items, false, path, status);
+    if (!status.ok())
+        return status;
+    return SafeWrite::replaceFile(path, content);
+}
+
+WriteStatus MenuFile::clear() const
+{
+    return SafeWrite::replaceFile(m_folder.filePath(DiaryFiles::Menu), QByteArray());
+}
+
+WriteStatus MenuFile::renameItem(const QString& oldName, const QString& newName) const
+{
+    const QString path = m_folder.filePath(DiaryFiles::Menu);
+    if (const QString reason = FieldLine::storableRefusal(newName); !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(path, ItemLabel + QStringLiteral("に") + reason));
+    const ReadResult<QStringList> read = this->read();
+    if (read.status == ReadStatus::Missing)
+        return WriteStatus::success(); // no menu, no item to rename
+    if (!read.ok())
+        return WriteStatus::failure(read.error);
+    QStringList items = read.value;
+    for (QString& item : items)
+        if (item == oldName)
+            item = newName;
+    WriteStatus status;
+    const QByteArray content = encodeAll(items, true, path, status);
+    if (!status.ok())
+        return status;
+    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::MenuRename), path, content);
+}

@@ -1,0 +1,94 @@
+#include "StoreText.h"
+
+#include "Cp932.h"
+#include "FieldLine.h"
+
+#include <QFileInfo>
+
+namespace StoreText {
+
+QString fileLabel(const QString& path)
+{
+    return QStringLiteral("「") + QFileInfo(path).fileName() + QStringLiteral("」");
+}
+
+QString refused(const QString& path, const QString& reason)
+{
+    return fileLabel(path) + QStringLiteral("に保存できません。") + reason + QStringLiteral("。");
+}
+
+QString writeFailed(const QString& path, const QString& reason)
+{
+    return fileLabel(path) + QStringLiteral("を保存できませんでした（") + reason +
+           QStringLiteral("）。ファイルは以前の内容のままです。");
+}
+
+QString missing(const QString& path)
+{
+    return fileLabel(path) + QStringLiteral("が見つかりません。");
+}
+
+QString readFailed(const QString& path, const QString& reason)
+{
+    return fileLabel(path) + QStringLiteral("を読み込めませんでした（") + reason +
+           QStringLiteral("）。");
+}
+
+QString encodeFields(std::initializer_list<Field> fields, QByteArray& line)
+{
+    QString text;
+    for (const Field& field : fields) {
+        if (field.quoted) {
+            const QString reason = FieldLine::refusalFor(field.text);
+            if (!reason.isEmpty())
+                return field.label + QStringLiteral("に") + reason;
+        }
+        if (&field != fields.begin())
+            text += QLatin1Char(',');
+        text += field.quoted ? FieldLine::quoted(field.text) : field.text;
+    }
+    if (Cp932::encode(text, line))
+        return QString();
+    line.clear();
+    for (const Field& field : fields) {
+        const QString reason = Cp932::refusalFor(field.text);
+        if (!reason.isEmpty())
+            return field.label + QStringLiteral("に") + reason;
+    }
+    return QStringLiteral("Shift_JIS で保存できない文字があります");
+}
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? n : end + 1;
+        if (end < 0)
+            end = n;
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        lines.append(bytes.mid(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray joinLines(const QList<QByteArray>& lines)
+{
+    qsizetype size = 0;
+    for (const QByteArray& line : lines)
+        size += line.size() + 2;
+    QByteArray content;
+    content.reserve(size);
+    for (const QByteArray& line : lines) {
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
+} // namespace StoreText

@@ -1,0 +1,43 @@
+#pragma once
+
+// Internal to the store: the messages its reads and writes return, and the encoding of a line
+// of fields with the refusals that go with it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+
+namespace StoreText {
+
+// 「データ.txt」: the bare name of the file at path, in brackets.
+QString fileLabel(const QString& path);
+
+// A writer refused the content: nothing was written.
+QString refused(const QString& path, const QString& reason);
+
+// A write failed for a system reason; the old file stays as it was.
+QString writeFailed(const QString& path, const QString& reason);
+
+QString missing(const QString& path);
+QString readFailed(const QString& path, const QString& reason);
+
+struct Field
+{
+    QString label; // names the field in a refusal: "一言日記"
+    QString text;
+    bool quoted = true;
+};
+
+// Encodes fields as one line of the field-list form (without CR LF). Returns empty on success,
+// else the reason naming the field: "一言日記に二重引用符「"」(U+0022)は使えません".
+QString encodeFields(std::initializer_list<Field> fields, QByteArray& line);
+
+// Splits bytes into lines on LF, each without its line end (a CR before the LF is dropped).
+// A last line without a line end counts; the empty rest after a final LF does not.
+QList<QByteArray> splitLines(const QByteArray& bytes);
+
+// The content of a file of lines: each line followed by CR LF.
+QByteArray joinLines(const QList<QByteArray>& lines);
+
+} // namespace StoreText
