@@ -1,0 +1,118 @@
+// The help tour switch, the help window and the two ways the program ends.
+#include "support/DiaryFixture.h"
+
+#include "shell/widgets/GraphicalButton.h"
+#include "shell/widgets/GraphicalCheck.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void writeDiary(DiaryFixture& d, int helpTour)
+{
+    d.writeDiary({"腹筋"}, {});
+    d.write(DiaryFiles::Settings, {QString("\"ヘルプツアー\",%1").arg(helpTour)});
+}
+
+} // namespace
+
+class TestHelpAndExit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void storedFlagSetsTheBoxSilently_data();
+    void storedFlagSetsTheBoxSilently();
+    void switchingStoresAndIsRestored();
+    void helpButtonAsksForHelpEachTime();
+    void exitButtonClosesHelpAndEnds();
+    void titleBarCloseEndsWithoutClosingHelp();
+};
+
+void TestHelpAndExit::storedFlagSetsTheBoxSilently_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("0 is off") << 0 << false;
+    QTest::newRow("1 is on") << 1 << true;
+    QTest::newRow("any other value is on") << -2 << true;
+}
+
+void TestHelpAndExit::storedFlagSetsTheBoxSilently()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, checked);
+    DiaryFixture d;
+    writeDiary(d, stored);
+    FrmMain& w = d.start();
+    QCOMPARE(w.chkHelp->isChecked(), checked);
+    QCOMPARE(d.messageTitles(), checked ? QStringList{"ヘルプツアー"} : QStringList{});
+}
+
+void TestHelpAndExit::switchingStoresAndIsRestored()
+{
+    DiaryFixture d;
+    writeDiary(d, 0);
+    {
+        FrmMain& w = d.start();
+        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        QCOMPARE(d.dialogs.log().last().title, QString("ヘルプツアーＯＮ"));
+        QCOMPARE(d.dialogs.log().last().text, QString("ヘルプツアー機能をオンにします。"));
+        QCOMPARE(d.readLines(DiaryFiles::Settings), QStringList{"\"ヘルプツアー\",1"});
+        QCOMPARE(w.session().HelpTourOn, 1);
+        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        QCOMPARE(d.dialogs.log().last().title, QString("ヘルプツアーＯＦＦ"));
+        QCOMPARE(d.dialogs.log().last().text, QString("ヘルプツアー機能をオフにします。"));
+        QCOMPARE(d.readLines(DiaryFiles::Settings), QStringList{"\"ヘルプツアー\",0"});
+        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        // Switching on does not show the current view's text.
+        QCOMPARE(d.messageTitles(), (QStringList{"ヘルプツアーＯＮ", "ヘルプツアーＯＦＦ", "ヘルプツアーＯＮ"}));
+    }
+    d.dialogs.clearLog();
+    FrmMain& again = d.start();
+    QVERIFY(again.chkHelp->isChecked());
+    QCOMPARE(d.messageTitles(), QStringList{"ヘルプツアー"});
+}
+
+void TestHelpAndExit::helpButtonAsksForHelpEachTime()
+{
+    DiaryFixture d;
+    writeDiary(d, 0);
+    FrmMain& w = d.start();
+    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QCOMPARE(d.help.requests(), (QStringList{"display", "display"}));
+    QVERIFY(d.help.isOpen());
+    QVERIFY(!w.isEnded());
+}
+
+void TestHelpAndExit::exitButtonClosesHelpAndEnds()
+{
+    DiaryFixture d;
+    writeDiary(d, 0);
+    FrmMain& w = d.start();
+    QSignalSpy ended(&w, &FrmMain::ended);
+    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(w.cmdOwari, Qt::LeftButton);
+    QCOMPARE(d.help.requests(), (QStringList{"display", "closeall"}));
+    QVERIFY(!d.help.isOpen());
+    QVERIFY(w.isEnded());
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!w.isVisible());
+}
+
+void TestHelpAndExit::titleBarCloseEndsWithoutClosingHelp()
+{
+    DiaryFixture d;
+    writeDiary(d, 0);
+    FrmMain& w = d.start();
+    QSignalSpy ended(&w, &FrmMain::ended);
+    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    w.close();
+    QVERIFY(w.isEnded());
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(d.help.requests(), QStringList{"display"});
+}
+
+QTEST_MAIN(TestHelpAndExit)
+#include "tst_helpandexit.moc"
