@@ -22,6 +22,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// The pictures, the help document and the sample diary live in the library's resources,
+// which a static library must register itself.
+static void initResources()
+{
+    Q_INIT_RESOURCE(polarino);
+}
+
 namespace {
 
 const QString SampleStartDate = QStringLiteral("2004/10/23");
@@ -65,6 +72,7 @@ struct ToolbarEntry
 FrmMain::FrmMain(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
+    initResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" ポラリノ"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));

@@ -73,7 +73,8 @@ QString decodeLossy(const QByteArray& bytes)
             ++i;
         } else if (isLeadByte(b) && i + 1 < n && isTrailByte(uchar(bytes.at(i + 1)))) {
             QString pair;
-            text.append(decode(bytes.mid(i, 2), pair) ? pair : QString(QChar::ReplacementCharacter));
+            text.append(decode(bytes.mid(i, 2), pair) ? pair
+                                                      : QString(QChar::ReplacementCharacter));
             i += 2;
         } else {
             text.append(QChar::ReplacementCharacter);
@@ -132,7 +133,7 @@ bool encode(const QString& text, QByteArray& bytes, QString* badChar)
         const qsizetype len = charLength(normalized, i);
         const QString ch = normalized.mid(i, len);
         QStringEncoder one = makeEncoder();
-        (void)one.encode(ch);
+        const QByteArray encoded = one.encode(ch); // the encoding runs on conversion
         if (one.hasError()) {
             if (badChar)
                 *badChar = ch;
@@ -152,8 +153,8 @@ QString describeChar(const QString& ch)
     char32_t code = ch.at(0).unicode();
     if (ch.size() > 1 && ch.at(0).isHighSurrogate() && ch.at(1).isLowSurrogate())
         code = QChar::surrogateToUcs4(ch.at(0), ch.at(1));
-    const QString hex =
-        QStringLiteral("(U+%1)").arg(QString::number(uint(code), 16).toUpper(), 4, QLatin1Char('0'));
+    const QString hex = QStringLiteral("(U+%1)").arg(QString::number(uint(code), 16).toUpper(), 4,
+                                                     QLatin1Char('0'));
     // A control or format character has no glyph to show between the brackets.
     const QChar::Category category = QChar::category(code);
     const bool visible = category != QChar::Other_Control && category != QChar::Other_Format &&

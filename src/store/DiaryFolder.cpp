@@ -14,9 +14,8 @@ QString DiaryFolder::filePath(const QString& name) const
     // A diary copied from a case-insensitive disk may spell a name "データ.TXT"; one from a
     // disk that stores decomposed kana may spell "デ" as "テ" and a combining mark.
     const QString wanted = name.normalized(QString::NormalizationForm_C);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.normalized(QString::NormalizationForm_C).compare(wanted, Qt::CaseInsensitive) ==
             0)

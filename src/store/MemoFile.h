@@ -11,6 +11,8 @@ class MemoFile
 public:
     explicit MemoFile(const DiaryFolder& folder);
 
+    // The text with its own CR LF line breaks; the one CR LF after it (a bare LF too, from
+    // another editor) taken off.
     ReadResult<QString> read() const;
     // Line breaks of any kind are written as CR LF.
     WriteStatus write(const QString& text) const;

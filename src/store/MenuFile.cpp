@@ -6,8 +6,6 @@
 #include "SafeWrite.h"
 #include "StoreText.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QString ItemLabel = QStringLiteral("項目");
@@ -16,18 +14,8 @@ const QString ItemLabel = QStringLiteral("項目");
 // split it, a leading blank would be skipped, and an empty line holds no item at all.
 bool needsQuotes(const QString& item)
 {
-    return item.isEmpty() || item.contains(QLatin1Char(',')) ||
-           item.front() == QLatin1Char(' ') || item.front() == QLatin1Char('\t');
-}
-
-QString encodeItem(const QString& item, bool quoted, QByteArray& line)
-{
-    return StoreText::encodeFields({{ItemLabel + QStringLiteral("「") + item + QStringLiteral("」"),
-                                     item, true}},
-                                   line)
-                   .isEmpty()
-               ? (quoted ? QString() : QString())
-               : QString();
+    return item.isEmpty() || item.contains(QLatin1Char(',')) || item.front() == QLatin1Char(' ') ||
+           item.front() == QLatin1Char('\t');
 }
 
 // One line of the menu file; the reason for a refusal, or empty.
@@ -76,11 +64,7 @@ ReadResult<QStringList> MenuFile::read() const
     // Bytes that are not CP932 show as U+FFFD, which no writer accepts back: the item is
     // visible and has to be mended, never written back as a substitute.
     const QString text = Cp932::decodeLossy(read.value);
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        result.value += FieldLine::split(line);
-    }
+    result.value = StoreText::fieldsOf(text);
     return result;
 }
 
@@ -120,7 +104,8 @@ WriteStatus MenuFile::renameItem(const QString& oldName, const QString& newName)
 {
     const QString path = m_folder.filePath(DiaryFiles::Menu);
     if (const QString reason = FieldLine::storableRefusal(newName); !reason.isEmpty())
-        return WriteStatus::failure(StoreText::refused(path, ItemLabel + QStringLiteral("に") + reason));
+        return WriteStatus::failure(
+            StoreText::refused(path, ItemLabel + QStringLiteral("に") + reason));
     const ReadResult<QStringList> read = this->read();
     if (read.status == ReadStatus::Missing)
         return WriteStatus::success(); // no menu, no item to rename

@@ -7,7 +7,10 @@
 
 // "メニュー.txt": the MenuList, one item per line. Read one field at a time across the lines,
 // so the plain form and the quoted field form read back alike. An item that the plain form
-// would split or trim (a comma, a leading blank) is written in the quoted form.
+// would split or trim (a comma, a leading blank) is written in the quoted form. An item holding
+// a double quote, a line break or a character CP932 cannot hold is refused by every writer.
+// Bytes that are not CP932 read as U+FFFD, which no writer takes back: the item shows, and the
+// file keeps its bytes until the user deletes that item.
 class MenuFile
 {
 public:

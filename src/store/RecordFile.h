@@ -14,6 +14,9 @@
 // carry them over verbatim at their place; a rewrite from a list of records puts each back
 // after the same number of records that stood before it (fewer when records were deleted,
 // at most the end), so the user can mend the file by hand and lose nothing meanwhile.
+// Lines of blanks only are neither records nor bad lines: readers skip them and writers drop
+// them. A writer's error text names the file, the record (date and time), the field and the
+// refused character: 「データ.txt」に保存できません。2004/10/27 07:05:09 の記録の一言日記に...
 struct BadLine
 {
     int lineNumber = 0;    // counted from 1

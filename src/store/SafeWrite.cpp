@@ -19,6 +19,25 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The reason a file operation failed. Qt reports a short write (a disk that filled up in the
+// middle of a block) without a text of its own, "Unknown error": the system's errno, read
+// right after the failed call, names it then.
+QString reasonOf(const QFileDevice& file, int savedErrno)
+{
+    const QString text = file.errorString();
+    if (file.error() != QFileDevice::NoError && !text.isEmpty() &&
+        text != QLatin1String("Unknown error"))
+        return text;
+    return savedErrno != 0 ? systemReason(savedErrno) : QStringLiteral("書き込みエラー");
+}
+
+// Everything handed over and flushed must be in the file; this also catches a short write
+// that the device did not report.
+bool holdsAll(const QFileDevice& file, const QByteArray& content)
+{
+    return file.size() == content.size();
+}
+
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail, the
 // file's own content is already on the disk.
 void syncFolderOf(const QString& path)
@@ -31,25 +50,37 @@ void syncFolderOf(const QString& path)
     }
 }
 
+// Hands every byte to the device, going on after short writes; false and the reason at the
+// first write that takes nothing.
+bool writeFully(QIODevice& device, const QByteArray& content, QString& reason)
+{
+    const char* data = content.constData();
+    qint64 left = content.size();
+    while (left > 0) {
+        errno = 0;
+        const qint64 written = device.write(data, left);
+        if (written <= 0) {
+            const int error = errno;
+            reason = device.errorString();
+            if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+                reason = error != 0 ? systemReason(error) : QStringLiteral("書き込みエラー");
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SafeWrite {
 
 WriteStatus writeAll(QIODevice& device, const QByteArray& content, const QString& fileName)
 {
-    const char* data = content.constData();
-    qint64 left = content.size();
-    while (left > 0) {
-        const qint64 written = device.write(data, left);
-        if (written <= 0) {
-            const QString reason = device.errorString().isEmpty()
-                                       ? QStringLiteral("書き込みエラー")
-                                       : device.errorString();
-            return WriteStatus::failure(StoreText::writeFailed(fileName, reason));
-        }
-        data += written;
-        left -= written;
-    }
+    QString reason;
+    if (!writeFully(device, content, reason))
+        return WriteStatus::failure(StoreText::writeFailed(fileName, reason));
     return WriteStatus::success();
 }
 
@@ -59,14 +90,23 @@ WriteStatus replaceFile(const QString& path, const QByteArray& content)
     // on commit; until then the old file is untouched.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return WriteStatus::failure(StoreText::writeFailed(path, file.errorString()));
+        return WriteStatus::failure(StoreText::writeFailed(path, reasonOf(file, errno)));
     const WriteStatus written = writeAll(file, content, path);
     if (!written.ok()) {
         file.cancelWriting();
         return written;
     }
+    // Qt 6.4's commit() ignores a failed flush of the last buffered block and renames the
+    // short file over the target: flush and check here, while the old file still stands.
+    errno = 0;
+    if (!file.flush() || !holdsAll(file, content)) {
+        const QString reason = reasonOf(file, errno);
+        file.cancelWriting();
+        return WriteStatus::failure(StoreText::writeFailed(path, reason));
+    }
+    errno = 0;
     if (!file.commit())
-        return WriteStatus::failure(StoreText::writeFailed(path, file.errorString()));
+        return WriteStatus::failure(StoreText::writeFailed(path, reasonOf(file, errno)));
     syncFolderOf(path);
     return WriteStatus::success();
 }
@@ -83,26 +123,28 @@ WriteStatus replaceThrough(const QString& tempPath, const QString& targetPath,
 
     QFile temp(tempPath);
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("を作成できません"), temp.errorString());
-    if (const WriteStatus written = writeAll(temp, content, tempPath); !written.ok()) {
-        const QString reason = temp.errorString();
+        return fail(QStringLiteral("を作成できません"), reasonOf(temp, errno));
+    QString reason;
+    if (!writeFully(temp, content, reason)) {
         temp.close();
         return fail(QStringLiteral("に書き込めません"), reason);
     }
-    if (!temp.flush()) {
-        const QString reason = temp.errorString();
+    errno = 0;
+    if (!temp.flush() || !holdsAll(temp, content)) {
+        reason = reasonOf(temp, errno);
         temp.close();
         return fail(QStringLiteral("に書き込めません"), reason);
     }
     // A file system that cannot sync (EINVAL) still has the content once the file is closed.
     if (::fsync(temp.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        const int error = errno;
+        reason = systemReason(errno);
         temp.close();
-        return fail(QStringLiteral("をディスクに書き込めません"), systemReason(error));
+        return fail(QStringLiteral("をディスクに書き込めません"), reason);
     }
+    errno = 0;
     temp.close();
     if (temp.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("を閉じられません"), temp.errorString());
+        return fail(QStringLiteral("を閉じられません"), reasonOf(temp, errno));
 
     // One rename replaces the target: at every moment either the old or the new file stands
     // under the target's name.

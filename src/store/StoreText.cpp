@@ -77,6 +77,17 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return lines;
 }
 
+QStringList fieldsOf(const QString& text)
+{
+    QStringList fields;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        fields += FieldLine::split(line);
+    }
+    return fields;
+}
+
 QByteArray joinLines(const QList<QByteArray>& lines)
 {
     qsizetype size = 0;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -36,6 +37,9 @@ QString encodeFields(std::initializer_list<Field> fields, QByteArray& line);
 // Splits bytes into lines on LF, each without its line end (a CR before the LF is dropped).
 // A last line without a line end counts; the empty rest after a final LF does not.
 QList<QByteArray> splitLines(const QByteArray& bytes);
+
+// Every field of a field-list text, in order across its lines (as the readers take them).
+QStringList fieldsOf(const QString& text);
 
 // The content of a file of lines: each line followed by CR LF.
 QByteArray joinLines(const QList<QByteArray>& lines);

@@ -2,7 +2,9 @@
 #include "support/DiaryFixture.h"
 
 #include "shell/surfaces/Grid.h"
+#include "shell/surfaces/MonthCalendar.h"
 #include "shell/widgets/GraphicalButton.h"
+#include "shell/widgets/GraphicalCheck.h"
 #include "views/daily/DailyView.h"
 
 #include <QFrame>

@@ -19,16 +19,16 @@ private slots:
         // The Windows forms: a strict JIS table maps 0x8160 to U+301C and 0x817C to U+2212.
         QTest::newRow("fullwidth tilde") << u"～"_s << QByteArray::fromHex("8160");
         QTest::newRow("circled one") << u"①"_s << QByteArray::fromHex("8740");
-        QTest::newRow("font name") << u"ＭＳ Ｐゴシック"_s
-                                   << QByteArray::fromHex("826c827220826f835383568362834e");
+        QTest::newRow("font name")
+            << u"ＭＳ Ｐゴシック"_s << QByteArray::fromHex("826c827220826f835383568362834e");
         QTest::newRow("fullwidth hyphen-minus") << u"－"_s << QByteArray::fromHex("817c");
         QTest::newRow("parallel") << u"∥"_s << QByteArray::fromHex("8161");
         QTest::newRow("fullwidth cent") << u"￠"_s << QByteArray::fromHex("8191");
         QTest::newRow("NEC roman numeral") << u"Ⅰ"_s << QByteArray::fromHex("8754");
         QTest::newRow("half-width kana") << u"ｱｲｳﾟ"_s << QByteArray::fromHex("b1b2b3df");
         QTest::newRow("ASCII backslash and tilde") << u"a\\b~"_s << QByteArray("a\\b~");
-        QTest::newRow("kanji and kana") << u"腕立て伏せ、よし"_s
-                                        << QByteArray::fromHex("987297a782c4959a82b9814182e682b5");
+        QTest::newRow("kanji and kana")
+            << u"腕立て伏せ、よし"_s << QByteArray::fromHex("987297a782c4959a82b9814182e682b5");
         // Windows writes the IBM extension codes for these (a strict table has none at all).
         QTest::newRow("IBM extension") << u"ⅰ髙"_s << QByteArray::fromHex("fa40fbfc");
     }
@@ -81,10 +81,10 @@ private slots:
         QTest::newRow("emoji") << u"腹筋💪50回"_s << u"💪"_s << u"「💪」(U+1F4AA)"_s;
         QTest::newRow("s with cedilla") << u"Kuruçeşme"_s << u"ç"_s << u"「ç」(U+00E7)"_s;
         QTest::newRow("yen sign") << u"¥500"_s << u"¥"_s << u"「¥」(U+00A5)"_s;
-        QTest::newRow("replacement character") << u"a\ufffd"_s << u"\ufffd"_s
-                                               << u"「\ufffd」(U+FFFD)"_s;
-        QTest::newRow("lone surrogate") << QString(QChar(0xd83d)) << QString(QChar(0xd83d))
-                                        << u"(U+D83D)"_s;
+        QTest::newRow("replacement character")
+            << u"a\ufffd"_s << u"\ufffd"_s << u"「\ufffd」(U+FFFD)"_s;
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xd83d)) << QString(QChar(0xd83d)) << u"(U+D83D)"_s;
     }
 
     void refusesWhatItCannotHold()
@@ -117,8 +117,7 @@ private slots:
         QTest::newRow("lead byte at the end") << QByteArray("a\x81") << u"a\ufffd"_s;
         QTest::newRow("lead byte before a non-trail") << QByteArray("\x81 b") << u"\ufffd b"_s;
         QTest::newRow("single bad bytes") << QByteArray("\x80\xa0\xfd") << u"\ufffd\ufffd\ufffd"_s;
-        QTest::newRow("good text around") << QByteArray("\x98\x51\xa0\x82\xa0")
-                                          << u"腕\ufffdあ"_s;
+        QTest::newRow("good text around") << QByteArray("\x98\x72\xa0\x82\xa0") << u"腕\ufffdあ"_s;
     }
 
     void badBytes()

@@ -109,10 +109,11 @@ private slots:
         QTest::newRow("halves to even") << QList<float>{2.5f, 2.5f} << QList<qint64>{2, 4};
         QTest::newRow("half of one and of zero")
             << QList<float>{0.5f, 1.0f, 0.5f} << QList<qint64>{0, 1, 2};
-        QTest::newRow("small fractions vanish") << QList<float>{0.4f, 0.4f, 0.4f}
-                                                << QList<qint64>{0, 0, 0};
-        QTest::newRow("single precision added, not its decimal")
-            << QList<float>{0.1f, 1.4f, 20.0f} << QList<qint64>{0, 1, 21};
+        QTest::newRow("small fractions vanish")
+            << QList<float>{0.4f, 0.4f, 0.4f} << QList<qint64>{0, 0, 0};
+        // "2.5000001" typed is 2.5 in single precision: a half, so it goes to the even 2.
+        QTest::newRow("the single-precision value is added")
+            << QList<float>{2.5000001f, 1.4f} << QList<qint64>{2, 3};
     }
 
     void addRounded()

@@ -3,6 +3,7 @@
 
 #include "shell/surfaces/Chart.h"
 #include "shell/surfaces/Grid.h"
+#include "shell/surfaces/MonthCalendar.h"
 #include "shell/widgets/ColourLabel.h"
 #include "shell/widgets/GraphicalButton.h"
 #include "shell/widgets/Picture.h"

@@ -26,10 +26,14 @@ void typeCount(DailyView* v, const QString& text)
 {
     QTest::mouseClick(v->txtTaiInp, Qt::LeftButton);
     v->txtTaiInp->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(v->txtTaiInp, Qt::Key_Delete);
-    else
-        QTest::keyClicks(v->txtTaiInp, text);
+    QTest::keyClick(v->txtTaiInp, Qt::Key_Delete);
+    for (const QChar c : text) {
+        // Key events carry Latin-1 only; the input method's text goes in as a commit.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(v->txtTaiInp, c.toLatin1());
+        else
+            v->txtTaiInp->insert(QString(c));
+    }
 }
 
 } // namespace

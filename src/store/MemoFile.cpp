@@ -1,0 +1,45 @@
+#include "MemoFile.h"
+
+#include "Cp932.h"
+#include "DiaryFiles.h"
+#include "SafeWrite.h"
+#include "StoreText.h"
+
+MemoFile::MemoFile(const DiaryFolder& folder) : m_folder(folder) {}
+
+ReadResult<QString> MemoFile::read() const
+{
+    ReadResult<QString> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(m_folder.filePath(DiaryFiles::Memo));
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    // The writer puts one CR LF after the typed text; taking it off gives the text back, its
+    // own last line break included. A memo saved by another editor may end with a bare LF.
+    QByteArray bytes = read.value;
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    result.value = Cp932::decodeLossy(bytes);
+    return result;
+}
+
+WriteStatus MemoFile::write(const QString& text) const
+{
+    const QString path = m_folder.filePath(DiaryFiles::Memo);
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalized.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    normalized.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    normalized.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    normalized += QStringLiteral("\r\n");
+    QByteArray bytes;
+    if (!Cp932::encode(normalized, bytes))
+        return WriteStatus::failure(
+            StoreText::refused(path, QStringLiteral("メモに") + Cp932::refusalFor(normalized)));
+    return SafeWrite::replaceFile(path, bytes);
+}

@@ -1,0 +1,84 @@
+#include "PrivateData.h"
+
+#include "Cp932.h"
+#include "DiaryFiles.h"
+#include "SafeWrite.h"
+#include "StoreText.h"
+
+#include <QStringList>
+
+namespace {
+
+// Every field of a field-list file, in order across its lines.
+ReadResult<QStringList> readFields(const QString& path)
+{
+    ReadResult<QStringList> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    const QString text = Cp932::decodeLossy(read.value);
+    result.value = StoreText::fieldsOf(text);
+    return result;
+}
+
+QString fieldAt(const QStringList& fields, qsizetype index)
+{
+    return index < fields.size() ? fields[index] : QString();
+}
+
+} // namespace
+
+PrivateFiles::PrivateFiles(const DiaryFolder& folder) : m_folder(folder) {}
+
+ReadResult<PrivateData> PrivateFiles::read() const
+{
+    ReadResult<PrivateData> result;
+    // Labels and values alternate; only the values are used.
+    const ReadResult<QStringList> name = readFields(m_folder.filePath(DiaryFiles::Private));
+    result.value.userName = fieldAt(name.value, 1);
+    const ReadResult<QStringList> theme = readFields(m_folder.filePath(DiaryFiles::Theme));
+    result.value.themeTitle = fieldAt(theme.value, 1);
+    result.value.zeroComment = fieldAt(theme.value, 3);
+    for (const auto* part : {&name, &theme}) {
+        if (!part->ok()) {
+            result.status = part->status;
+            result.error = part->error;
+            break;
+        }
+    }
+    return result;
+}
+
+WriteStatus PrivateFiles::write(const PrivateData& data) const
+{
+    const QString privatePath = m_folder.filePath(DiaryFiles::Private);
+    const QString themePath = m_folder.filePath(DiaryFiles::Theme);
+
+    // Both files are checked before either is written.
+    QByteArray nameLine;
+    if (const QString reason = StoreText::encodeFields(
+            {{QString(), QStringLiteral("氏名")}, {QStringLiteral("氏名"), data.userName}},
+            nameLine);
+        !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(privatePath, reason));
+    QByteArray themeLine, zeroLine;
+    if (const QString reason = StoreText::encodeFields(
+            {{QString(), QStringLiteral("テーマ")}, {QStringLiteral("テーマ"), data.themeTitle}},
+            themeLine);
+        !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(themePath, reason));
+    if (const QString reason =
+            StoreText::encodeFields({{QString(), QStringLiteral("ゼロ回時")},
+                                     {QStringLiteral("記録のない日のコメント"), data.zeroComment}},
+                                    zeroLine);
+        !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(themePath, reason));
+
+    if (WriteStatus status = SafeWrite::replaceFile(privatePath, StoreText::joinLines({nameLine}));
+        !status.ok())
+        return status;
+    return SafeWrite::replaceFile(themePath, StoreText::joinLines({themeLine, zeroLine}));
+}

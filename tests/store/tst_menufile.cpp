@@ -1,0 +1,140 @@
+#include "StoreTestUtil.h"
+
+#include "store/DiaryFiles.h"
+#include "store/MenuFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestMenuFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir* m_dir = nullptr;
+    QString menuPath() const { return m_dir->filePath(DiaryFiles::Menu); }
+    MenuFile file() const { return MenuFile(DiaryFolder(m_dir->path())); }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void readsBothForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("empty file") << QString() << QStringList();
+        QTest::newRow("plain and quoted lines alike")
+            << u"腕立て伏せ\r\n\"腹筋\"\r\n  \"背筋\"  \r\n\r\nスクワット"_s
+            << QStringList{u"腕立て伏せ"_s, u"腹筋"_s, u"背筋"_s, u"スクワット"_s};
+        // An item added with a comma by an older writer, as a plain line: it reads as two.
+        QTest::newRow("plain line with a comma")
+            << u"腕立て伏せ,膝つき\r\n"_s << QStringList{u"腕立て伏せ"_s, u"膝つき"_s};
+        QTest::newRow("quoted comma and blanks")
+            << u"\"腕立て伏せ, 膝つき\"\r\n\" 体操\"\r\n"_s
+            << QStringList{u"腕立て伏せ, 膝つき"_s, u" 体操"_s};
+    }
+
+    void readsBothForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, items);
+        writeBytes(menuPath(), sjis(text));
+        const ReadResult<QStringList> read = file().read();
+        QVERIFY(read.ok());
+        QCOMPARE(read.value, items);
+    }
+
+    void missing()
+    {
+        QCOMPARE(file().read().status, ReadStatus::Missing);
+        QVERIFY(file().renameItem(u"腹筋"_s, u"腹筋運動"_s).ok()); // nothing to rename
+        QVERIFY(!QFileInfo::exists(menuPath()));
+    }
+
+    // Plain lines where the plain form gives the item back; the quoted form where it would
+    // split or trim it. Both read back whole.
+    void writesItemsThatReadBackWhole()
+    {
+        const QStringList items{u"腕立て伏せ"_s,   u"腕立て伏せ, 膝つき"_s, u" 体操"_s,
+                                u"\tストレッチ"_s, u"プランク(秒) "_s,      u"～①"_s};
+        const QByteArray expected = sjis(u"腕立て伏せ\r\n\"腕立て伏せ, 膝つき\"\r\n\" 体操\"\r\n"
+                                         "\"\tストレッチ\"\r\nプランク(秒) \r\n～①\r\n"_s);
+        QVERIFY(file().rewriteAll(items).ok());
+        QCOMPARE(readBytes(menuPath()), expected);
+        QCOMPARE(file().read().value, items);
+
+        QVERIFY(file().clear().ok());
+        QCOMPARE(readBytes(menuPath()), QByteArray());
+        for (const QString& item : items)
+            QVERIFY(file().append(item).ok());
+        QCOMPARE(readBytes(menuPath()), expected);
+    }
+
+    void appendAfterLastLineWithoutLineEnd()
+    {
+        writeBytes(menuPath(), sjis(u"腹筋"_s));
+        QVERIFY(file().append(u"背筋"_s).ok());
+        QCOMPARE(readBytes(menuPath()), sjis(u"腹筋\r\n背筋\r\n"_s));
+    }
+
+    void renamesThroughTheCopy()
+    {
+        writeBytes(menuPath(), sjis(u"腕立て伏せ\r\n腹筋\r\n背筋\r\n腹筋\r\n"_s));
+        QVERIFY(file().renameItem(u"腹筋"_s, u"腹筋, ゆっくり"_s).ok());
+        QCOMPARE(
+            readBytes(menuPath()),
+            sjis(u"\"腕立て伏せ\"\r\n\"腹筋, ゆっくり\"\r\n\"背筋\"\r\n\"腹筋, ゆっくり\"\r\n"_s));
+        QCOMPARE(file().read().value, (QStringList{u"腕立て伏せ"_s, u"腹筋, ゆっくり"_s, u"背筋"_s,
+                                                   u"腹筋, ゆっくり"_s}));
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{DiaryFiles::Menu});
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("double quote") << u"18\"ダンベル"_s << u"項目に二重引用符「\"」(U+0022)"_s;
+        QTest::newRow("line break") << u"腹筋\n背筋"_s << u"項目に改行"_s;
+        QTest::newRow("not in CP932") << u"Çalışma"_s << u"項目に「Ç」(U+00C7)"_s;
+    }
+
+    void refuses()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, named);
+        const QByteArray old = sjis(u"腕立て伏せ\r\n腹筋\r\n"_s);
+        writeBytes(menuPath(), old);
+        for (const WriteStatus& status : {file().append(item), file().rewriteAll({u"背筋"_s, item}),
+                                          file().renameItem(u"腹筋"_s, item)}) {
+            QVERIFY(!status.ok());
+            QVERIFY2(status.error.contains(named), qPrintable(status.error));
+            QVERIFY(status.error.contains(u"「メニュー.txt」"_s));
+        }
+        QCOMPARE(readBytes(menuPath()), old);
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{DiaryFiles::Menu});
+    }
+
+    void undecodableItemIsShownButNeverWrittenBack()
+    {
+        const QByteArray old = QByteArray("\x85\x40\r\n") + sjis(u"腹筋\r\n"_s);
+        writeBytes(menuPath(), old);
+        const ReadResult<QStringList> read = file().read();
+        QCOMPARE(read.value, (QStringList{u"\ufffd"_s, u"腹筋"_s}));
+        QVERIFY(!file().rewriteAll(read.value).ok());
+        QVERIFY(!file().renameItem(u"腹筋"_s, u"腹筋運動"_s).ok());
+        QCOMPARE(readBytes(menuPath()), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMenuFile)
+#include "tst_menufile.moc"
