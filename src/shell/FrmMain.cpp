@@ -229,7 +229,11 @@ void FrmMain::checkMissingFiles()
             {DiaryFiles::Memo, ":/sample/memo.txt"},       {DiaryFiles::Settings, ":/sample/settings.txt"}};
         for (const auto& [name, resource] : sample) {
             QFile source(resource);
-            source.open(QIODevice::ReadOnly);
+            if (!source.open(QIODevice::ReadOnly)) {
+                failures.append(QStringLiteral("サンプルの「%1」を用意できませんでした（%2）。")
+                                    .arg(name, source.errorString()));
+                continue;
+            }
             const WriteStatus status = SafeWrite::replaceFile(folder.filePath(name), source.readAll());
             if (!status.ok())
                 failures.append(status.error);

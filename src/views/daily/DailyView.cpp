@@ -156,7 +156,9 @@ void DailyView::buildControls()
     connect(cmdTotal, &QAbstractButton::clicked, this, &DailyView::cmdTotal_Click);
     connect(cmdJikan, &QAbstractButton::clicked, this, &DailyView::cmdJikan_Click);
     connect(mtvmain, &MonthCalendar::dateClicked, this, &DailyView::mtvmain_DateClick);
+    // A pick by the mouse; the arrow keys pick too (see eventFilter).
     connect(lstAct, &QListWidget::itemClicked, this, [this] { lstAct_Click(); });
+    lstAct->installEventFilter(this);
     connect(cmdUp, &QAbstractButton::clicked, this, &DailyView::cmdUp_Click);
     connect(cmdDn, &QAbstractButton::clicked, this, &DailyView::cmdDn_Click);
     connect(cmdTaiHozon, &QAbstractButton::clicked, this, &DailyView::cmdTaiHozon_Click);
@@ -169,11 +171,21 @@ bool DailyView::eventFilter(QObject* watched, QEvent* event)
     // mouse click that gave the focus does not undo the selection.
     if (watched == txtTaiInp && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, txtTaiInp, [box = txtTaiInp] { box->selectAll(); });
+    // Moving through the list with the keys picks the entry reached, as a click does. Only
+    // keys count: the list making an entry current when it gets the focus picks nothing.
+    if (watched == lstAct && event->type() == QEvent::KeyPress) {
+        const int before = lstAct->currentRow();
+        static_cast<QObject*>(lstAct)->event(event);
+        if (lstAct->currentRow() != before && lstAct->currentRow() >= 0)
+            lstAct_Click();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void DailyView::setMenuItems(const QStringList& items)
 {
+    const QSignalBlocker quiet(lstAct);
     lstAct->clear();
     lstAct->addItems(items);
 }

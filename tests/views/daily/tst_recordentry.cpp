@@ -69,6 +69,11 @@ void TestRecordEntry::pickOffersLastCountAndArmsArrows()
     QVERIFY(v->cmdUp->isEnabled() && v->cmdDn->isEnabled());
     QCOMPARE(QApplication::focusWidget(), v->txtTaiInp);
     QTRY_COMPARE(v->txtTaiInp->selectedText(), QString("1.5"));
+
+    // The arrow keys in the list pick the entry they reach.
+    QTest::keyClick(v->lstAct, Qt::Key_Up);
+    QCOMPARE(v->selectedItem(), QString("腹筋"));
+    QCOMPARE(QApplication::focusWidget(), v->txtTaiInp);
 }
 
 void TestRecordEntry::arrowsStepWithoutBounds()

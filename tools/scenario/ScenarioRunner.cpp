@@ -1,0 +1,539 @@
+#include "scenario/ScenarioRunner.h"
+
+#include "scenario/InputDriver.h"
+#include "scenario/StateDump.h"
+#include "shell/AppContext.h"
+#include "shell/AppSetup.h"
+#include "shell/Clock.h"
+#include "shell/FrmMain.h"
+#include "shell/HelpSystem.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/surfaces/Grid.h"
+#include "shell/surfaces/MonthCalendar.h"
+#include "store/Cp932.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextStream>
+
+namespace {
+
+void setUpApplicationOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    AppSetup::installFonts();
+    AppSetup::takeScreenScale();
+    done = true;
+}
+
+QString kindText(const QWidget* control)
+{
+    const StateDump::Kind kind = StateDump::kindOf(control);
+    return kind == StateDump::Kind::None ? QString::fromLatin1(control->metaObject()->className())
+                                         : StateDump::kindName(kind);
+}
+
+bool parseIndex(const QString& text, int count, int& index)
+{
+    bool ok = false;
+    index = text.toInt(&ok);
+    return ok && index >= 0 && index < count;
+}
+
+// "#I" picks by index; anything else is an entry's text.
+int entryIndex(const QString& text, const QStringList& entries)
+{
+    static const QRegularExpression byIndex(QStringLiteral("^#(\\d+)$"));
+    const QRegularExpressionMatch match = byIndex.match(text);
+    if (match.hasMatch()) {
+        int index = -1;
+        return parseIndex(match.captured(1), entries.size(), index) ? index : -1;
+    }
+    return entries.indexOf(text);
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(const QString& diaryFolder, QTextStream& out, QObject* parent)
+    : QObject(parent), m_folder(diaryFolder), m_out(out),
+      m_dialogs(std::make_unique<ScriptedDialogs>()), m_clock(std::make_unique<ScriptedClock>()),
+      m_help(std::make_unique<HelpSystem>())
+{
+    setUpApplicationOnce();
+}
+
+ScenarioRunner::~ScenarioRunner()
+{
+    // The window holds the services: it goes first.
+    m_window.reset();
+    InputDriver::settle();
+}
+
+int ScenarioRunner::run(const QString& scenarioText, const QString& diaryFolder, QTextStream& out,
+                        QString& error)
+{
+    QTemporaryDir temporary;
+    QString folder = diaryFolder;
+    if (folder.isEmpty()) {
+        if (!temporary.isValid()) {
+            error =
+                QStringLiteral("cannot make a temporary folder: %1").arg(temporary.errorString());
+            return 2;
+        }
+        folder = temporary.path();
+    } else if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("cannot make the folder %1").arg(folder);
+        return 2;
+    }
+    ScenarioRunner runner(QDir(folder).absolutePath(), out);
+    const int result = runner.execute(scenarioText);
+    error = runner.error();
+    return result;
+}
+
+int ScenarioRunner::execute(const QString& scenarioText)
+{
+    m_error.clear();
+    if (!Cp932::available()) {
+        m_error = QStringLiteral("this platform has no CP932 converter");
+        return 2;
+    }
+    for (const ScenarioStep& step : ScenarioScript::parse(scenarioText)) {
+        m_failLine = step.line;
+        QString reason = step.error.isEmpty() ? runStep(step) : step.error;
+        const QString dialogReason = checkDialogs();
+        if (reason.isEmpty())
+            reason = dialogReason;
+        if (!reason.isEmpty()) {
+            m_error = QStringLiteral("line %1: %2").arg(m_failLine).arg(reason);
+            return 1;
+        }
+    }
+    if (!m_confirmLines.isEmpty() || !m_inputLines.isEmpty()) {
+        const bool confirm =
+            !m_confirmLines.isEmpty() &&
+            (m_inputLines.isEmpty() || m_confirmLines.head() < m_inputLines.head());
+        m_error = confirm ? QStringLiteral("line %1: answer left over: no confirmation took it")
+                                .arg(m_confirmLines.head())
+                          : QStringLiteral("line %1: input left over: no input box took it")
+                                .arg(m_inputLines.head());
+        return 1;
+    }
+    return 0;
+}
+
+ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
+{
+    static const QHash<QString, Handler> handlers = {
+        {QStringLiteral("file"), &ScenarioRunner::writeFile},
+        {QStringLiteral("emptyfile"), &ScenarioRunner::emptyFile},
+        {QStringLiteral("deletefile"), &ScenarioRunner::deleteFile},
+        {QStringLiteral("today"), &ScenarioRunner::setToday},
+        {QStringLiteral("now"), &ScenarioRunner::setNow},
+        {QStringLiteral("start"), &ScenarioRunner::start},
+        {QStringLiteral("click"), &ScenarioRunner::click},
+        {QStringLiteral("pick"), &ScenarioRunner::pick},
+        {QStringLiteral("type"), &ScenarioRunner::type},
+        {QStringLiteral("key"), &ScenarioRunner::key},
+        {QStringLiteral("cell"), &ScenarioRunner::cell},
+        {QStringLiteral("date"), &ScenarioRunner::date},
+        {QStringLiteral("drag"), &ScenarioRunner::drag},
+        {QStringLiteral("answer"), &ScenarioRunner::answer},
+        {QStringLiteral("input"), &ScenarioRunner::input},
+        {QStringLiteral("close"), &ScenarioRunner::close},
+        {QStringLiteral("dump"), &ScenarioRunner::dump},
+        {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
+    };
+    return handlers.value(command, nullptr);
+}
+
+QString ScenarioRunner::runStep(const ScenarioStep& step)
+{
+    const Handler handler = handlerFor(step.command);
+    if (!handler)
+        return QStringLiteral("unknown command \"%1\"").arg(step.command);
+    const QString reason = (this->*handler)(step);
+    InputDriver::settle();
+    return reason;
+}
+
+QString ScenarioRunner::checkDialogs()
+{
+    // Every confirmation and input box since the last step took the oldest queued answer.
+    const QVector<ScriptedDialogs::Entry>& log = m_dialogs->log();
+    for (; m_logSeen < log.size(); ++m_logSeen) {
+        const ScriptedDialogs::Entry& entry = log[m_logSeen];
+        QQueue<int>& lines =
+            entry.type == ScriptedDialogs::Entry::Type::Input ? m_inputLines : m_confirmLines;
+        const bool takesAnswer = entry.type == ScriptedDialogs::Entry::Type::Input ||
+                                 entry.buttons == QLatin1String("okcancel");
+        if (takesAnswer && !lines.isEmpty())
+            lines.dequeue();
+    }
+    const QString unanswered = m_dialogs->unanswered();
+    m_dialogs->clearUnanswered();
+    return unanswered;
+}
+
+QString ScenarioRunner::filePath(const QString& name) const
+{
+    return QDir(m_folder).filePath(name);
+}
+
+QString ScenarioRunner::writeFile(const ScenarioStep& step)
+{
+    QByteArray bytes;
+    for (int i = 0; i < step.fileLines.size(); ++i) {
+        QByteArray encoded;
+        QString badChar;
+        if (!Cp932::encode(step.fileLines[i], encoded, &badChar)) {
+            m_failLine = step.line + 1 + i;
+            return QStringLiteral("%1 cannot be written in CP932")
+                .arg(Cp932::describeChar(badChar));
+        }
+        bytes += encoded + "\r\n";
+    }
+    QFile file(filePath(step.name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        return QStringLiteral("cannot write %1: %2").arg(step.name, file.errorString());
+    return {};
+}
+
+QString ScenarioRunner::emptyFile(const ScenarioStep& step)
+{
+    QFile file(filePath(step.name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("cannot write %1: %2").arg(step.name, file.errorString());
+    return {};
+}
+
+QString ScenarioRunner::deleteFile(const ScenarioStep& step)
+{
+    QFile file(filePath(step.name));
+    if (!file.exists())
+        return QStringLiteral("there is no file %1 to delete").arg(step.name);
+    if (!file.remove())
+        return QStringLiteral("cannot delete %1: %2").arg(step.name, file.errorString());
+    return {};
+}
+
+QString ScenarioRunner::setToday(const ScenarioStep& step)
+{
+    const QDate date = QDate::fromString(step.text, QStringLiteral("yyyy/MM/dd"));
+    if (!date.isValid())
+        return QStringLiteral("today needs a date yyyy/mm/dd, not \"%1\"").arg(step.text);
+    m_clock->setToday(date);
+    return {};
+}
+
+QString ScenarioRunner::setNow(const ScenarioStep& step)
+{
+    const QTime time = QTime::fromString(step.text, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        return QStringLiteral("now needs a time HH:MM:SS, not \"%1\"").arg(step.text);
+    m_clock->setNow(time);
+    return {};
+}
+
+QString ScenarioRunner::start(const ScenarioStep&)
+{
+    if (m_window && !m_window->isEnded())
+        return QStringLiteral("the program is already running; end it before starting again");
+    if (m_window) {
+        // A new launch: a fresh window and help system; the boxes are counted from here.
+        m_window.reset();
+        InputDriver::settle();
+        m_help = std::make_unique<HelpSystem>();
+        m_dialogs->clearLog();
+        m_logSeen = 0;
+    }
+    const AppContext context{m_folder, m_dialogs.get(), m_clock.get(), m_help.get()};
+    m_window = std::make_unique<FrmMain>(context);
+    m_window->Form_Load();
+    InputDriver::settle();
+    QString reason;
+    if (!m_window->isEnded() && m_window->isVisible())
+        reason = activateWindow();
+    emit started(m_window.get());
+    return reason;
+}
+
+QString ScenarioRunner::needRunningWindow() const
+{
+    if (!m_window)
+        return QStringLiteral("the window has not been started (no start step yet)");
+    if (m_window->isEnded())
+        return QStringLiteral("the program has ended");
+    return {};
+}
+
+QString ScenarioRunner::findForInput(const QString& name, QWidget*& control, bool& enabled) const
+{
+    if (QString reason = needRunningWindow(); !reason.isEmpty())
+        return reason;
+    control = m_window->findChild<QWidget*>(name);
+    if (!control)
+        return QStringLiteral("unknown control %1").arg(name);
+    if (!StateDump::isShown(control, m_window.get()))
+        return QStringLiteral("%1 is not visible").arg(name);
+    enabled = control->isEnabled();
+    return activateWindow();
+}
+
+QString ScenarioRunner::activateWindow() const
+{
+    // As the desktop does with a newly shown window, and with one the user clicks into after
+    // another (a help window) took the focus.
+    if (QApplication::activeWindow() == m_window.get())
+        return {};
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get(), 2000))
+        return QStringLiteral("the window did not become active");
+    return {};
+}
+
+QString ScenarioRunner::click(const ScenarioStep& step)
+{
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    if (enabled)
+        InputDriver::click(control);
+    return {};
+}
+
+QString ScenarioRunner::pick(const ScenarioStep& step)
+{
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    QStringList entries;
+    auto* list = qobject_cast<QListWidget*>(control);
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (list) {
+        for (int i = 0; i < list->count(); ++i)
+            entries.append(list->item(i)->text());
+    } else if (combo) {
+        for (int i = 0; i < combo->count(); ++i)
+            entries.append(combo->itemText(i));
+    } else {
+        return QStringLiteral("%1 is a %2, not a list or combo box")
+            .arg(step.name, kindText(control));
+    }
+    const int index = entryIndex(step.text, entries);
+    if (index < 0)
+        return QStringLiteral("%1 has no entry %2").arg(step.name, step.text);
+    if (!enabled)
+        return {};
+    if (list)
+        InputDriver::pickEntry(list, list->item(index));
+    else if (!InputDriver::pickEntry(combo, index))
+        return QStringLiteral("the drop-down of %1 did not take the click").arg(step.name);
+    return {};
+}
+
+QString ScenarioRunner::type(const ScenarioStep& step)
+{
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    QWidget* clickTarget = control;
+    QWidget* keyTarget = control;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (!combo->isEditable())
+            return QStringLiteral("combo box %1 is not editable").arg(step.name);
+        clickTarget = keyTarget = combo->lineEdit();
+    } else if (qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control)) {
+        clickTarget = static_cast<QAbstractScrollArea*>(control)->viewport();
+    } else if (!qobject_cast<QLineEdit*>(control)) {
+        return QStringLiteral("%1 is a %2, not a text or combo box")
+            .arg(step.name, kindText(control));
+    }
+    if (enabled)
+        InputDriver::typeInto(clickTarget, keyTarget, step.text);
+    return {};
+}
+
+QString ScenarioRunner::key(const ScenarioStep& step)
+{
+    Qt::Key key = Qt::Key_unknown;
+    if (!InputDriver::keyFromName(step.text, key))
+        return QStringLiteral("unknown key \"%1\" (known: %2)")
+            .arg(step.text, InputDriver::keyNames());
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    if (enabled)
+        InputDriver::pressKey(control, key);
+    return {};
+}
+
+QString ScenarioRunner::cell(const ScenarioStep& step)
+{
+    if (step.words.size() < 2 || step.words.size() > 3)
+        return QStringLiteral("cell needs a grid name, a row and perhaps a column");
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    auto* grid = qobject_cast<Grid*>(control);
+    if (!grid)
+        return QStringLiteral("%1 is a %2, not a grid").arg(step.name, kindText(control));
+    int row = -1;
+    int col = -1;
+    if (!parseIndex(step.words[1], grid->rows(), row))
+        return QStringLiteral("%1 has no row %2").arg(step.name, step.words[1]);
+    const QString colText = step.words.value(2, QStringLiteral("1"));
+    if (!parseIndex(colText, grid->cols(), col))
+        return QStringLiteral("%1 has no column %2").arg(step.name, colText);
+    if (!enabled)
+        return {};
+    QWidget* target = grid->cellWidget(row, col);
+    if (!target->rect().contains(grid->cellRect(row, col).center())) {
+        // As the user scrolls the cell into view first.
+        grid->scrollToCell(row, col);
+        InputDriver::settle();
+        target = grid->cellWidget(row, col);
+    }
+    const QPoint centre = grid->cellRect(row, col).center();
+    if (!target || !target->rect().contains(centre))
+        return QStringLiteral("cell %1,%2 of %3 cannot be scrolled into view")
+            .arg(row)
+            .arg(col)
+            .arg(step.name);
+    InputDriver::clickAt(target, centre);
+    return {};
+}
+
+QString ScenarioRunner::date(const ScenarioStep& step)
+{
+    const QDate day = QDate::fromString(step.text, QStringLiteral("yyyy/MM/dd"));
+    if (!day.isValid())
+        return QStringLiteral("date needs a date yyyy/mm/dd, not \"%1\"").arg(step.text);
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    auto* calendar = qobject_cast<MonthCalendar*>(control);
+    if (!calendar)
+        return QStringLiteral("%1 is a %2, not a month calendar").arg(step.name, kindText(control));
+    if (!enabled)
+        return {};
+    const QPoint centre = calendar->dayCellCentre(day);
+    InputDriver::settle();
+    QWidget* target = calendar->dayCellWidget();
+    if (!target || !target->rect().contains(centre))
+        return QStringLiteral("%1 cannot show %2").arg(step.name, step.text);
+    InputDriver::clickAt(target, centre);
+    return {};
+}
+
+QString ScenarioRunner::drag(const ScenarioStep& step)
+{
+    if (step.words.size() != 3)
+        return QStringLiteral("drag needs a list name and two entry indexes");
+    QWidget* control = nullptr;
+    bool enabled = false;
+    if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
+        return reason;
+    auto* list = qobject_cast<QListWidget*>(control);
+    if (!list)
+        return QStringLiteral("%1 is a %2, not a list").arg(step.name, kindText(control));
+    int from = -1;
+    int to = -1;
+    if (!parseIndex(step.words[1], list->count(), from))
+        return QStringLiteral("%1 has no entry %2").arg(step.name, step.words[1]);
+    if (!parseIndex(step.words[2], list->count(), to))
+        return QStringLiteral("%1 has no entry %2").arg(step.name, step.words[2]);
+    if (!enabled)
+        return {};
+    list->scrollToItem(list->item(from));
+    InputDriver::settle();
+    const QRect area = list->viewport()->rect();
+    if (!area.contains(list->visualItemRect(list->item(from)).center()) ||
+        !area.contains(list->visualItemRect(list->item(to)).center()))
+        return QStringLiteral("entries %1 and %2 of %3 are not in view together")
+            .arg(from)
+            .arg(to)
+            .arg(step.name);
+    InputDriver::dragEntry(list, list->item(from), list->item(to));
+    return {};
+}
+
+QString ScenarioRunner::answer(const ScenarioStep& step)
+{
+    if (step.text != QLatin1String("ok") && step.text != QLatin1String("cancel"))
+        return QStringLiteral("answer is ok or cancel, not \"%1\"").arg(step.text);
+    m_dialogs->queueConfirm(step.text == QLatin1String("ok"));
+    m_confirmLines.enqueue(step.line);
+    return {};
+}
+
+QString ScenarioRunner::input(const ScenarioStep& step)
+{
+    m_dialogs->queueInput(step.hasText ? std::optional<QString>(step.text) : std::nullopt);
+    m_inputLines.enqueue(step.line);
+    return {};
+}
+
+QString ScenarioRunner::close(const ScenarioStep&)
+{
+    if (QString reason = needRunningWindow(); !reason.isEmpty())
+        return reason;
+    m_window->close();
+    return {};
+}
+
+QString ScenarioRunner::dump(const ScenarioStep& step)
+{
+    QStringList lines;
+    for (const QString& name : step.words) {
+        if (name == QLatin1String("messages")) {
+            lines.append(StateDump::messages(*m_dialogs));
+        } else if (name == QLatin1String("help")) {
+            lines.append(StateDump::help(*m_help));
+        } else if (!m_window) {
+            return QStringLiteral("the window has not been started (no start step yet)");
+        } else if (name == QLatin1String("window")) {
+            lines.append(StateDump::window(*m_window));
+        } else {
+            const QWidget* control = m_window->findChild<QWidget*>(name);
+            if (!control)
+                return QStringLiteral("unknown control %1").arg(name);
+            const QString line = StateDump::control(name, control, m_window.get());
+            if (line.isEmpty())
+                return QStringLiteral("%1 is a %2, which has no dump").arg(name, kindText(control));
+            lines.append(line);
+        }
+    }
+    if (lines.isEmpty())
+        return QStringLiteral("dump needs at least one name");
+    for (const QString& line : lines)
+        m_out << line << '\n';
+    m_out.flush();
+    return {};
+}
+
+QString ScenarioRunner::dumpFile(const ScenarioStep& step)
+{
+    m_out << StateDump::file(step.name, filePath(step.name)) << '\n';
+    m_out.flush();
+    return {};
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class FrmMain;
+class HelpSystem;
+class QWidget;
+class ScriptedDialogs;
+
+// The JSON objects of the `dump` step, one compact line each, keys in a fixed order.
+namespace StateDump {
+
+enum class Kind
+{
+    None,
+    Frame,
+    Button,
+    Check,
+    Option,
+    Label,
+    Shape,
+    Image,
+    List,
+    Text,
+    Combo,
+    Calendar,
+    Grid,
+    Chart
+};
+
+// The kind of a control by its class; None for a widget the dumps do not know.
+Kind kindOf(const QWidget* control);
+QString kindName(Kind kind);
+
+// Shown on the screen: the window is shown and nothing between it and the control is hidden.
+bool isShown(const QWidget* control, const QWidget* window);
+
+// One control; window decides its visibility. Empty when the control has no dump kind.
+QString control(const QString& name, const QWidget* control, const QWidget* window);
+QString window(const FrmMain& window);
+QString messages(const ScriptedDialogs& dialogs);
+QString help(const HelpSystem& help);
+// A diary file: its CP932 bytes as text (bytes that do not decode as U+FFFD), null when the
+// file is not there.
+QString file(const QString& name, const QString& path);
+
+} // namespace StateDump
