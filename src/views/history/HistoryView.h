@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 
 class QFrame;
 class Chart;
@@ -41,5 +44,22 @@ public:
     GraphicalButton* cmdHigoto3 = nullptr;
 
 private:
+    void buildControls();
+    // Gives the pressed button its colour and every other chart button the button face.
+    void pressChartButton(GraphicalButton* pressed, const QColor& colour);
+    void showRecordSide(bool recordChart);
+    void showDayTable(bool dayTable);
+    // The record and item charts: one row per grid row, labels shortened.
+    void fillLabelledChart(Chart* chart, const Grid* grid, int labelColumn, int valueColumn);
+    // The day-trend charts: emptied, then one unlabelled row per day.
+    void fillDayTrend(int valueColumn);
+
     FrmMain& m_host;
+
+    // Per-item tallies, window-level and refilled by every rebuild.
+    QStringList ItemNames;
+    QVector<int> ItemSets;
+    QVector<qint64> ItemTotals;
+    QVector<qint64> ItemMaxima;
+    QVector<float> ItemAverages;
 };
