@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <optional>
@@ -38,6 +39,24 @@ public:
     void setFixedAxis(double min, double max);
     void setAutoAxis();
     std::optional<std::pair<double, double>> axis() const;
+
+    int seriesCount() const;
+    int currentSeries() const;
+    int currentRow() const;
+
+    // Changes are drawn lazily: the rows are stored at once, the drawing is rebuilt once at
+    // the next turn of the event loop or when the chart is shown. refresh() rebuilds now.
+    void refresh();
+    // What the drawing shows after the last rebuild (for tests and screenshots): the labels
+    // under the bars (empty for a line of many rows) and the value axis range.
+    QStringList shownLabels() const;
+    std::pair<double, double> shownValueRange() const;
+    bool shownAsBars() const;
+    // Up to this many rows a chart draws one labelled bar per row; above it one line.
+    static constexpr int MaxBars = 60;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     class Impl;

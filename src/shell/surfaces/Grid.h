@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTableView>
 #include <QVector>
+#include <vector>
 
 class GridModel;
 
@@ -15,10 +16,26 @@ class Grid : public QTableView
 {
     Q_OBJECT
 public:
-    enum class Align { Left, Centre, Right };
-    enum class SortKind { Number, Text };
+    enum class Align
+    {
+        Left,
+        Centre,
+        Right
+    };
+    enum class SortKind
+    {
+        Number,
+        Text
+    };
 
-    // fixedRows is 1 for every grid of the program; fixedCols 0, 1 or 3.
+    // fixedRows is 1 for every grid of the program (0 also works; more are not supported);
+    // fixedCols 0, 1 or 3. One fixed column is shown as the row header, two or more stay in
+    // place over the left of the body when the other columns scroll sideways.
+    //
+    // Every operation takes effect at once for the getters (rows, cellText, colours, ...).
+    // The Qt views follow at the next turn of the event loop, or earlier when the grid is
+    // painted or shown or asked for geometry (cellRect, cellWidget, topRow, setTopRow): a
+    // fill of many rows costs one model reset, however it is done.
     Grid(int fixedRows, int fixedCols, QWidget* parent = nullptr);
     ~Grid() override;
 
@@ -74,15 +91,60 @@ public:
     // The widget a click on that cell goes to (the viewport or a header's viewport).
     QWidget* cellWidget(int row, int col) const;
 
+    // The text colour of fixed cells that have none of their own; invalid (the default) is
+    // the system button text.
+    void setFixedForeColour(const QColor& colour);
+    QColor fixedForeColour() const;
+    // Scrolls the least needed to show a cell, without moving the current cell.
+    void scrollToCell(int row, int col);
+    // The height of every row in pixels, from the font size.
+    int rowHeightPixels() const { return m_rowHeight; }
+    // The width a column has when no width was set.
+    static constexpr int DefaultColWidth = 960;
+
 signals:
-    // A click on a cell; the current cell is the clicked one.
+    // A click on a cell; the current cell is the clicked one. A click on the header row
+    // makes the first data row of that column current (a grid without data rows keeps row
+    // 0); a click on a fixed column makes the first non-fixed column of that row current.
     void cellClicked();
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    int maxTopIndex() const;
+    int rowsInView() const;
+    void layoutNow() const;
+    void applyFont();
+    void applyWidths();
+    void applyWidth(int col);
+    void applyCurrent();
+    void applyTop(int row);
+    void clampScrollAfterShrink();
+    void afterReset();
+    void clickedIndex(const QModelIndex& index);
+    void clickedFixedRow(int col);
+    void clickedFixedCol(int row);
+    void updateFrozenGeometry();
+
     GridModel* m_model;
     int m_fixedRows;
     int m_fixedCols;
     double m_fontSize = 9;
     int m_row = 0;
     int m_col = 0;
+    int m_rowHeight = 16;
+    int m_pendingTop = -1;
+    bool m_syncingCurrent = false;
+    bool m_inGeometries = false;
+    std::vector<int> m_widths;
+    QWidget* m_corner = nullptr;
+    // The fixed columns 0..fixedCols-1 drawn over the left of the body when there are two
+    // or more, so they stay in place when the other columns scroll sideways.
+    QTableView* m_frozen = nullptr;
 };

@@ -3,6 +3,9 @@
 #include <QCalendarWidget>
 #include <QDate>
 
+class QLabel;
+class QTableView;
+
 // One month with one selected date; Sunday first, Japanese day names.
 class MonthCalendar : public QCalendarWidget
 {
@@ -19,7 +22,16 @@ public:
     QWidget* dayCellWidget();
     QPoint dayCellCentre(const QDate& date);
 
+    // The year and month shown in the title ("2008年3月").
+    QString titleText() const;
+
 signals:
     // The user clicked a day; it is already the selected date.
     void dateClicked(const QDate& date);
+
+private:
+    void updateTitle(int year, int month);
+    QTableView* dayView() const;
+
+    QLabel* m_title = nullptr;
 };

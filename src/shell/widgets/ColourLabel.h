@@ -16,9 +16,14 @@ public:
     QColor fore() const { return m_fore; }
     // A single dark border, as the layout's labels have.
     void setSingleBorder(bool on);
+    bool hasSingleBorder() const { return m_border; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyColours();
+    bool m_border = false;
     QColor m_back;
     QColor m_fore;
 };

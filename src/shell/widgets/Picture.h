@@ -9,4 +9,12 @@ class Picture : public QLabel
 public:
     explicit Picture(QWidget* parent = nullptr);
     void setPicture(const QString& resourcePath);
+    QString picture() const { return m_path; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    QString m_path;
 };

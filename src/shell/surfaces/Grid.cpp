@@ -1,0 +1,669 @@
+#include "Grid.h"
+
+#include "GridHeader.h"
+#include "GridModel.h"
+#include "shell/Twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+// Paints a cell flat on its colours, clipped, and marks the view's current cell with a thin
+// dotted frame whether or not the grid has the focus.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QVariant back = index.data(Qt::BackgroundRole);
+        painter->fillRect(option.rect, back.isValid() ? back.value<QBrush>()
+                                                      : option.palette.brush(QPalette::Base));
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        painter->setPen(fore.isValid() ? fore.value<QBrush>().color()
+                                       : option.palette.color(QPalette::Text));
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        painter->setFont(option.font);
+        painter->drawText(
+            option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0),
+            int(align.value<Qt::Alignment>()) | Qt::TextSingleLine,
+            index.data(Qt::DisplayRole).toString());
+        if (m_view->currentIndex() == index) {
+            QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
+
+// Fills the part of a view's viewport beyond its last row and column with the dark
+// background.
+void paintOutsideCells(QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const int rowsShown = model ? model->rowCount() : 0;
+    const int colsShown = model ? model->columnCount() : 0;
+    int right = 0;
+    for (int c = colsShown - 1; c >= 0; --c) {
+        if (!view->isColumnHidden(c)) {
+            right = view->columnViewportPosition(c) + view->columnWidth(c);
+            break;
+        }
+    }
+    const int bottom =
+        rowsShown > 0 ? view->rowViewportPosition(rowsShown - 1) + view->rowHeight(rowsShown - 1)
+                      : 0;
+    const QRect all = view->viewport()->rect();
+    if (right >= all.width() && bottom >= all.height())
+        return;
+    QPainter painter(view->viewport());
+    const QColor dark = QApplication::palette().color(QPalette::Dark);
+    if (right < all.width())
+        painter.fillRect(QRect(right, 0, all.width() - right, all.height()), dark);
+    if (bottom < all.height())
+        painter.fillRect(QRect(0, bottom, std::min(right, all.width()), all.height() - bottom),
+                         dark);
+}
+
+// The fixed columns of a grid with more than one, drawn over the left of its body.
+class FrozenColumns : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        paintOutsideCells(this);
+    }
+};
+
+QString gridFontFamily()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
+
+} // namespace
+
+Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
+    : QTableView(parent), m_model(new GridModel(fixedRows, fixedCols, this)),
+      m_fixedRows(m_model->fixedRows()), m_fixedCols(m_model->fixedCols())
+{
+    // A new grid holds its header row and fixed columns (at least one column).
+    m_model->setCols(std::max(m_fixedCols, 1));
+    m_model->setRows(m_fixedRows);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Rows scroll by whole rows with the first shown row at the top, also at the end (see
+    // updateGeometries); sideways by pixels under frozen columns, else by whole columns.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(m_fixedCols >= 2 ? QAbstractItemView::ScrollPerPixel
+                                             : QAbstractItemView::ScrollPerItem);
+    horizontalHeader()->setVisible(m_model->headerRows() == 1);
+    verticalHeader()->setVisible(m_model->headerCols() == 1);
+    setStyleSheet(QStringLiteral("Grid { gridline-color: rgb(128, 128, 128); }"));
+
+    auto* hh = static_cast<GridHeader*>(horizontalHeader());
+    auto* vh = static_cast<GridHeader*>(verticalHeader());
+    connect(hh, &GridHeader::sectionClickedByUser, this,
+            [this](int section) { clickedFixedRow(section + m_model->headerCols()); });
+    connect(vh, &GridHeader::sectionClickedByUser, this,
+            [this](int section) { clickedFixedCol(section + m_model->headerRows()); });
+    connect(this, &QAbstractItemView::clicked, this, &Grid::clickedIndex);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncingCurrent || !current.isValid())
+                    return;
+                m_row = m_model->gridRow(current);
+                m_col = m_model->gridCol(current);
+            });
+    if (m_model->headerCols() == 1 && m_model->headerRows() == 1) {
+        for (QAbstractButton* button :
+             findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            m_corner = button;
+            button->installEventFilter(this);
+        }
+    }
+
+    if (m_fixedCols >= 2) {
+        m_frozen = new FrozenColumns(this);
+        m_frozen->setHorizontalHeader(new GridHeader(Qt::Horizontal, m_frozen));
+        m_frozen->setModel(m_model);
+        QItemSelectionModel* own = m_frozen->selectionModel();
+        m_frozen->setSelectionModel(selectionModel());
+        delete own;
+        m_frozen->setItemDelegate(new GridDelegate(m_frozen));
+        m_frozen->verticalHeader()->hide();
+        m_frozen->horizontalHeader()->setVisible(m_model->headerRows() == 1);
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setAutoScroll(false);
+        m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_frozen->setSelectionMode(QAbstractItemView::NoSelection);
+        m_frozen->setWordWrap(false);
+        m_frozen->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->setStyleSheet(
+            QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
+        viewport()->stackUnder(m_frozen);
+        connect(static_cast<GridHeader*>(m_frozen->horizontalHeader()),
+                &GridHeader::sectionClickedByUser, this,
+                [this](int section) { clickedFixedRow(section); });
+        connect(m_frozen, &QAbstractItemView::clicked, this, &Grid::clickedIndex);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        m_frozen->show();
+    }
+
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_pendingTop = -1; });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+        // Dragging or showing a cell may stop between rows: move on to the next whole row.
+        const int h = std::max(m_rowHeight, 1);
+        if (!m_inGeometries && value % h != 0)
+            verticalScrollBar()->setValue(
+                std::min((value / h + 1) * h, verticalScrollBar()->maximum()));
+    });
+    // After the views' own handlers (the frozen view's header resets with the model too).
+    connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::afterReset);
+    applyFont();
+}
+
+Grid::~Grid() = default;
+
+void Grid::layoutNow() const
+{
+    auto* self = const_cast<Grid*>(this);
+    m_model->flush();
+    self->executeDelayedItemsLayout();
+    self->updateGeometries();
+}
+
+void Grid::setRows(int count)
+{
+    const int old = rows();
+    m_model->setRows(count);
+    if (m_row >= rows())
+        m_row = rows() - 1;
+    if (rows() < old)
+        clampScrollAfterShrink();
+}
+
+int Grid::rows() const
+{
+    return m_model->rows();
+}
+
+void Grid::setCols(int count)
+{
+    m_model->setCols(count);
+    if (m_col >= cols())
+        m_col = std::max(cols() - 1, 0);
+}
+
+int Grid::cols() const
+{
+    return m_model->cols();
+}
+
+void Grid::setFontSize(double points)
+{
+    m_fontSize = points;
+    applyFont();
+}
+
+void Grid::applyFont()
+{
+    QFont f(gridFontFamily());
+    f.setPointSizeF(m_fontSize);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+    verticalHeader()->setFont(f);
+    // Rows as high as the font's em plus a little room, as the layout's grids were drawn.
+    m_rowHeight = QFontInfo(f).pixelSize() + 3;
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    horizontalHeader()->setFixedHeight(m_rowHeight);
+    if (m_frozen) {
+        m_frozen->setFont(f);
+        m_frozen->horizontalHeader()->setFont(f);
+        m_frozen->verticalHeader()->setMinimumSectionSize(0);
+        m_frozen->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+        m_frozen->horizontalHeader()->setFixedHeight(m_rowHeight);
+        updateFrozenGeometry();
+    }
+}
+
+void Grid::setColWidth(int col, int twips)
+{
+    if (col < 0)
+        return;
+    if (col >= static_cast<int>(m_widths.size()))
+        m_widths.resize(col + 1, DefaultColWidth);
+    m_widths[col] = std::max(twips, 0);
+    applyWidth(col);
+    updateFrozenGeometry();
+}
+
+int Grid::colWidth(int col) const
+{
+    if (col >= 0 && col < static_cast<int>(m_widths.size()))
+        return m_widths[col];
+    return DefaultColWidth;
+}
+
+void Grid::applyWidth(int col)
+{
+    const int px = Twips::toPixels(colWidth(col));
+    const int hc = m_model->headerCols();
+    if (col < hc) {
+        verticalHeader()->setFixedWidth(px);
+        return;
+    }
+    if (col - hc < horizontalHeader()->count())
+        horizontalHeader()->resizeSection(col - hc, px);
+    if (m_frozen && col < m_frozen->horizontalHeader()->count())
+        m_frozen->horizontalHeader()->resizeSection(col, px);
+}
+
+void Grid::applyWidths()
+{
+    for (int c = 0; c < cols(); ++c)
+        applyWidth(c);
+    updateFrozenGeometry();
+}
+
+void Grid::setColAlignment(int col, Align align)
+{
+    m_model->setColAlignment(col, static_cast<int>(align));
+}
+
+void Grid::setFixedAlignment(int col, Align align)
+{
+    m_model->setFixedAlignment(col, static_cast<int>(align));
+}
+
+int Grid::colAlignment(int col) const
+{
+    return m_model->colAlignment(col);
+}
+
+int Grid::fixedAlignment(int col) const
+{
+    return m_model->fixedAlignment(col);
+}
+
+void Grid::select(int row, int col)
+{
+    if (!m_model->contains(row, col)) {
+        qWarning("Grid: cannot select (%d, %d) of %d x %d", row, col, rows(), cols());
+        return;
+    }
+    m_row = row;
+    m_col = col;
+    // During a fill the views catch up at the next flush (afterReset).
+    if (!m_model->isShapeDirty())
+        applyCurrent();
+}
+
+void Grid::applyCurrent()
+{
+    const int hr = m_model->headerRows();
+    const int hc = m_model->headerCols();
+    QModelIndex index;
+    // Fixed cells can be current for the operations but are not marked in the views.
+    if (m_row >= std::max(hr, m_fixedRows) && m_col >= std::max(hc, m_fixedCols) &&
+        m_model->contains(m_row, m_col))
+        index = m_model->index(m_row - hr, m_col - hc);
+    if (selectionModel()->currentIndex() == index)
+        return;
+    // Moving the current cell from code does not scroll, as with the layout's grids.
+    m_syncingCurrent = true;
+    const bool scroll = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    setAutoScroll(scroll);
+    m_syncingCurrent = false;
+}
+
+void Grid::setText(const QString& text)
+{
+    m_model->setText(m_row, m_col, text);
+}
+
+QString Grid::text() const
+{
+    return m_model->text(m_row, m_col);
+}
+
+void Grid::setCellBack(const QColor& colour)
+{
+    m_model->setBack(m_row, m_col, colour);
+}
+
+void Grid::setCellFore(const QColor& colour)
+{
+    m_model->setFore(m_row, m_col, colour);
+}
+
+void Grid::setCellText(int row, int col, const QString& text)
+{
+    m_model->setText(row, col, text);
+}
+
+QString Grid::cellText(int row, int col) const
+{
+    return m_model->text(row, col);
+}
+
+QHash<QString, QColor> Grid::setBackColours() const
+{
+    return m_model->backColours();
+}
+
+QHash<QString, QColor> Grid::setForeColours() const
+{
+    return m_model->foreColours();
+}
+
+void Grid::setFixedForeColour(const QColor& colour)
+{
+    m_model->setFixedForeColour(colour);
+}
+
+QColor Grid::fixedForeColour() const
+{
+    return m_model->fixedForeColour();
+}
+
+void Grid::setTopRow(int row)
+{
+    layoutNow();
+    applyTop(row);
+    // A hidden grid does not know its final size yet: scroll again when it is shown.
+    m_pendingTop = isVisible() ? -1 : row;
+}
+
+void Grid::applyTop(int row)
+{
+    const int dataRows = m_model->rowCount();
+    if (dataRows == 0)
+        return;
+    const int index = std::clamp(row - m_model->headerRows(), 0, dataRows - 1);
+    verticalScrollBar()->setValue(index * m_rowHeight);
+}
+
+int Grid::topRow() const
+{
+    layoutNow();
+    return m_fixedRows + std::max(verticalScrollBar()->value(), 0) / std::max(m_rowHeight, 1);
+}
+
+void Grid::clampScrollAfterShrink()
+{
+    // The views see the new row count only at the next flush; until then keep the first
+    // shown row where it would be for the new count, so a grid emptied and refilled before
+    // that flush starts at its top again.
+    m_pendingTop = -1;
+    const int maxTop = maxTopIndex() * m_rowHeight;
+    if (verticalScrollBar()->value() > maxTop)
+        verticalScrollBar()->setValue(maxTop);
+}
+
+void Grid::sortRows(bool ascending, SortKind kind)
+{
+    m_model->sortRows(m_col, ascending, kind == SortKind::Number);
+}
+
+void Grid::removeRow(int row)
+{
+    const int old = rows();
+    m_model->removeRow(row);
+    if (rows() == old)
+        return;
+    if (m_row >= rows())
+        m_row = rows() - 1;
+    clampScrollAfterShrink();
+}
+
+void Grid::clearCells()
+{
+    m_model->clearCells();
+}
+
+void Grid::appendRow(const QStringList& texts)
+{
+    m_model->appendRow(texts);
+}
+
+QRect Grid::cellRect(int row, int col) const
+{
+    layoutNow();
+    if (!m_model->contains(row, col))
+        return QRect();
+    const int hr = m_model->headerRows();
+    const int hc = m_model->headerCols();
+    if (row < hr && col < hc)
+        return m_corner ? m_corner->rect() : QRect();
+    if (m_frozen && col < m_fixedCols) {
+        if (row < hr) {
+            const QHeaderView* h = m_frozen->horizontalHeader();
+            return QRect(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+        }
+        return m_frozen->visualRect(m_model->index(row - hr, col));
+    }
+    if (row < hr) {
+        const QHeaderView* h = horizontalHeader();
+        return QRect(h->sectionViewportPosition(col - hc), 0, h->sectionSize(col - hc),
+                     h->height());
+    }
+    if (col < hc) {
+        const QHeaderView* h = verticalHeader();
+        return QRect(0, h->sectionViewportPosition(row - hr), h->width(), h->sectionSize(row - hr));
+    }
+    return visualRect(m_model->index(row - hr, col - hc));
+}
+
+QWidget* Grid::cellWidget(int row, int col) const
+{
+    layoutNow();
+    const int hr = m_model->headerRows();
+    const int hc = m_model->headerCols();
+    if (row < hr && col < hc)
+        return m_corner;
+    if (m_frozen && col < m_fixedCols)
+        return row < hr ? m_frozen->horizontalHeader()->viewport() : m_frozen->viewport();
+    if (row < hr)
+        return horizontalHeader()->viewport();
+    if (col < hc)
+        return verticalHeader()->viewport();
+    return viewport();
+}
+
+void Grid::scrollToCell(int row, int col)
+{
+    layoutNow();
+    m_pendingTop = -1;
+    if (!m_model->contains(row, col) || m_model->rowCount() == 0 || m_model->columnCount() == 0)
+        return;
+    const int hr = m_model->headerRows();
+    const int hc = m_model->headerCols();
+    // Fixed rows and columns are always in view: keep that direction as it is.
+    const int modelRow = row >= hr ? row - hr : -1;
+    const int modelCol = col >= std::max(hc, m_fixedCols) ? col - hc : -1;
+    const int x = horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    scrollTo(m_model->index(std::max(modelRow, 0), std::max(modelCol, 0)), EnsureVisible);
+    if (modelRow < 0)
+        verticalScrollBar()->setValue(y);
+    if (modelCol < 0)
+        horizontalScrollBar()->setValue(x);
+}
+
+void Grid::afterReset()
+{
+    // A reset forgets the section sizes and hidden columns.
+    applyWidths();
+    if (m_frozen) {
+        for (int c = 0; c < cols(); ++c)
+            m_frozen->setColumnHidden(c, c >= m_fixedCols);
+        updateFrozenGeometry();
+    }
+    applyCurrent();
+}
+
+void Grid::clickedIndex(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int row = m_model->gridRow(index);
+    const int col = m_model->gridCol(index);
+    if (col < m_fixedCols) {
+        clickedFixedCol(row);
+        return;
+    }
+    m_row = row;
+    m_col = col;
+    applyCurrent();
+    emit cellClicked();
+}
+
+void Grid::clickedFixedRow(int col)
+{
+    m_row = rows() > m_fixedRows ? m_fixedRows : 0;
+    m_col = col;
+    applyCurrent();
+    emit cellClicked();
+}
+
+void Grid::clickedFixedCol(int row)
+{
+    m_row = row;
+    m_col = cols() > m_fixedCols ? m_fixedCols : 0;
+    applyCurrent();
+    emit cellClicked();
+}
+
+bool Grid::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Show:
+    case QEvent::Polish:
+        m_model->flush();
+        break;
+    default:
+        break;
+    }
+    return QTableView::event(event);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        QPainter painter(m_corner);
+        painter.setFont(font());
+        GridHeader::paintCell(&painter, m_corner->rect(), m_model->text(0, 0),
+                              m_model->cellAlignment(0, 0), m_model->drawnBack(0, 0),
+                              m_model->drawnFore(0, 0));
+        return true;
+    }
+    if (watched == m_corner &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick))
+        return true;
+    return QTableView::eventFilter(watched, event);
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (m_pendingTop >= 0) {
+        layoutNow();
+        applyTop(m_pendingTop);
+        m_pendingTop = -1;
+    }
+}
+
+void Grid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+int Grid::maxTopIndex() const
+{
+    const int dataRows = rows() - m_model->headerRows();
+    return dataRows > rowsInView() ? dataRows - 1 : 0;
+}
+
+int Grid::rowsInView() const
+{
+    return std::max(1, viewport()->height() / std::max(m_rowHeight, 1));
+}
+
+void Grid::updateGeometries()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    m_inGeometries = true;
+    QTableView::updateGeometries();
+    m_inGeometries = false;
+    // Scroll in whole rows. A grid longer than its view scrolls until its last row is the top
+    // one shown (the views bring the newest row to the top that way); a grid that fits does
+    // not scroll.
+    const int fit = rowsInView();
+    const int maxTop = maxTopIndex();
+    bar->setRange(0, maxTop * m_rowHeight);
+    bar->setSingleStep(m_rowHeight);
+    bar->setPageStep(fit * m_rowHeight);
+    // Qt's own range may have cut the value short of ours.
+    bar->setValue(std::min(before, bar->maximum()));
+    if (m_frozen) {
+        QScrollBar* frozenBar = m_frozen->verticalScrollBar();
+        frozenBar->setRange(0, maxTop * m_rowHeight);
+        frozenBar->setSingleStep(m_rowHeight);
+        frozenBar->setPageStep(fit * m_rowHeight);
+    }
+    updateFrozenGeometry();
+}
+
+void Grid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    paintOutsideCells(this);
+}
+
+void Grid::updateFrozenGeometry()
+{
+    if (!m_frozen)
+        return;
+    int width = 0;
+    for (int c = 0; c < std::min(m_fixedCols, cols()); ++c)
+        width += Twips::toPixels(colWidth(c));
+    const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    m_frozen->setGeometry(frameWidth(), frameWidth(), std::min(width, viewport()->width()),
+                          viewport()->height() + headerHeight);
+}

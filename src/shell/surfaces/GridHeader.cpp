@@ -1,0 +1,100 @@
+#include "GridHeader.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent)
+{
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(0);
+    setSectionResizeMode(QHeaderView::Fixed);
+}
+
+QColor GridHeader::lineColour()
+{
+    return QColor(192, 192, 192);
+}
+
+void GridHeader::paintCell(QPainter* painter, const QRect& rect, const QString& text,
+                           Qt::Alignment align, const QColor& back, const QColor& fore)
+{
+    if (rect.isEmpty())
+        return;
+    painter->fillRect(rect, back);
+    painter->setPen(fore);
+    painter->drawText(rect.adjusted(TextMargin, 0, -TextMargin, -1),
+                      int(align) | Qt::TextSingleLine, text);
+    painter->setPen(lineColour());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QAbstractItemModel* m = model();
+    if (!m)
+        return;
+    const Qt::Orientation o = orientation();
+    const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
+    const QVariant alignData = m->headerData(logicalIndex, o, Qt::TextAlignmentRole);
+    const Qt::Alignment align =
+        alignData.isValid() ? alignData.value<Qt::Alignment>() : (Qt::AlignLeft | Qt::AlignVCenter);
+    const QVariant backData = m->headerData(logicalIndex, o, Qt::BackgroundRole);
+    const QVariant foreData = m->headerData(logicalIndex, o, Qt::ForegroundRole);
+    const QColor back =
+        backData.isValid() ? backData.value<QBrush>().color() : palette().color(QPalette::Button);
+    const QColor fore = foreData.isValid() ? foreData.value<QBrush>().color()
+                                           : palette().color(QPalette::ButtonText);
+    painter->save();
+    painter->setFont(font());
+    paintCell(painter, rect, text, align, back, fore);
+    painter->restore();
+}
+
+void GridHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    // Beyond the last cell the grid shows its dark background, as the body does.
+    const int end = length() - offset();
+    const int extent = orientation() == Qt::Horizontal ? viewport()->width() : viewport()->height();
+    if (end < extent) {
+        QPainter painter(viewport());
+        const QRect rest = orientation() == Qt::Horizontal
+                               ? QRect(end, 0, extent - end, viewport()->height())
+                               : QRect(0, end, viewport()->width(), extent - end);
+        painter.fillRect(rest, QApplication::palette().color(QPalette::Dark));
+    }
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event)
+{
+    const int pos = orientation() == Qt::Horizontal ? event->position().toPoint().x()
+                                                    : event->position().toPoint().y();
+    m_pressed = event->button() == Qt::LeftButton ? logicalIndexAt(pos) : -1;
+    event->accept();
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pos = orientation() == Qt::Horizontal ? event->position().toPoint().x()
+                                                    : event->position().toPoint().y();
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    event->accept();
+    if (event->button() == Qt::LeftButton && pressed >= 0 && logicalIndexAt(pos) == pressed)
+        emit sectionClickedByUser(pressed);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,63 @@
+#include "ButtonPainter.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWidget>
+#include <qdrawutil.h>
+
+namespace ButtonPainter {
+
+void paint(QPainter& painter, const QWidget& widget, const Face& face)
+{
+    const QRect all = widget.rect();
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Button, face.back);
+    const QBrush fill(face.back);
+    qDrawWinButton(&painter, all, palette, face.sunken, &fill);
+
+    QRect content = all.adjusted(3, 3, -3, -3);
+    if (face.sunken)
+        content.translate(1, 1);
+
+    const QFontMetrics metrics(widget.font());
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    QRect textBox;
+    if (!face.text.isEmpty())
+        textBox =
+            metrics.boundingRect(QRect(0, 0, content.width(), content.height()), flags, face.text);
+    QSize iconSize;
+    if (!face.icon.isNull()) {
+        iconSize = face.iconSize.isValid() ? face.iconSize : QSize(24, 24);
+        const int room = content.height() - (textBox.isNull() ? 0 : textBox.height() + 2);
+        if (iconSize.height() > room && room > 0)
+            iconSize.scale(iconSize.width(), room, Qt::KeepAspectRatio);
+    }
+    const int gap = (!iconSize.isEmpty() && !textBox.isNull()) ? 2 : 0;
+    const int height = (iconSize.isEmpty() ? 0 : iconSize.height()) + gap +
+                       (textBox.isNull() ? 0 : textBox.height());
+    int y = content.top() + std::max(0, (content.height() - height) / 2);
+    if (!iconSize.isEmpty()) {
+        const QIcon::Mode mode = face.enabled ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pixmap = face.icon.pixmap(iconSize, widget.devicePixelRatioF(), mode);
+        const QSize shown = pixmap.deviceIndependentSize().toSize();
+        painter.drawPixmap(content.left() + (content.width() - shown.width()) / 2, y, pixmap);
+        y += iconSize.height() + gap;
+    }
+    if (!textBox.isNull()) {
+        painter.setFont(widget.font());
+        painter.setPen(widget.palette().color(face.enabled ? QPalette::Active : QPalette::Disabled,
+                                              QPalette::ButtonText));
+        painter.drawText(QRect(content.left(), y, content.width(), content.bottom() - y + 1), flags,
+                         face.text);
+    }
+    if (face.focus) {
+        QStyleOptionFocusRect option;
+        option.initFrom(&widget);
+        option.rect = all.adjusted(4, 4, -4, -4);
+        option.backgroundColor = face.back;
+        widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+    }
+}
+
+} // namespace ButtonPainter

@@ -1,0 +1,50 @@
+#include "ColourLabel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+ColourLabel::ColourLabel(QWidget* parent) : QLabel(parent)
+{
+    // An unset background is the button face the window shows through; the text colour is
+    // the system window text until a view sets one.
+    m_fore = palette().color(QPalette::WindowText);
+}
+
+void ColourLabel::setBack(const QColor& colour)
+{
+    m_back = colour;
+    applyColours();
+}
+
+void ColourLabel::setFore(const QColor& colour)
+{
+    m_fore = colour.isValid() ? colour : QApplication::palette().color(QPalette::WindowText);
+    applyColours();
+}
+
+void ColourLabel::applyColours()
+{
+    QPalette pal = palette();
+    if (m_back.isValid())
+        pal.setColor(QPalette::Window, m_back);
+    pal.setColor(QPalette::WindowText, m_fore);
+    setPalette(pal);
+    setAutoFillBackground(m_back.isValid());
+}
+
+void ColourLabel::setSingleBorder(bool on)
+{
+    m_border = on;
+    setContentsMargins(on ? 1 : 0, on ? 1 : 0, on ? 1 : 0, on ? 1 : 0);
+    update();
+}
+
+void ColourLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!m_border)
+        return;
+    QPainter painter(this);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
