@@ -171,6 +171,8 @@ void Chart::Impl::rebuild()
         categoryAxis->append(categories);
         categoryAxis->setLabelsFont(font);
         categoryAxis->setGridLineVisible(false);
+        // Short labels under narrow bars: show them whole rather than as "…".
+        categoryAxis->setTruncateLabels(false);
         chart->addAxis(categoryAxis, Qt::AlignBottom);
         chart->addAxis(valueAxis, Qt::AlignLeft);
         series->attachAxis(categoryAxis);
