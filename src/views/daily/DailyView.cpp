@@ -1,5 +1,6 @@
 #include "views/daily/DailyView.h"
 
+#include "shell/ChartRows.h"
 #include "shell/Clock.h"
 #include "shell/Dialogs.h"
 #include "shell/FrmMain.h"
@@ -359,48 +360,22 @@ void DailyView::pressChartButton(GraphicalButton* pressed)
         b->setBackColour(b == pressed ? PressedColour : QColor());
 }
 
-void DailyView::fillChartFrom(Grid* grid, int labelColumn, int valueColumn)
-{
-    // Short labels keep a crowded chart readable: one character from 17 rows on.
-    const int labelLength = grid->rows() >= 18 ? 1 : 2;
-    QVector<Chart::Row> rows;
-    rows.reserve(grid->rows() - 1);
-    for (int i = 1; i < grid->rows(); ++i)
-        rows.append({grid->cellText(i, labelColumn).left(labelLength), grid->cellText(i, valueColumn)});
-    mcrMain->setRowsAt(std::move(rows));
-}
-
 void DailyView::cmdDay_Click()
 {
     pressChartButton(cmdDay);
-    fillChartFrom(msgDayList, 2, 3);
+    mcrMain->setRowsAt(ChartRows::fromGrid(*msgDayList, 2, 3));
 }
 
 void DailyView::cmdTotal_Click()
 {
     pressChartButton(cmdTotal);
-    fillChartFrom(msgDayTotal, 1, 3);
+    mcrMain->setRowsAt(ChartRows::fromGrid(*msgDayTotal, 1, 3));
 }
 
 void DailyView::cmdJikan_Click()
 {
     pressChartButton(cmdJikan);
-    std::array<qint64, 25> hourTotals{};
-    for (int i = 1; i < msgDayList->rows(); ++i) {
-        bool ok = false;
-        const int hour = msgDayList->cellText(i, 1).left(2).toInt(&ok);
-        // A time the program did not write (no hour 00 to 24) has no place among the hours.
-        if (!ok || hour < 0 || hour > 24)
-            continue;
-        float count = 0.0f;
-        Numbers::parseCount(msgDayList->cellText(i, 3), count);
-        hourTotals[hour] = Numbers::addRounded(hourTotals[hour], count);
-    }
-    QVector<Chart::Row> rows;
-    rows.reserve(24);
-    for (int h = 0; h < 24; ++h)
-        rows.append({QStringLiteral(" ") + QString::number(h), QString::number(hourTotals[h])});
-    mcrMain->setRowsAt(std::move(rows));
+    mcrMain->setRowsAt(ChartRows::hourTotals(*msgDayList, 1, 3));
 }
 
 void DailyView::lstAct_Click()

@@ -84,7 +84,6 @@ protected:
 private:
     void buildControls();
     void mtvmain_DateClick(const QDate& date);
-    void fillChartFrom(Grid* grid, int labelColumn, int valueColumn);
     void showRating(int kinds);
     void pressChartButton(GraphicalButton* pressed);
     void stepCount(double delta);

@@ -1,5 +1,6 @@
 #include "views/history/HistoryView.h"
 
+#include "shell/ChartRows.h"
 #include "shell/Dialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/Twips.h"
@@ -344,19 +345,6 @@ void HistoryView::showDayTable(bool dayTable)
     msgDayList2->setVisible(!dayTable);
 }
 
-void HistoryView::fillLabelledChart(Chart* chart, const Grid* grid, int labelColumn,
-                                    int valueColumn)
-{
-    // A crowded chart keeps readable labels: one character from 17 rows on.
-    const int labelLength = grid->rows() <= 17 ? 2 : 1;
-    QVector<Chart::Row> rows;
-    rows.reserve(std::max(grid->rows() - 1, 0));
-    for (int i = 1; i < grid->rows(); ++i)
-        rows.append(
-            {grid->cellText(i, labelColumn).left(labelLength), grid->cellText(i, valueColumn)});
-    chart->setRowsAt(std::move(rows));
-}
-
 void HistoryView::fillDayTrend(int valueColumn)
 {
     mcrMain3->setRowCount(0);
@@ -373,37 +361,21 @@ void HistoryView::cmdDay2_Click()
     pressChartButton(cmdDay2, RecordSideColour);
     showRecordSide(true);
     showDayTable(false);
-    fillLabelledChart(mcrMain3, msgDayList2, 3, 4);
+    mcrMain3->setRowsAt(ChartRows::fromGrid(*msgDayList2, 3, 4));
 }
 
 void HistoryView::cmdTotal2_Click()
 {
     pressChartButton(cmdTotal2, RecordSideColour);
     showRecordSide(false);
-    fillLabelledChart(mcrMain2, msgDayTotal2, 1, 3);
+    mcrMain2->setRowsAt(ChartRows::fromGrid(*msgDayTotal2, 1, 3));
 }
 
 void HistoryView::cmdJikan2_Click()
 {
     pressChartButton(cmdJikan2, RecordSideColour);
     showRecordSide(false);
-    // Hours 0 to 24; hour 24 is summed but not charted.
-    std::array<qint64, 25> hourSums{};
-    for (int i = 1; i < msgDayList2->rows(); ++i) {
-        const qint64 hour =
-            Numbers::roundHalfEven(Numbers::leadingNumber(msgDayList2->cellText(i, 2).left(2)));
-        // A time the program did not write has no place among the hours.
-        if (hour < 0 || hour > 24)
-            continue;
-        float count = 0.0f;
-        Numbers::parseCount(msgDayList2->cellText(i, 4), count);
-        hourSums[hour] = Numbers::addRounded(hourSums[hour], count);
-    }
-    QVector<Chart::Row> rows;
-    rows.reserve(24);
-    for (int h = 0; h < 24; ++h)
-        rows.append({QStringLiteral(" ") + QString::number(h), QString::number(hourSums[h])});
-    mcrMain2->setRowsAt(std::move(rows));
+    mcrMain2->setRowsAt(ChartRows::hourTotals(*msgDayList2, 2, 4));
 }
 
 void HistoryView::cmdHigoto_Click()

@@ -50,7 +50,6 @@ private:
     void showRecordSide(bool recordChart);
     void showDayTable(bool dayTable);
     // The record and item charts: one row per grid row, labels shortened.
-    void fillLabelledChart(Chart* chart, const Grid* grid, int labelColumn, int valueColumn);
     // The day-trend charts: emptied, then one unlabelled row per day.
     void fillDayTrend(int valueColumn);
 
