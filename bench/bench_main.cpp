@@ -210,11 +210,11 @@ int main(int argc, char* argv[])
     report(out, "save that inserts mid-year (with rebuild)", insert, 100);
     report(out, "open the history view", history, 150);
     const char* chartNames[] = {"項目別トータル回数", "時間別トータル回数", "日別推移 （セット数）",
-                                "日別推移 （合計）", "日別推移 （平均）", "時系列データ"};
+                                "日別推移 （合計）",  "日別推移 （平均）",  "時系列データ"};
     for (int i = 0; i < 6; ++i)
         if (!charts[i].isEmpty())
-            report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])), charts[i],
-                   100);
+            report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
+                   charts[i], 100);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -18,8 +18,9 @@ int main(int argc, char* argv[])
     AppSetup::takeScreenScale();
 
     if (!Cp932::available()) {
-        QMessageBox::critical(nullptr, QStringLiteral("ポラリノ"),
-                              QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("ポラリノ"),
+            QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
         return 1;
     }
 

@@ -16,9 +16,9 @@ void installFonts()
     const QString fixed = QStringLiteral("ＭＳ ゴシック");
     const QStringList families = QFontDatabase::families();
     if (!families.contains(proportional))
-        QFont::insertSubstitutions(proportional, {QStringLiteral("Noto Sans CJK JP"),
-                                                  QStringLiteral("Noto Sans JP"),
-                                                  QStringLiteral("IPAPGothic")});
+        QFont::insertSubstitutions(proportional,
+                                   {QStringLiteral("Noto Sans CJK JP"),
+                                    QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic")});
     if (!families.contains(fixed))
         QFont::insertSubstitutions(fixed, {QStringLiteral("Noto Sans Mono CJK JP"),
                                            QStringLiteral("Noto Sans CJK JP"),

@@ -13,7 +13,8 @@ QVector<Chart::Row> fromGrid(const Grid& grid, int labelColumn, int valueColumn)
     QVector<Chart::Row> rows;
     rows.reserve(std::max(grid.rows() - 1, 0));
     for (int i = 1; i < grid.rows(); ++i)
-        rows.append({grid.cellText(i, labelColumn).left(labelLength), grid.cellText(i, valueColumn)});
+        rows.append(
+            {grid.cellText(i, labelColumn).left(labelLength), grid.cellText(i, valueColumn)});
     return rows;
 }
 

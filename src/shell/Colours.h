@@ -5,7 +5,10 @@
 // Colours that more than one view uses.
 namespace Colours {
 
-inline QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+inline QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 
 // The system's button face, read from the application palette.
 QColor buttonFace();

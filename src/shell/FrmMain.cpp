@@ -41,20 +41,24 @@ QString startupHelpText()
 {
     const QString br = QStringLiteral("\r\n");
     return QStringLiteral("ポラリノに興味をもっていただきありがとうございます。(^o^)／") + br + br +
-           QStringLiteral("このソフトは簡単入力、楽しい表示で三日坊主とさよならする継続支援ソフトです。") + br +
-           QStringLiteral("メニューと回数を入力するだけの超簡単入力！") + br +
+           QStringLiteral(
+               "このソフトは簡単入力、楽しい表示で三日坊主とさよならする継続支援ソフトです。") +
+           br + QStringLiteral("メニューと回数を入力するだけの超簡単入力！") + br +
            QStringLiteral("多彩な表示内容で行動意識の継続を促します。 ") + br + br +
-           QStringLiteral("※サンプルでは『筋トレ』をテーマにしていますが、工夫次第でいろいろ使えると思います。 ") +
+           QStringLiteral("※サンプルでは『筋トレ』をテーマにしていますが、工夫次第でいろいろ使える"
+                          "と思います。 ") +
            br + br + br + QStringLiteral("<入力方法>") + br +
            QStringLiteral("①「メニュー」リストから項目を選択します。") + br + br +
            QStringLiteral("②前回の回数が表示されますので↑↓ボタンで今回の回数を指定します。") + br +
            QStringLiteral("（表示欄に直接入力してEnterキーでもＯＫ）") + br + br +
-           QStringLiteral("③あとはフロッピーアイコン（保存ボタン）をクリックするかEnterキーを押すだけ。") + br + br +
-           QStringLiteral("リストとグラフに結果が表示されます。") + br +
-           QStringLiteral("グラフは生データ、項目別、時間別の３つに切り替えることができます。") + br + br +
+           QStringLiteral(
+               "③あとはフロッピーアイコン（保存ボタン）をクリックするかEnterキーを押すだけ。") +
+           br + br + QStringLiteral("リストとグラフに結果が表示されます。") + br +
+           QStringLiteral("グラフは生データ、項目別、時間別の３つに切り替えることができます。") +
+           br + br +
            QStringLiteral("左上のフェイスマークはその日での実行種類数に連動しています。") + br +
-           QStringLiteral("１種類で「ムスッ」、２種類で「ニコ」、３種類以上で「笑い」です。") + br + br +
-           QStringLiteral("その他、色の変化でも把握できます。") + br;
+           QStringLiteral("１種類で「ムスッ」、２種類で「ニコ」、３種類以上で「笑い」です。") + br +
+           br + QStringLiteral("その他、色の変化でも把握できます。") + br;
 }
 
 struct ToolbarEntry
@@ -69,8 +73,7 @@ struct ToolbarEntry
 
 } // namespace
 
-FrmMain::FrmMain(const AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+FrmMain::FrmMain(const AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     initResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -135,7 +138,7 @@ void FrmMain::buildToolbar()
 
 void FrmMain::buildFrames()
 {
-    QFrame* FrmMain::*frames[] = {&FrmMain::fraMain,    &FrmMain::fraRenTai, &FrmMain::fraTaijyu,
+    QFrame* FrmMain::*frames[] = {&FrmMain::fraMain,    &FrmMain::fraRenTai,  &FrmMain::fraTaijyu,
                                   &FrmMain::fraSyuukei, &FrmMain::fraBunseki, &FrmMain::fraCale,
                                   &FrmMain::fraMemo,    &FrmMain::fraSettei};
     const char* names[] = {"fraMain",    "fraRenTai", "fraTaijyu", "fraSyuukei",
@@ -151,9 +154,8 @@ void FrmMain::buildFrames()
 
     // Views whose frame has no content yet still switch like the others.
     const std::pair<GraphicalButton*, QFrame*> pending[] = {
-        {cmdTaijyu, fraTaijyu}, {cmdSyuukei, fraSyuukei},
-        {cmdBunseki, fraBunseki}, {cmdCale, fraCale},   {cmdMemo, fraMemo},
-        {cmdSettei, fraSettei}};
+        {cmdTaijyu, fraTaijyu}, {cmdSyuukei, fraSyuukei}, {cmdBunseki, fraBunseki},
+        {cmdCale, fraCale},     {cmdMemo, fraMemo},       {cmdSettei, fraSettei}};
     for (const auto& [button, frame] : pending) {
         QFrame* target = frame;
         connect(button, &QAbstractButton::clicked, this,
@@ -224,9 +226,12 @@ void FrmMain::checkMissingFiles()
     if (missing.size() == DiaryFiles::all().size()) {
         // A first start in an empty folder: the delivered sample diary shows what the program does.
         const std::pair<QString, QString> sample[] = {
-            {DiaryFiles::Data, ":/sample/data.txt"},       {DiaryFiles::Menu, ":/sample/menu.txt"},
-            {DiaryFiles::Private, ":/sample/private.txt"}, {DiaryFiles::Theme, ":/sample/theme.txt"},
-            {DiaryFiles::Memo, ":/sample/memo.txt"},       {DiaryFiles::Settings, ":/sample/settings.txt"}};
+            {DiaryFiles::Data, ":/sample/data.txt"},
+            {DiaryFiles::Menu, ":/sample/menu.txt"},
+            {DiaryFiles::Private, ":/sample/private.txt"},
+            {DiaryFiles::Theme, ":/sample/theme.txt"},
+            {DiaryFiles::Memo, ":/sample/memo.txt"},
+            {DiaryFiles::Settings, ":/sample/settings.txt"}};
         for (const auto& [name, resource] : sample) {
             QFile source(resource);
             if (!source.open(QIODevice::ReadOnly)) {
@@ -234,7 +239,8 @@ void FrmMain::checkMissingFiles()
                                     .arg(name, source.errorString()));
                 continue;
             }
-            const WriteStatus status = SafeWrite::replaceFile(folder.filePath(name), source.readAll());
+            const WriteStatus status =
+                SafeWrite::replaceFile(folder.filePath(name), source.readAll());
             if (!status.ok())
                 failures.append(status.error);
         }
@@ -255,7 +261,8 @@ void FrmMain::checkMissingFiles()
         }
         m_context.dialogs->information(
             QStringLiteral("ファイル作成"),
-            QStringLiteral("次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
+            QStringLiteral(
+                "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
                 missing.join(QStringLiteral("\r\n")));
     }
     if (!failures.isEmpty())
@@ -271,7 +278,8 @@ void FrmMain::reportBadLines(const QVector<BadLine>& badLines)
     QStringList lines;
     const int shown = std::min<qsizetype>(badLines.size(), 10);
     for (int i = 0; i < shown; ++i)
-        lines.append(QStringLiteral("%1行目: %2").arg(badLines[i].lineNumber).arg(badLines[i].text));
+        lines.append(
+            QStringLiteral("%1行目: %2").arg(badLines[i].lineNumber).arg(badLines[i].text));
     if (badLines.size() > shown)
         lines.append(QStringLiteral("ほか %1 行").arg(badLines.size() - shown));
     m_context.dialogs->warning(
@@ -343,15 +351,15 @@ void FrmMain::DSP_HELP()
 
 void FrmMain::HIDE_FRAMES()
 {
-    for (QFrame* frame : {fraTaijyu, fraBunseki, fraRenTai, fraMain, fraSettei, fraCale, fraMemo,
-                          fraSyuukei})
+    for (QFrame* frame :
+         {fraTaijyu, fraBunseki, fraRenTai, fraMain, fraSettei, fraCale, fraMemo, fraSyuukei})
         frame->hide();
 }
 
 QFrame* FrmMain::visibleFrame() const
 {
-    for (QFrame* frame : {fraMain, fraRenTai, fraTaijyu, fraSyuukei, fraBunseki, fraCale, fraMemo,
-                          fraSettei})
+    for (QFrame* frame :
+         {fraMain, fraRenTai, fraTaijyu, fraSyuukei, fraBunseki, fraCale, fraMemo, fraSettei})
         if (frame->isVisibleTo(const_cast<FrmMain*>(this)))
             return frame;
     return nullptr;

@@ -19,8 +19,8 @@ bool ScriptedDialogs::confirm(const QString& title, const QString& text)
     } else {
         ok = m_confirmAnswers.dequeue();
     }
-    m_log.append({Entry::Type::Message, title, text, "warning", "okcancel",
-                  QString(ok ? "ok" : "cancel")});
+    m_log.append(
+        {Entry::Type::Message, title, text, "warning", "okcancel", QString(ok ? "ok" : "cancel")});
     return ok;
 }
 

@@ -15,12 +15,17 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Entry
     {
-        enum class Type { Message, Input } type = Type::Message;
+        enum class Type
+        {
+            Message,
+            Input
+        } type = Type::Message;
         QString title;
-        QString text;   // message text, or the input prompt
-        QString icon;   // "information" or "warning" (messages)
-        QString buttons;// "ok" or "okcancel" (messages)
-        std::optional<QString> answer; // "ok"/"cancel" for messages; the text for input, nullopt = cancelled
+        QString text;    // message text, or the input prompt
+        QString icon;    // "information" or "warning" (messages)
+        QString buttons; // "ok" or "okcancel" (messages)
+        std::optional<QString>
+            answer; // "ok"/"cancel" for messages; the text for input, nullopt = cancelled
     };
 
     void information(const QString& title, const QString& text) override;

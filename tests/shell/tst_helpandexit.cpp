@@ -66,7 +66,8 @@ void TestHelpAndExit::switchingStoresAndIsRestored()
         QCOMPARE(d.readLines(DiaryFiles::Settings), QStringList{"\"ヘルプツアー\",0"});
         QTest::mouseClick(w.chkHelp, Qt::LeftButton);
         // Switching on does not show the current view's text.
-        QCOMPARE(d.messageTitles(), (QStringList{"ヘルプツアーＯＮ", "ヘルプツアーＯＦＦ", "ヘルプツアーＯＮ"}));
+        QCOMPARE(d.messageTitles(),
+                 (QStringList{"ヘルプツアーＯＮ", "ヘルプツアーＯＦＦ", "ヘルプツアーＯＮ"}));
     }
     d.dialogs.clearLog();
     FrmMain& again = d.start();

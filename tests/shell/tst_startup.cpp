@@ -14,8 +14,9 @@
 
 namespace {
 
-void writeSample(DiaryFixture& d, const QString& userName = "ソラネ", const QString& theme = "筋トレ編",
-                 const QString& firstDate = "2004/10/23", int helpTour = 1)
+void writeSample(DiaryFixture& d, const QString& userName = "ソラネ",
+                 const QString& theme = "筋トレ編", const QString& firstDate = "2004/10/23",
+                 int helpTour = 1)
 {
     d.write(DiaryFiles::Menu, {"腕立て伏せ", "腹筋"});
     d.write(DiaryFiles::Data, {DiaryFixture::record(firstDate, "07:00:00", "腹筋", "10"),
@@ -52,10 +53,18 @@ void TestStartup::windowTitle_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("title");
-    QTest::newRow("both") << "ソラネ" << "筋トレ編" << " ソラネ の ポラリノ ～ 筋トレ編";
-    QTest::newRow("no theme") << "ソラネ" << "" << " ソラネ の ポラリノ";
-    QTest::newRow("no name") << "" << "筋トレ編" << " ポラリノ ～ 筋トレ編";
-    QTest::newRow("neither") << "" << "" << " ポラリノ";
+    QTest::newRow("both") << "ソラネ"
+                          << "筋トレ編"
+                          << " ソラネ の ポラリノ ～ 筋トレ編";
+    QTest::newRow("no theme") << "ソラネ"
+                              << ""
+                              << " ソラネ の ポラリノ";
+    QTest::newRow("no name") << ""
+                             << "筋トレ編"
+                             << " ポラリノ ～ 筋トレ編";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << " ポラリノ";
 }
 
 void TestStartup::windowTitle()
@@ -92,13 +101,16 @@ void TestStartup::sampleDiaryOpensOnSampleDay()
     QCOMPARE(w.dailyView()->mtvmain->selectedDate(), QDate(2004, 10, 27));
     QCOMPARE(w.dailyView()->msgDayList->cellText(1, 2), QString("腕立て伏せ"));
     QCOMPARE(d.messageTitles(), (QStringList{"サンプル表示", "ヘルプツアー"}));
-    QCOMPARE(d.dialogs.log()[0].text, QString("サンプルとして2004年10月27日のデータを表示させています。"));
+    QCOMPARE(d.dialogs.log()[0].text,
+             QString("サンプルとして2004年10月27日のデータを表示させています。"));
     const QString help = d.dialogs.log()[1].text;
-    QVERIFY(help.startsWith("ポラリノに興味をもっていただきありがとうございます。(^o^)／\r\n\r\n"
-                            "このソフトは簡単入力、楽しい表示で三日坊主とさよならする継続支援ソフトです。\r\n"));
+    QVERIFY(help.startsWith(
+        "ポラリノに興味をもっていただきありがとうございます。(^o^)／\r\n\r\n"
+        "このソフトは簡単入力、楽しい表示で三日坊主とさよならする継続支援ソフトです。\r\n"));
     QVERIFY(help.contains("多彩な表示内容で行動意識の継続を促します。 \r\n\r\n※サンプルでは"));
     QVERIFY(help.contains("使えると思います。 \r\n\r\n\r\n<入力方法>\r\n①「メニュー」"));
-    QVERIFY(help.endsWith("３種類以上で「笑い」です。\r\n\r\nその他、色の変化でも把握できます。\r\n"));
+    QVERIFY(
+        help.endsWith("３種類以上で「笑い」です。\r\n\r\nその他、色の変化でも把握できます。\r\n"));
     QCOMPARE(d.dialogs.log()[1].icon, QString("information"));
 }
 
@@ -107,9 +119,15 @@ void TestStartup::anyChangedSampleValueOpensOnToday_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("firstDate");
-    QTest::newRow("user") << "ソラネ2" << "筋トレ編" << "2004/10/23";
-    QTest::newRow("theme") << "ソラネ" << "筋トレ" << "2004/10/23";
-    QTest::newRow("first record") << "ソラネ" << "筋トレ編" << "2004/10/22";
+    QTest::newRow("user") << "ソラネ2"
+                          << "筋トレ編"
+                          << "2004/10/23";
+    QTest::newRow("theme") << "ソラネ"
+                           << "筋トレ"
+                           << "2004/10/23";
+    QTest::newRow("first record") << "ソラネ"
+                                  << "筋トレ編"
+                                  << "2004/10/22";
 }
 
 void TestStartup::anyChangedSampleValueOpensOnToday()
@@ -179,9 +197,10 @@ void TestStartup::linesThatAreNotRecordsAreToldOnce()
 {
     DiaryFixture d;
     writeSample(d, "A", "", "2004/10/23", 0);
-    d.write(DiaryFiles::Data, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"),
-                               "壊れた行", DiaryFixture::record("2008/03/01", "08:00:00", "腹筋", "abc"),
-                               DiaryFixture::record("2008/03/01", "09:00:00", "腹筋", "5")});
+    d.write(DiaryFiles::Data,
+            {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"), "壊れた行",
+             DiaryFixture::record("2008/03/01", "08:00:00", "腹筋", "abc"),
+             DiaryFixture::record("2008/03/01", "09:00:00", "腹筋", "5")});
     FrmMain& w = d.start();
     QCOMPARE(d.messageTitles(), QStringList{"データ確認"});
     const QString text = d.dialogs.log()[0].text;

@@ -75,7 +75,8 @@ public:
     static QString record(const QString& date, const QString& time, const QString& item,
                           const QString& count, const QString& note = QString())
     {
-        return QStringLiteral("\"%1\",\"%2\",\"%3\",%4,\"%5\",\"\"").arg(date, time, item, count, note);
+        return QStringLiteral("\"%1\",\"%2\",\"%3\",%4,\"%5\",\"\"")
+            .arg(date, time, item, count, note);
     }
 
     FrmMain& start()

@@ -25,10 +25,9 @@ namespace {
 
 const QColor PressedColour(255, 192, 192);
 const QColor White(255, 255, 255);
-const std::array<QColor, 7> LedColours = {QColor(255, 192, 192), QColor(255, 224, 192),
-                                          QColor(255, 255, 192), QColor(192, 255, 192),
-                                          QColor(192, 255, 255), QColor(192, 192, 255),
-                                          QColor(255, 192, 255)};
+const std::array<QColor, 7> LedColours = {
+    QColor(255, 192, 192), QColor(255, 224, 192), QColor(255, 255, 192), QColor(192, 255, 192),
+    QColor(192, 255, 255), QColor(192, 192, 255), QColor(255, 192, 255)};
 
 QFont layoutFont(double points)
 {
@@ -69,7 +68,8 @@ void DailyView::buildControls()
     const char* faceFiles[] = {"nashi", "kana", "niko", "wara"};
     for (int i = 0; i < 4; ++i) {
         place(faces[i].first, faces[i].second, 150, 180, 480, 480);
-        faces[i].first->setPicture(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(faceFiles[i])));
+        faces[i].first->setPicture(
+            QStringLiteral(":/icons/%1.svg").arg(QLatin1String(faceFiles[i])));
         faces[i].first->hide();
     }
 
@@ -259,7 +259,8 @@ void DailyView::DSP_MAIN()
     QVector<int> itemSets(itemNames.size(), 0);
     QVector<qint64> itemTotals(itemNames.size(), 0);
 
-    const ReadResult<RecordList> read = RecordFile(DiaryFolder(m_host.context().diaryFolder)).readAll();
+    const ReadResult<RecordList> read =
+        RecordFile(DiaryFolder(m_host.context().diaryFolder)).readAll();
     if (read.status == ReadStatus::Unreadable)
         m_host.context().dialogs->warning(QStringLiteral("読み込みエラー"), read.error);
     const QVector<DiaryRecord>& records = read.value.records;
@@ -282,7 +283,8 @@ void DailyView::DSP_MAIN()
     for (const DiaryRecord& r : records) {
         if (r.date == day) {
             const int n = dayRecordNo;
-            msgDayList->appendRow({QString::number(n), r.time, r.item, Numbers::formatCount(r.count)});
+            msgDayList->appendRow(
+                {QString::number(n), r.time, r.item, Numbers::formatCount(r.count)});
             if (r.count > m_dayMaxCount)
                 m_dayMaxCount = r.count;
             dayLastCount = r.count;
@@ -453,6 +455,7 @@ void DailyView::cmdTaiHozon_Click()
     DSP_MAIN();
     disableCountButtons();
     if (s.SampleMode)
-        dialogs.information(QStringLiteral("サンプルで確認中"),
-                            QStringLiteral("ご自分のデータでスタートするときは「編集」画面を開いてください"));
+        dialogs.information(
+            QStringLiteral("サンプルで確認中"),
+            QStringLiteral("ご自分のデータでスタートするときは「編集」画面を開いてください"));
 }

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QStringList Menu = {"腕立て", "腹筋", "背筋", "スクワット", "懸垂", "体操", "ラン", "縄跳び", "ヨガ"};
+const QStringList Menu = {"腕立て", "腹筋", "背筋",   "スクワット", "懸垂",
+                          "体操",   "ラン", "縄跳び", "ヨガ"};
 
 QStringList column(const Grid* grid, int col)
 {
@@ -105,7 +106,8 @@ void TestDailyView::rating()
     DiaryFixture d;
     QStringList records;
     for (int i = 0; i < kinds; ++i)
-        records.append(DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), Menu[i], "10"));
+        records.append(
+            DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), Menu[i], "10"));
     // A second set of the first item adds no kind.
     records.append(DiaryFixture::record("2008/03/01", "08:00:00", Menu[0], "5"));
     d.writeDiary(Menu, records);
@@ -208,7 +210,8 @@ void TestDailyView::longDayScrollsToLastRecord()
     DiaryFixture d;
     QStringList lines;
     for (int i = 0; i < records; ++i)
-        lines.append(DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), "腹筋", "10"));
+        lines.append(
+            DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), "腹筋", "10"));
     d.writeDiary(Menu, lines);
     d.start();
     QCOMPARE(d.window->dailyView()->msgDayList->topRow(), topRow);
@@ -261,7 +264,8 @@ void TestDailyView::chartLabelsShortenFrom17Records()
     DiaryFixture d;
     QStringList lines;
     for (int i = 0; i < records; ++i)
-        lines.append(DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), "スクワット", "10"));
+        lines.append(DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i),
+                                          "スクワット", "10"));
     lines.append(DiaryFixture::record("2008/03/02", "07:00:00", "腹", "1"));
     d.writeDiary(Menu, lines);
     d.start();

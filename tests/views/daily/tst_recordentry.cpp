@@ -19,7 +19,8 @@ void pick(DailyView* v, const QString& item)
     const auto found = v->lstAct->findItems(item, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
     QListWidget* list = v->lstAct;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
 }
 
 void typeCount(DailyView* v, const QString& text)
@@ -103,11 +104,21 @@ void TestRecordEntry::refusedSaves_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no item") << false << "5" << "項目未入力" << "項目が指定されていません";
-    QTest::newRow("empty") << true << "" << "体重未入力" << "項目が入力されていません";
-    QTest::newRow("letters") << true << "abc" << "数値以外入力" << "数値を入力してください";
-    QTest::newRow("zero") << true << "0" << "異常入力" << "０以下が入力されています";
-    QTest::newRow("negative") << true << "-3" << "異常入力" << "０以下が入力されています";
+    QTest::newRow("no item") << false << "5"
+                             << "項目未入力"
+                             << "項目が指定されていません";
+    QTest::newRow("empty") << true << ""
+                           << "体重未入力"
+                           << "項目が入力されていません";
+    QTest::newRow("letters") << true << "abc"
+                             << "数値以外入力"
+                             << "数値を入力してください";
+    QTest::newRow("zero") << true << "0"
+                          << "異常入力"
+                          << "０以下が入力されています";
+    QTest::newRow("negative") << true << "-3"
+                              << "異常入力"
+                              << "０以下が入力されています";
 }
 
 void TestRecordEntry::refusedSaves()
@@ -193,12 +204,14 @@ void TestRecordEntry::savePosition()
     QVERIFY(d.dialogs.log().isEmpty());
 
     QStringList expected = records;
-    expected.insert(line, DiaryFixture::record(day.toString("yyyy/MM/dd"), "06:05:09", "腹筋", "12"));
+    expected.insert(line,
+                    DiaryFixture::record(day.toString("yyyy/MM/dd"), "06:05:09", "腹筋", "12"));
     QCOMPARE(d.readLines(DiaryFiles::Data), expected);
     QVERIFY(!QFile::exists(d.filePath(DiaryFiles::DataCopy)));
     // The rebuild shows the new record on its day.
     QCOMPARE(v->msgDayList->cellText(v->msgDayList->rows() - 1, 1), QString("06:05:09"));
-    QCOMPARE(d.window->session().LastDate, QString(std::max(day, QDate(2008, 3, 3)).toString("yyyy/MM/dd")));
+    QCOMPARE(d.window->session().LastDate,
+             QString(std::max(day, QDate(2008, 3, 3)).toString("yyyy/MM/dd")));
 }
 
 void TestRecordEntry::firstRecordOfEmptyDiary()
@@ -243,7 +256,8 @@ void TestRecordEntry::sampleModeHint()
     d.write(DiaryFiles::Menu, Menu);
     d.write(DiaryFiles::Data, {DiaryFixture::record("2004/10/23", "07:00:00", "腹筋", "10")});
     d.write(DiaryFiles::Private, {"\"氏名\",\"ソラネ\""});
-    d.write(DiaryFiles::Theme, {"\"テーマ\",\"筋トレ編\"", "\"ゼロ回時\",\"今日も一日ハッスルマッスル！\""});
+    d.write(DiaryFiles::Theme,
+            {"\"テーマ\",\"筋トレ編\"", "\"ゼロ回時\",\"今日も一日ハッスルマッスル！\""});
     d.write(DiaryFiles::Memo, {});
     d.write(DiaryFiles::Settings, {"\"ヘルプツアー\",0"});
     d.start();
