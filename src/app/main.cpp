@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 // The diary is the working directory: the program is started in the folder that holds it.
 int main(int argc, char* argv[])
@@ -17,14 +16,12 @@ int main(int argc, char* argv[])
     AppSetup::installFonts();
     AppSetup::takeScreenScale();
 
+    MessageBoxDialogs dialogs;
     if (!Cp932::available()) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral("ポラリノ"),
-            QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
+        dialogs.warning(QStringLiteral("ポラリノ"),
+                        QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
         return 1;
     }
-
-    MessageBoxDialogs dialogs;
     SystemClock clock;
     HelpSystem help;
     AppContext context{QDir::currentPath(), &dialogs, &clock, &help};
