@@ -54,18 +54,9 @@ MenuFile::MenuFile(const DiaryFolder& folder) : m_folder(folder) {}
 
 ReadResult<QStringList> MenuFile::read() const
 {
-    ReadResult<QStringList> result;
-    const ReadResult<QByteArray> read = SafeWrite::readFile(m_folder.filePath(DiaryFiles::Menu));
-    if (!read.ok()) {
-        result.status = read.status;
-        result.error = read.error;
-        return result;
-    }
     // Bytes that are not CP932 show as U+FFFD, which no writer accepts back: the item is
     // visible and has to be mended, never written back as a substitute.
-    const QString text = Cp932::decodeLossy(read.value);
-    result.value = StoreText::fieldsOf(text);
-    return result;
+    return StoreText::readFields(m_folder.filePath(DiaryFiles::Menu));
 }
 
 WriteStatus MenuFile::append(const QString& item) const
@@ -74,15 +65,7 @@ WriteStatus MenuFile::append(const QString& item) const
     QByteArray line;
     if (const QString reason = itemLine(item, false, line); !reason.isEmpty())
         return WriteStatus::failure(StoreText::refused(path, reason));
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
-    if (!read.ok() && read.status != ReadStatus::Missing)
-        return WriteStatus::failure(read.error);
-    QByteArray content = read.value;
-    if (!content.isEmpty() && !content.endsWith('\n'))
-        content += "\r\n";
-    content += line;
-    content += "\r\n";
-    return SafeWrite::replaceFile(path, content);
+    return SafeWrite::appendLine(path, line);
 }
 
 WriteStatus MenuFile::rewriteAll(const QStringList& items) const

@@ -9,21 +9,6 @@
 
 namespace {
 
-// Every field of a field-list file, in order across its lines.
-ReadResult<QStringList> readFields(const QString& path)
-{
-    ReadResult<QStringList> result;
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.error = read.error;
-        return result;
-    }
-    const QString text = Cp932::decodeLossy(read.value);
-    result.value = StoreText::fieldsOf(text);
-    return result;
-}
-
 QString fieldAt(const QStringList& fields, qsizetype index)
 {
     return index < fields.size() ? fields[index] : QString();
@@ -37,9 +22,11 @@ ReadResult<PrivateData> PrivateFiles::read() const
 {
     ReadResult<PrivateData> result;
     // Labels and values alternate; only the values are used.
-    const ReadResult<QStringList> name = readFields(m_folder.filePath(DiaryFiles::Private));
+    const ReadResult<QStringList> name =
+        StoreText::readFields(m_folder.filePath(DiaryFiles::Private));
     result.value.userName = fieldAt(name.value, 1);
-    const ReadResult<QStringList> theme = readFields(m_folder.filePath(DiaryFiles::Theme));
+    const ReadResult<QStringList> theme =
+        StoreText::readFields(m_folder.filePath(DiaryFiles::Theme));
     result.value.themeTitle = fieldAt(theme.value, 1);
     result.value.zeroComment = fieldAt(theme.value, 3);
     for (const auto* part : {&name, &theme}) {

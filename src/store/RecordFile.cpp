@@ -239,18 +239,7 @@ WriteStatus RecordFile::append(const DiaryRecord& record) const
     QByteArray line;
     if (WriteStatus status = encodeLine(record, line); !status.ok())
         return status;
-    const QString file = path();
-    const ReadResult<QByteArray> read = SafeWrite::readFile(file);
-    if (!read.ok() && read.status != ReadStatus::Missing)
-        return WriteStatus::failure(read.error);
-    // Appending is a rewrite of the whole file too, so that a failed write never leaves half a
-    // line behind.
-    QByteArray content = read.value;
-    if (!content.isEmpty() && !content.endsWith('\n'))
-        content += "\r\n";
-    content += line;
-    content += "\r\n";
-    return SafeWrite::replaceFile(file, content);
+    return SafeWrite::appendLine(path(), line);
 }
 
 WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const

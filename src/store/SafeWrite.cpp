@@ -180,4 +180,17 @@ ReadResult<QByteArray> readFile(const QString& path)
     return result;
 }
 
+WriteStatus appendLine(const QString& path, const QByteArray& line)
+{
+    const ReadResult<QByteArray> read = readFile(path);
+    if (!read.ok() && read.status != ReadStatus::Missing)
+        return WriteStatus::failure(read.error);
+    QByteArray content = read.value;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += "\r\n";
+    content += line;
+    content += "\r\n";
+    return replaceFile(path, content);
+}
+
 } // namespace SafeWrite

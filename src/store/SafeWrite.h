@@ -23,6 +23,11 @@ WriteStatus replaceThrough(const QString& tempPath, const QString& targetPath,
 // tests). fileName names the file in the error text.
 WriteStatus writeAll(QIODevice& device, const QByteArray& content, const QString& fileName);
 
+// Adds one line (without its CR LF) at the end of a file, as a rewrite of the whole file so
+// that a failed write never leaves half a line behind. A missing file is created; a last line
+// without its CR LF gets one first.
+WriteStatus appendLine(const QString& path, const QByteArray& line);
+
 // Reads a whole file. Missing and unreadable are told apart.
 ReadResult<QByteArray> readFile(const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FieldLine.h"
+#include "SafeWrite.h"
 
 #include <QFileInfo>
 
@@ -100,6 +101,19 @@ QByteArray joinLines(const QList<QByteArray>& lines)
         content += "\r\n";
     }
     return content;
+}
+
+ReadResult<QStringList> readFields(const QString& path)
+{
+    ReadResult<QStringList> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    result.value = fieldsOf(Cp932::decodeLossy(read.value));
+    return result;
 }
 
 } // namespace StoreText

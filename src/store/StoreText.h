@@ -3,6 +3,8 @@
 // Internal to the store: the messages its reads and writes return, and the encoding of a line
 // of fields with the refusals that go with it.
 
+#include "StoreResult.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,10 @@ QList<QByteArray> splitLines(const QByteArray& bytes);
 
 // Every field of a field-list text, in order across its lines (as the readers take them).
 QStringList fieldsOf(const QString& text);
+
+// Every field of a field-list file, in order across its lines; bytes that are not CP932 read as
+// U+FFFD.
+ReadResult<QStringList> readFields(const QString& path);
 
 // The content of a file of lines: each line followed by CR LF.
 QByteArray joinLines(const QList<QByteArray>& lines);
