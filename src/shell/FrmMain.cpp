@@ -114,8 +114,7 @@ void FrmMain::buildToolbar()
     };
     for (const ToolbarEntry& e : entries) {
         auto* button = new GraphicalButton(this);
-        button->setObjectName(QString::fromLatin1(e.name));
-        button->setGeometry(Twips::rect(e.x, 0, 1140, 840));
+        Twips::place(button, e.name, e.x, 0, 1140, 840);
         button->setText(QString::fromUtf8(e.caption));
         button->setToolTip(QString::fromUtf8(e.toolTip));
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(e.icon))));
@@ -123,8 +122,7 @@ void FrmMain::buildToolbar()
         this->*(e.member) = button;
     }
     chkHelp = new GraphicalCheck(this);
-    chkHelp->setObjectName(QStringLiteral("chkHelp"));
-    chkHelp->setGeometry(Twips::rect(11400, 0, 390, 840));
+    Twips::place(chkHelp, "chkHelp", 11400, 0, 390, 840);
     chkHelp->setToolTip(QStringLiteral("ヘルプツアーのＯｎ／Ｏｆｆです"));
     chkHelp->setPicture(QIcon(QStringLiteral(":/icons/helptour.svg")));
 
@@ -145,9 +143,8 @@ void FrmMain::buildFrames()
                            "fraBunseki", "fraCale",   "fraMemo",   "fraSettei"};
     for (int i = 0; i < 8; ++i) {
         auto* frame = new QFrame(this);
-        frame->setObjectName(QString::fromLatin1(names[i]));
+        Twips::place(frame, names[i], 75, 850, 11745, 7545);
         frame->setFrameShape(QFrame::NoFrame);
-        frame->setGeometry(Twips::rect(75, 850, 11745, 7545));
         frame->hide();
         this->*(frames[i]) = frame;
     }

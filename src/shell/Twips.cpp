@@ -1,5 +1,6 @@
 #include "Twips.h"
 
+#include <QWidget>
 #include <QtGlobal>
 
 namespace Twips {
@@ -37,6 +38,12 @@ QRect rect(int x, int y, int width, int height)
 QSize size(int width, int height)
 {
     return QSize(toPixels(width), toPixels(height));
+}
+
+void place(QWidget* widget, const char* name, int x, int y, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect(x, y, width, height));
 }
 
 } // namespace Twips

@@ -54,10 +54,7 @@ DailyView::~DailyView() = default;
 
 void DailyView::buildControls()
 {
-    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twips::rect(x, y, width, height));
-    };
+    using Twips::place;
 
     imgNashi = new Picture(fraMain);
     imgkana = new Picture(fraMain);

@@ -86,10 +86,7 @@ HistoryView::~HistoryView() = default;
 
 void HistoryView::buildControls()
 {
-    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twips::rect(x, y, width, height));
-    };
+    using Twips::place;
 
     msgDayTotal2 = new Grid(1, 1, fraRenTai);
     place(msgDayTotal2, "msgDayTotal2", 150, 225, 5685, 2235);
