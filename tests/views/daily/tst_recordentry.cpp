@@ -51,6 +51,7 @@ private slots:
     void savePosition_data();
     void savePosition();
     void firstRecordOfEmptyDiary();
+    void fullWidthDigitsAreNumbers();
     void enterSavesAndMovesFocusToList();
     void sampleModeHint();
     void failedSaveLeavesDiaryWhole();
@@ -228,6 +229,24 @@ void TestRecordEntry::firstRecordOfEmptyDiary()
     QCOMPARE(d.window->session().StartDate, QString("2008/03/01"));
     QCOMPARE(v->msgDayList->rows(), 2);
     QCOMPARE(v->msgDayList->cellText(1, 3), QString("20"));
+}
+
+void TestRecordEntry::fullWidthDigitsAreNumbers()
+{
+    // Digits typed through a Japanese input method are often the full-width ones.
+    DiaryFixture d;
+    d.writeDiary(Menu, {});
+    d.start();
+    DailyView* v = d.window->dailyView();
+    pick(v, "腹筋");
+    typeCount(v, "１２．５");
+    QTest::mouseClick(v->cmdUp, Qt::LeftButton);
+    QCOMPARE(v->txtTaiInp->text(), QString("13.5"));
+    typeCount(v, "２０");
+    QTest::mouseClick(v->cmdTaiHozon, Qt::LeftButton);
+    QVERIFY(d.dialogs.log().isEmpty());
+    QCOMPARE(d.readLines(DiaryFiles::Data),
+             QStringList{"\"2008/03/01\",\"12:00:00\",\"腹筋\",20,\"\",\"\""});
 }
 
 void TestRecordEntry::enterSavesAndMovesFocusToList()
