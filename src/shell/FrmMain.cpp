@@ -167,6 +167,7 @@ void FrmMain::processPendingEvents()
 
 void FrmMain::Form_Load()
 {
+    m_holdNotices = true;
     checkMissingFiles();
     m_session.HelpFileName = QStringLiteral("PolarinoHelp.chm");
     processPendingEvents();
@@ -189,6 +190,7 @@ void FrmMain::Form_Load()
     }
     show();
     fraMain->show();
+    tellHeldNotices();
     chkHelp->setChecked(m_session.HelpTourOn != 0);
     m_daily->disableCountButtons();
     m_session.StartingUp = false;
@@ -256,15 +258,34 @@ void FrmMain::checkMissingFiles()
             if (!status.ok())
                 failures.append(status.error);
         }
-        m_context.dialogs->information(
-            QStringLiteral("ファイル作成"),
-            QStringLiteral(
-                "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
-                missing.join(QStringLiteral("\r\n")));
+        tell(false, QStringLiteral("ファイル作成"),
+             QStringLiteral(
+                 "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
+                 missing.join(QStringLiteral("\r\n")));
     }
     if (!failures.isEmpty())
-        m_context.dialogs->warning(QStringLiteral("ファイル作成エラー"),
-                                   failures.join(QStringLiteral("\r\n")));
+        tell(true, QStringLiteral("ファイル作成エラー"), failures.join(QStringLiteral("\r\n")));
+}
+
+void FrmMain::tell(bool warning, const QString& title, const QString& text)
+{
+    if (m_holdNotices) {
+        m_heldNotices.append({warning, title, text});
+        return;
+    }
+    if (warning)
+        m_context.dialogs->warning(title, text);
+    else
+        m_context.dialogs->information(title, text);
+}
+
+void FrmMain::tellHeldNotices()
+{
+    // What start-up found about the files is told once the window is on screen.
+    m_holdNotices = false;
+    const QVector<Notice> held = std::exchange(m_heldNotices, {});
+    for (const Notice& notice : held)
+        tell(notice.warning, notice.title, notice.text);
 }
 
 void FrmMain::reportBadLines(const QVector<BadLine>& badLines)
@@ -279,12 +300,11 @@ void FrmMain::reportBadLines(const QVector<BadLine>& badLines)
             QStringLiteral("%1行目: %2").arg(badLines[i].lineNumber).arg(badLines[i].text));
     if (badLines.size() > shown)
         lines.append(QStringLiteral("ほか %1 行").arg(badLines.size() - shown));
-    m_context.dialogs->warning(
-        QStringLiteral("データ確認"),
-        QStringLiteral("「%1」に記録として読めない行があります。\r\n"
-                       "これらの行は表示されませんが、ファイルにはそのまま残ります。\r\n\r\n")
-                .arg(DiaryFiles::Data) +
-            lines.join(QStringLiteral("\r\n")));
+    tell(true, QStringLiteral("データ確認"),
+         QStringLiteral("「%1」に記録として読めない行があります。\r\n"
+                        "これらの行は表示されませんが、ファイルにはそのまま残ります。\r\n\r\n")
+                 .arg(DiaryFiles::Data) +
+             lines.join(QStringLiteral("\r\n")));
 }
 
 void FrmMain::READ_PRIVATE()

@@ -60,6 +60,9 @@ private:
     void CHK_SAMPLE();
     void checkMissingFiles();
     void processPendingEvents();
+    // A message box, held back while start-up has not shown the window yet.
+    void tell(bool warning, const QString& title, const QString& text);
+    void tellHeldNotices();
     // The common pattern of the seven view buttons.
     void openView(QFrame* frame, const std::function<void()>& rebuild,
                   const std::function<QString()>& helpText, bool rebuildBeforeHide = false);
@@ -81,6 +84,14 @@ private:
     Session m_session;
     bool m_ended = false;
     bool m_badLinesReported = false;
+    struct Notice
+    {
+        bool warning;
+        QString title;
+        QString text;
+    };
+    bool m_holdNotices = false;
+    QVector<Notice> m_heldNotices;
 
 public:
     GraphicalButton* cmdMain = nullptr;
