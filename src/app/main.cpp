@@ -18,8 +18,9 @@ int main(int argc, char* argv[])
 
     MessageBoxDialogs dialogs;
     if (!Cp932::available()) {
-        dialogs.warning(QStringLiteral("ポラリノ"),
-                        QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
+        dialogs.warning(
+            QStringLiteral("ポラリノ"),
+            QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
         return 1;
     }
     SystemClock clock;
