@@ -1,4 +1,5 @@
 // The daily view: the rebuild for one day (lists, totals, rating, chart) and its three chart modes.
+#include "support/ChartText.h"
 #include "support/DiaryFixture.h"
 
 #include "shell/surfaces/Chart.h"
@@ -24,22 +25,6 @@ QStringList column(const Grid* grid, int col)
     for (int r = 1; r < grid->rows(); ++r)
         texts.append(grid->cellText(r, col));
     return texts;
-}
-
-QStringList chartLabels(const Chart* chart)
-{
-    QStringList labels;
-    for (const Chart::Row& row : chart->rowsData())
-        labels.append(row.label.value_or(QStringLiteral("<none>")));
-    return labels;
-}
-
-QStringList chartValues(const Chart* chart)
-{
-    QStringList values;
-    for (const Chart::Row& row : chart->rowsData())
-        values.append(row.value);
-    return values;
 }
 
 QString visibleFace(DailyView* v)

@@ -1,6 +1,8 @@
 // The history view driven through the real window: its three tables, six charts and the
 // switching between them.
 
+#include "support/ChartText.h"
+
 #include "shell/AppContext.h"
 #include "shell/Clock.h"
 #include "shell/FrmMain.h"
@@ -49,23 +51,6 @@ QString headerRow(const Grid* grid)
     for (int c = 0; c < grid->cols(); ++c)
         cells.append(grid->cellText(0, c));
     return cells.join(QLatin1Char(','));
-}
-
-QStringList chartValues(const Chart* chart)
-{
-    QStringList values;
-    for (const Chart::Row& row : chart->rowsData())
-        values.append(row.value);
-    return values;
-}
-
-// Labels, "-" for a row whose label was never set.
-QStringList chartLabels(const Chart* chart)
-{
-    QStringList labels;
-    for (const Chart::Row& row : chart->rowsData())
-        labels.append(row.label.value_or(QStringLiteral("-")));
-    return labels;
 }
 
 // "label:value" per row, "-" for a label never set.
