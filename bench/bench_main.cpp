@@ -10,12 +10,13 @@
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
-#include "shell/widgets/GraphicalButton.h"
 #include "store/DiaryFiles.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
 #include "store/RecordFile.h"
 #include "store/SettingsFile.h"
+#include "ui/GraphicalButton.h"
+#include "ui/MonthCalendar.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
 
@@ -161,9 +162,9 @@ int main(int argc, char* argv[])
         paint(h.window.get());
         startup.append(msSince(t));
 
-        DailyView* daily = h.window->dailyView();
+        DailyView* daily = h.window->findChild<DailyView*>();
         h.window->session().DisplayDate = diary.last.addDays(-1 - run);
-        daily->selectDate(h.window->session().DisplayDate);
+        daily->mtvmain->setSelected(h.window->session().DisplayDate);
         t.restart();
         daily->DSP_MAIN();
         paint(h.window.get());
@@ -171,7 +172,7 @@ int main(int argc, char* argv[])
 
         auto save = [&](QDate day) {
             h.window->session().DisplayDate = day;
-            daily->selectDate(day);
+            daily->mtvmain->setSelected(day);
             daily->DSP_MAIN();
             daily->lstAct->setCurrentRow(run % Items.size());
             daily->lstAct_Click();
@@ -185,9 +186,9 @@ int main(int argc, char* argv[])
         append.append(save(diary.last));
         insert.append(save(midYear));
 
-        HistoryView* historyView = h.window->historyView();
+        HistoryView* historyView = h.window->findChild<HistoryView*>();
         t.restart();
-        h.window->cmdRentai->click();
+        h.window->findChild<GraphicalButton*>("cmdRentai")->click();
         paint(h.window.get());
         history.append(msSince(t));
         GraphicalButton* buttons[] = {historyView->cmdTotal2,  historyView->cmdJikan2,
@@ -201,7 +202,7 @@ int main(int argc, char* argv[])
             paint(h.window.get());
             charts[i].append(msSince(t));
         }
-        h.window->cmdMain->click();
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);

@@ -1,6 +1,6 @@
 #include "shell/AppSetup.h"
 
-#include "shell/Twips.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFont>

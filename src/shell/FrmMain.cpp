@@ -3,15 +3,16 @@
 #include "shell/Clock.h"
 #include "shell/Dialogs.h"
 #include "shell/HelpSystem.h"
-#include "shell/Twips.h"
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/GraphicalCheck.h"
+#include "shell/View.h"
 #include "store/DiaryFiles.h"
 #include "store/MemoFile.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
+#include "ui/GraphicalButton.h"
+#include "ui/GraphicalCheck.h"
+#include "ui/Twips.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
 
@@ -61,19 +62,60 @@ QString startupHelpText()
            br + QStringLiteral("その他、色の変化でも把握できます。") + br;
 }
 
-struct ToolbarEntry
+template <class V> View* build(DiaryContext& diary, QFrame* frame)
 {
-    GraphicalButton* FrmMain::*member;
+    return new V(diary, frame);
+}
+
+// A view whose frame has no content yet.
+View* plain(DiaryContext&, QFrame* frame)
+{
+    return new View(frame);
+}
+
+// The toolbar's eight view buttons in order, each with the frame it shows and its view.
+struct ViewButton
+{
     const char* name;
     int x;
     const char* caption;
     const char* toolTip;
     const char* icon;
+    const char* frame;
+    View* (*makeView)(DiaryContext&, QFrame*);
 };
+
+const ViewButton ViewButtons[] = {
+    {"cmdMain", 75, "メイン", "メイン画面を表示します", "main", "fraMain", &build<DailyView>},
+    {"cmdRentai", 1200, "全グラフ", "現在までの全グラフを表示します", "rentai", "fraRenTai",
+     &build<HistoryView>},
+    {"cmdTaijyu", 2325, "範囲指定", "表示条件を指定できます", "taijyu", "fraTaijyu", &plain},
+    {"cmdSyuukei", 3450, "集計表示", "月別、日別の集計結果を表示します", "syuukei", "fraSyuukei",
+     &plain},
+    {"cmdBunseki", 4575, "並び替え", "データを並び替えて表示できます", "bunseki", "fraBunseki",
+     &plain},
+    {"cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します", "cale", "fraCale",
+     &plain},
+    {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo", &plain},
+    {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &plain},
+};
+static_assert(std::size(ViewButtons) == 8);
+
+GraphicalButton* toolbarButton(QWidget* window, const char* name, int x, const char* caption,
+                               const char* toolTip, const char* icon)
+{
+    auto* button = new GraphicalButton(window);
+    Twips::place(button, name, x, 0, 1140, 840);
+    button->setText(QString::fromUtf8(caption));
+    button->setToolTip(QString::fromUtf8(toolTip));
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setIconSize(QSize(28, 28));
+    return button;
+}
 
 } // namespace
 
-FrmMain::FrmMain(const AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent), m_diary(services)
 {
     initResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -85,79 +127,44 @@ FrmMain::FrmMain(const AppContext& context, QWidget* parent) : QWidget(parent), 
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Twips::size(11880, 8475));
     buildToolbar();
-    buildFrames();
-    m_daily = std::make_unique<DailyView>(*this, fraMain);
-    m_history = std::make_unique<HistoryView>(*this, fraRenTai);
-    connect(cmdRentai, &QAbstractButton::clicked, this, &FrmMain::cmdRentai_Click);
+    connect(&m_diary, &DiaryContext::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
+    connect(&m_diary, &DiaryContext::homeFocusRequested, this, [this] { cmdMain->setFocus(); });
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain()
+{
+    // The views go before the context they were handed.
+    for (const ViewEntry& entry : m_views)
+        delete entry.view->frame();
+}
 
 void FrmMain::buildToolbar()
 {
-    static const ToolbarEntry entries[] = {
-        {&FrmMain::cmdMain, "cmdMain", 75, "メイン", "メイン画面を表示します", "main"},
-        {&FrmMain::cmdRentai, "cmdRentai", 1200, "全グラフ", "現在までの全グラフを表示します",
-         "rentai"},
-        {&FrmMain::cmdTaijyu, "cmdTaijyu", 2325, "範囲指定", "表示条件を指定できます", "taijyu"},
-        {&FrmMain::cmdSyuukei, "cmdSyuukei", 3450, "集計表示", "月別、日別の集計結果を表示します",
-         "syuukei"},
-        {&FrmMain::cmdBunseki, "cmdBunseki", 4575, "並び替え", "データを並び替えて表示できます",
-         "bunseki"},
-        {&FrmMain::cmdCale, "cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します",
-         "cale"},
-        {&FrmMain::cmdMemo, "cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します",
-         "memo"},
-        {&FrmMain::cmdSettei, "cmdSettei", 7950, "編集", "編集画面を表示します", "settei"},
-        {&FrmMain::cmdHelp, "cmdHelp", 9075, "ヘルプ", "ヘルプファイルを開きます", "help"},
-        {&FrmMain::cmdOwari, "cmdOwari", 10200, "終了", "プログラムを終了します", "owari"},
-    };
-    for (const ToolbarEntry& e : entries) {
-        auto* button = new GraphicalButton(this);
-        Twips::place(button, e.name, e.x, 0, 1140, 840);
-        button->setText(QString::fromUtf8(e.caption));
-        button->setToolTip(QString::fromUtf8(e.toolTip));
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(e.icon))));
-        button->setIconSize(QSize(28, 28));
-        this->*(e.member) = button;
+    for (int i = 0; i < ViewCount; ++i) {
+        const ViewButton& b = ViewButtons[i];
+        auto* frame = new QFrame(this);
+        Twips::place(frame, b.frame, 75, 850, 11745, 7545);
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->hide();
+        m_views[i] = {toolbarButton(this, b.name, b.x, b.caption, b.toolTip, b.icon),
+                      b.makeView(m_diary, frame)};
+        const ViewEntry& entry = m_views[i];
+        connect(entry.button, &QAbstractButton::clicked, this, [this, &entry] { openView(entry); });
     }
+    cmdMain = m_views[0].button;
+    cmdHelp = toolbarButton(this, "cmdHelp", 9075, "ヘルプ", "ヘルプファイルを開きます", "help");
+    cmdOwari = toolbarButton(this, "cmdOwari", 10200, "終了", "プログラムを終了します", "owari");
+
     chkHelp = new GraphicalCheck(this);
     Twips::place(chkHelp, "chkHelp", 11400, 0, 390, 840);
     chkHelp->setToolTip(QStringLiteral("ヘルプツアーのＯｎ／Ｏｆｆです"));
     chkHelp->setPicture(QIcon(QStringLiteral(":/icons/helptour.svg")));
 
-    connect(cmdMain, &QAbstractButton::clicked, this, &FrmMain::cmdMain_Click);
     connect(cmdHelp, &QAbstractButton::clicked, this, &FrmMain::cmdHelp_Click);
     connect(cmdOwari, &QAbstractButton::clicked, this, &FrmMain::cmdOwari_Click);
     // The box raises its click event also when the program sets it; chkHelp_Click ignores
     // that while StartingUp.
     connect(chkHelp, &QCheckBox::toggled, this, &FrmMain::chkHelp_Click);
-}
-
-void FrmMain::buildFrames()
-{
-    QFrame* FrmMain::*frames[] = {&FrmMain::fraMain,    &FrmMain::fraRenTai,  &FrmMain::fraTaijyu,
-                                  &FrmMain::fraSyuukei, &FrmMain::fraBunseki, &FrmMain::fraCale,
-                                  &FrmMain::fraMemo,    &FrmMain::fraSettei};
-    const char* names[] = {"fraMain",    "fraRenTai", "fraTaijyu", "fraSyuukei",
-                           "fraBunseki", "fraCale",   "fraMemo",   "fraSettei"};
-    for (int i = 0; i < 8; ++i) {
-        auto* frame = new QFrame(this);
-        Twips::place(frame, names[i], 75, 850, 11745, 7545);
-        frame->setFrameShape(QFrame::NoFrame);
-        frame->hide();
-        this->*(frames[i]) = frame;
-    }
-
-    // Views whose frame has no content yet still switch like the others.
-    const std::pair<GraphicalButton*, QFrame*> pending[] = {
-        {cmdTaijyu, fraTaijyu}, {cmdSyuukei, fraSyuukei}, {cmdBunseki, fraBunseki},
-        {cmdCale, fraCale},     {cmdMemo, fraMemo},       {cmdSettei, fraSettei}};
-    for (const auto& [button, frame] : pending) {
-        QFrame* target = frame;
-        connect(button, &QAbstractButton::clicked, this,
-                [this, target] { openView(target, {}, {}); });
-    }
 }
 
 void FrmMain::processPendingEvents()
@@ -167,19 +174,19 @@ void FrmMain::processPendingEvents()
 
 void FrmMain::Form_Load()
 {
-    m_holdNotices = true;
+    Session& s = m_diary.session();
+    m_diary.holdMessages();
     checkMissingFiles();
-    m_session.HelpFileName = QStringLiteral("PolarinoHelp.chm");
+    s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
     processPendingEvents();
     setWindowState(Qt::WindowNoState);
-    m_session.StartingUp = true;
+    s.StartingUp = true;
     HIDE_FRAMES();
-    m_session.DisplayDate = m_context.clock->today();
-    m_daily->selectDate(m_session.DisplayDate);
+    s.DisplayDate = m_diary.clock().today();
     READ_PRIVATE();
     READ_MENU();
-    m_daily->INIT_DAYGRID();
-    m_daily->DSP_MAIN();
+    for (const ViewEntry& entry : m_views)
+        entry.view->startUp();
     READ_MEMO();
     READ_SETTEI();
     // Centred on the screen when it opens.
@@ -189,31 +196,30 @@ void FrmMain::Form_Load()
         move(r.topLeft());
     }
     show();
-    fraMain->show();
-    tellHeldNotices();
-    chkHelp->setChecked(m_session.HelpTourOn != 0);
-    m_daily->disableCountButtons();
-    m_session.StartingUp = false;
+    m_views[0].view->frame()->show();
+    m_diary.releaseMessages();
+    chkHelp->setChecked(s.HelpTourOn != 0);
+    for (const ViewEntry& entry : m_views)
+        entry.view->windowShown();
+    s.StartingUp = false;
     CHK_SAMPLE();
-    if (m_session.SampleMode) {
-        m_session.DisplayDate = SampleDay;
-        m_daily->selectDate(SampleDay);
-        m_daily->DSP_MAIN();
-        m_context.dialogs->information(
+    if (s.SampleMode) {
+        m_diary.setDisplayDate(SampleDay);
+        m_diary.dialogs().information(
             QStringLiteral("サンプル表示"),
             QStringLiteral("サンプルとして2004年10月27日のデータを表示させています。"));
     }
     processPendingEvents();
     show();
     processPendingEvents();
-    m_session.HelpText = startupHelpText();
+    s.HelpText = startupHelpText();
     DSP_HELP();
     cmdMain->setFocus();
 }
 
 void FrmMain::checkMissingFiles()
 {
-    const DiaryFolder folder(m_context.diaryFolder);
+    const DiaryFolder folder = m_diary.folder();
     QStringList missing;
     for (const QString& name : DiaryFiles::all())
         if (!folder.exists(name))
@@ -258,196 +264,128 @@ void FrmMain::checkMissingFiles()
             if (!status.ok())
                 failures.append(status.error);
         }
-        tell(false, QStringLiteral("ファイル作成"),
-             QStringLiteral(
-                 "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
-                 missing.join(QStringLiteral("\r\n")));
+        m_diary.tell(
+            false, QStringLiteral("ファイル作成"),
+            QStringLiteral(
+                "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
+                missing.join(QStringLiteral("\r\n")));
     }
     if (!failures.isEmpty())
-        tell(true, QStringLiteral("ファイル作成エラー"), failures.join(QStringLiteral("\r\n")));
-}
-
-void FrmMain::tell(bool warning, const QString& title, const QString& text)
-{
-    if (m_holdNotices) {
-        m_heldNotices.append({warning, title, text});
-        return;
-    }
-    if (warning)
-        m_context.dialogs->warning(title, text);
-    else
-        m_context.dialogs->information(title, text);
-}
-
-void FrmMain::tellHeldNotices()
-{
-    // What start-up found about the files is told once the window is on screen.
-    m_holdNotices = false;
-    const QVector<Notice> held = std::exchange(m_heldNotices, {});
-    for (const Notice& notice : held)
-        tell(notice.warning, notice.title, notice.text);
-}
-
-void FrmMain::reportBadLines(const QVector<BadLine>& badLines)
-{
-    if (badLines.isEmpty() || m_badLinesReported)
-        return;
-    m_badLinesReported = true;
-    QStringList lines;
-    const int shown = std::min<qsizetype>(badLines.size(), 10);
-    for (int i = 0; i < shown; ++i)
-        lines.append(
-            QStringLiteral("%1行目: %2").arg(badLines[i].lineNumber).arg(badLines[i].text));
-    if (badLines.size() > shown)
-        lines.append(QStringLiteral("ほか %1 行").arg(badLines.size() - shown));
-    tell(true, QStringLiteral("データ確認"),
-         QStringLiteral("「%1」に記録として読めない行があります。\r\n"
-                        "これらの行は表示されませんが、ファイルにはそのまま残ります。\r\n\r\n")
-                 .arg(DiaryFiles::Data) +
-             lines.join(QStringLiteral("\r\n")));
+        m_diary.tell(true, QStringLiteral("ファイル作成エラー"),
+                     failures.join(QStringLiteral("\r\n")));
 }
 
 void FrmMain::READ_PRIVATE()
 {
-    const ReadResult<PrivateData> result = PrivateFiles(DiaryFolder(m_context.diaryFolder)).read();
-    if (result.status == ReadStatus::Unreadable)
-        m_context.dialogs->warning(QStringLiteral("読み込みエラー"), result.error);
-    m_session.UserName = result.value.userName;
-    m_session.ThemeTitle = result.value.themeTitle;
-    m_session.ZeroComment = result.value.zeroComment;
-    setTitleFromPrivate();
+    const PrivateData data = m_diary.take(PrivateFiles(m_diary.folder()).read());
+    m_diary.setPrivateData(data.userName, data.themeTitle, data.zeroComment);
 }
 
 void FrmMain::setTitleFromPrivate()
 {
-    QString title = m_session.UserName.isEmpty()
+    const Session& s = m_diary.session();
+    QString title = s.UserName.isEmpty()
                         ? QStringLiteral(" ポラリノ")
-                        : QStringLiteral(" ") + m_session.UserName + QStringLiteral(" の ポラリノ");
-    if (!m_session.ThemeTitle.isEmpty())
-        title += QStringLiteral(" ～ ") + m_session.ThemeTitle;
+                        : QStringLiteral(" ") + s.UserName + QStringLiteral(" の ポラリノ");
+    if (!s.ThemeTitle.isEmpty())
+        title += QStringLiteral(" ～ ") + s.ThemeTitle;
     setWindowTitle(title);
 }
 
 void FrmMain::READ_MENU()
 {
-    const ReadResult<QStringList> result = MenuFile(DiaryFolder(m_context.diaryFolder)).read();
-    if (result.status == ReadStatus::Unreadable)
-        m_context.dialogs->warning(QStringLiteral("読み込みエラー"), result.error);
-    m_session.menuItems = result.value;
-    m_daily->setMenuItems(m_session.menuItems);
+    m_diary.setMenuItems(m_diary.take(MenuFile(m_diary.folder()).read()));
 }
 
 void FrmMain::READ_MEMO()
 {
-    const ReadResult<QString> result = MemoFile(DiaryFolder(m_context.diaryFolder)).read();
-    if (result.status == ReadStatus::Unreadable)
-        m_context.dialogs->warning(QStringLiteral("読み込みエラー"), result.error);
-    m_session.MemoText = result.value;
+    m_diary.session().MemoText = m_diary.take(MemoFile(m_diary.folder()).read());
 }
 
 void FrmMain::READ_SETTEI()
 {
-    const ReadResult<int> result = SettingsFile(DiaryFolder(m_context.diaryFolder)).readHelpTour();
-    if (result.status == ReadStatus::Unreadable)
-        m_context.dialogs->warning(QStringLiteral("読み込みエラー"), result.error);
-    m_session.HelpTourOn = result.ok() ? result.value : 1;
+    const ReadResult<int> result = SettingsFile(m_diary.folder()).readHelpTour();
+    const bool ok = result.ok();
+    const int flag = m_diary.take(result);
+    m_diary.session().HelpTourOn = ok ? flag : 1;
 }
 
 void FrmMain::CHK_SAMPLE()
 {
-    if (m_session.StartDate == SampleStartDate && m_session.UserName == SampleUserName &&
-        m_session.ThemeTitle == SampleThemeTitle && m_session.ZeroComment == SampleZeroComment)
-        m_session.SampleMode = true;
+    Session& s = m_diary.session();
+    if (s.StartDate == SampleStartDate && s.UserName == SampleUserName &&
+        s.ThemeTitle == SampleThemeTitle && s.ZeroComment == SampleZeroComment)
+        s.SampleMode = true;
 }
 
 void FrmMain::DSP_HELP()
 {
-    if (m_session.HelpTourOn != 0)
-        m_context.dialogs->information(QStringLiteral("ヘルプツアー"), m_session.HelpText);
+    const Session& s = m_diary.session();
+    if (s.HelpTourOn != 0)
+        m_diary.dialogs().information(QStringLiteral("ヘルプツアー"), s.HelpText);
 }
 
 void FrmMain::HIDE_FRAMES()
 {
-    for (QFrame* frame :
-         {fraTaijyu, fraBunseki, fraRenTai, fraMain, fraSettei, fraCale, fraMemo, fraSyuukei})
-        frame->hide();
+    for (const ViewEntry& entry : m_views)
+        entry.view->frame()->hide();
 }
 
 QFrame* FrmMain::visibleFrame() const
 {
-    for (QFrame* frame :
-         {fraMain, fraRenTai, fraTaijyu, fraSyuukei, fraBunseki, fraCale, fraMemo, fraSettei})
-        if (frame->isVisibleTo(const_cast<FrmMain*>(this)))
-            return frame;
+    for (const ViewEntry& entry : m_views)
+        if (entry.view->frame()->isVisibleTo(this))
+            return entry.view->frame();
     return nullptr;
 }
 
-void FrmMain::openView(QFrame* frame, const std::function<void()>& rebuild,
-                       const std::function<QString()>& helpText, bool rebuildBeforeHide)
+void FrmMain::openView(const ViewEntry& entry)
 {
-    if (frame->isVisibleTo(this))
+    View& view = *entry.view;
+    if (view.frame()->isVisibleTo(this))
         return;
-    if (rebuildBeforeHide && rebuild)
-        rebuild();
+    const bool beforeHiding = view.rebuildOrder() == View::RebuildOrder::WhileOthersShown;
+    if (beforeHiding)
+        view.rebuild();
     HIDE_FRAMES();
-    if (!rebuildBeforeHide && rebuild)
-        rebuild();
-    frame->show();
+    if (!beforeHiding)
+        view.rebuild();
+    view.frame()->show();
     processPendingEvents();
-    if (helpText) {
-        m_session.HelpText = helpText();
+    const QString help = view.helpText();
+    if (!help.isEmpty()) {
+        m_diary.session().HelpText = help;
         DSP_HELP();
     }
 }
 
-void FrmMain::cmdRentai_Click()
-{
-    // The history view is rebuilt while the previous view is still shown.
-    openView(
-        fraRenTai, [this] { m_history->DSP_RENTAI(); }, [this] { return m_history->helpText(); },
-        true);
-}
-
-void FrmMain::cmdMain_Click()
-{
-    if (!fraMain->isVisibleTo(this)) {
-        HIDE_FRAMES();
-        fraMain->show();
-    }
-}
-
-void FrmMain::focusMainButton()
-{
-    cmdMain->setFocus();
-}
-
 void FrmMain::chkHelp_Click()
 {
-    if (m_session.StartingUp)
+    if (m_diary.session().StartingUp)
         return;
     if (chkHelp->isChecked()) {
-        m_context.dialogs->information(QStringLiteral("ヘルプツアーＯＮ"),
-                                       QStringLiteral("ヘルプツアー機能をオンにします。"));
-        m_session.HelpTourOn = 1;
+        m_diary.dialogs().information(QStringLiteral("ヘルプツアーＯＮ"),
+                                      QStringLiteral("ヘルプツアー機能をオンにします。"));
+        m_diary.session().HelpTourOn = 1;
     } else {
-        m_context.dialogs->information(QStringLiteral("ヘルプツアーＯＦＦ"),
-                                       QStringLiteral("ヘルプツアー機能をオフにします。"));
-        m_session.HelpTourOn = 0;
+        m_diary.dialogs().information(QStringLiteral("ヘルプツアーＯＦＦ"),
+                                      QStringLiteral("ヘルプツアー機能をオフにします。"));
+        m_diary.session().HelpTourOn = 0;
     }
     const WriteStatus status =
-        SettingsFile(DiaryFolder(m_context.diaryFolder)).writeHelpTour(m_session.HelpTourOn);
+        SettingsFile(m_diary.folder()).writeHelpTour(m_diary.session().HelpTourOn);
     if (!status.ok())
-        m_context.dialogs->warning(QStringLiteral("保存エラー"), status.error);
+        m_diary.dialogs().warning(QStringLiteral("保存エラー"), status.error);
 }
 
 void FrmMain::cmdHelp_Click()
 {
-    m_context.help->display(this, m_session.HelpFileName, m_context.diaryFolder);
+    m_diary.help().display(this, m_diary.session().HelpFileName, m_diary.folderPath());
 }
 
 void FrmMain::cmdOwari_Click()
 {
-    m_context.help->closeAll();
+    m_diary.help().closeAll();
     endProgram();
 }
 

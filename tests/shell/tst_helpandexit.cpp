@@ -1,8 +1,8 @@
 // The help tour switch, the help window and the two ways the program ends.
 #include "support/DiaryFixture.h"
 
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/GraphicalCheck.h"
+#include "ui/GraphicalButton.h"
+#include "ui/GraphicalCheck.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -45,7 +45,7 @@ void TestHelpAndExit::storedFlagSetsTheBoxSilently()
     DiaryFixture d;
     writeDiary(d, stored);
     FrmMain& w = d.start();
-    QCOMPARE(w.chkHelp->isChecked(), checked);
+    QCOMPARE(ctl<GraphicalCheck>(w, "chkHelp")->isChecked(), checked);
     QCOMPARE(d.messageTitles(), checked ? QStringList{"ヘルプツアー"} : QStringList{});
 }
 
@@ -55,23 +55,23 @@ void TestHelpAndExit::switchingStoresAndIsRestored()
     writeDiary(d, 0);
     {
         FrmMain& w = d.start();
-        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        QTest::mouseClick(ctl<GraphicalCheck>(w, "chkHelp"), Qt::LeftButton);
         QCOMPARE(d.dialogs.log().last().title, QString("ヘルプツアーＯＮ"));
         QCOMPARE(d.dialogs.log().last().text, QString("ヘルプツアー機能をオンにします。"));
         QCOMPARE(d.readLines(DiaryFiles::Settings), QStringList{"\"ヘルプツアー\",1"});
         QCOMPARE(w.session().HelpTourOn, 1);
-        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        QTest::mouseClick(ctl<GraphicalCheck>(w, "chkHelp"), Qt::LeftButton);
         QCOMPARE(d.dialogs.log().last().title, QString("ヘルプツアーＯＦＦ"));
         QCOMPARE(d.dialogs.log().last().text, QString("ヘルプツアー機能をオフにします。"));
         QCOMPARE(d.readLines(DiaryFiles::Settings), QStringList{"\"ヘルプツアー\",0"});
-        QTest::mouseClick(w.chkHelp, Qt::LeftButton);
+        QTest::mouseClick(ctl<GraphicalCheck>(w, "chkHelp"), Qt::LeftButton);
         // Switching on does not show the current view's text.
         QCOMPARE(d.messageTitles(),
                  (QStringList{"ヘルプツアーＯＮ", "ヘルプツアーＯＦＦ", "ヘルプツアーＯＮ"}));
     }
     d.dialogs.clearLog();
     FrmMain& again = d.start();
-    QVERIFY(again.chkHelp->isChecked());
+    QVERIFY(ctl<GraphicalCheck>(again, "chkHelp")->isChecked());
     QCOMPARE(d.messageTitles(), QStringList{"ヘルプツアー"});
 }
 
@@ -80,8 +80,8 @@ void TestHelpAndExit::helpButtonAsksForHelpEachTime()
     DiaryFixture d;
     writeDiary(d, 0);
     FrmMain& w = d.start();
-    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
-    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdHelp"), Qt::LeftButton);
     QCOMPARE(d.help.requests(), (QStringList{"display", "display"}));
     QVERIFY(d.help.isOpen());
     QVERIFY(!w.isEnded());
@@ -93,8 +93,8 @@ void TestHelpAndExit::exitButtonClosesHelpAndEnds()
     writeDiary(d, 0);
     FrmMain& w = d.start();
     QSignalSpy ended(&w, &FrmMain::ended);
-    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
-    QTest::mouseClick(w.cmdOwari, Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdOwari"), Qt::LeftButton);
     QCOMPARE(d.help.requests(), (QStringList{"display", "closeall"}));
     QVERIFY(!d.help.isOpen());
     QVERIFY(w.isEnded());
@@ -108,7 +108,7 @@ void TestHelpAndExit::titleBarCloseEndsWithoutClosingHelp()
     writeDiary(d, 0);
     FrmMain& w = d.start();
     QSignalSpy ended(&w, &FrmMain::ended);
-    QTest::mouseClick(w.cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdHelp"), Qt::LeftButton);
     w.close();
     QVERIFY(w.isEnded());
     QCOMPARE(ended.count(), 1);

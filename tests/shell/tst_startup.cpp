@@ -1,10 +1,10 @@
 // Start-up, the window title, the sample diary, missing and damaged files, switching views.
 #include "support/DiaryFixture.h"
 
-#include "shell/surfaces/Grid.h"
-#include "shell/surfaces/MonthCalendar.h"
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/GraphicalCheck.h"
+#include "ui/GraphicalButton.h"
+#include "ui/GraphicalCheck.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
 #include "views/daily/DailyView.h"
 
 #include <QFrame>
@@ -85,10 +85,10 @@ void TestStartup::fixedSizeWindowShowsDailyView()
     QCOMPARE(w.size(), QSize(792, 565));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.visibleFrame(), w.fraMain);
-    QCOMPARE(QApplication::focusWidget(), w.cmdMain);
+    QCOMPARE(w.visibleFrame(), ctl<QFrame>(w, "fraMain"));
+    QCOMPARE(QApplication::focusWidget(), ctl<GraphicalButton>(w, "cmdMain"));
     QCOMPARE(w.session().DisplayDate, QDate(2008, 3, 1));
-    QVERIFY(!w.dailyView()->cmdUp->isEnabled());
+    QVERIFY(!w.findChild<DailyView*>()->cmdUp->isEnabled());
 }
 
 void TestStartup::sampleDiaryOpensOnSampleDay()
@@ -98,8 +98,8 @@ void TestStartup::sampleDiaryOpensOnSampleDay()
     FrmMain& w = d.start();
     QVERIFY(w.session().SampleMode);
     QCOMPARE(w.session().DisplayDate, QDate(2004, 10, 27));
-    QCOMPARE(w.dailyView()->mtvmain->selectedDate(), QDate(2004, 10, 27));
-    QCOMPARE(w.dailyView()->msgDayList->cellText(1, 2), QString("腕立て伏せ"));
+    QCOMPARE(w.findChild<DailyView*>()->mtvmain->selectedDate(), QDate(2004, 10, 27));
+    QCOMPARE(w.findChild<DailyView*>()->msgDayList->cellText(1, 2), QString("腕立て伏せ"));
     QCOMPARE(d.messageTitles(), (QStringList{"サンプル表示", "ヘルプツアー"}));
     QCOMPARE(d.dialogs.log()[0].text,
              QString("サンプルとして2004年10月27日のデータを表示させています。"));
@@ -149,9 +149,9 @@ void TestStartup::helpTourOffShowsNothing()
     writeSample(d, "ソラネ", "", "2004/10/23", 0);
     FrmMain& w = d.start();
     QVERIFY(d.dialogs.log().isEmpty());
-    QVERIFY(!w.chkHelp->isChecked());
-    QTest::mouseClick(w.cmdRentai, Qt::LeftButton);
-    QTest::mouseClick(w.cmdMain, Qt::LeftButton);
+    QVERIFY(!ctl<GraphicalCheck>(w, "chkHelp")->isChecked());
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdRentai"), Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdMain"), Qt::LeftButton);
     QVERIFY(d.dialogs.log().isEmpty());
 }
 
@@ -165,7 +165,7 @@ void TestStartup::emptyFolderGetsTheSampleDiary()
     QVERIFY(w.session().SampleMode);
     QCOMPARE(w.windowTitle(), QString(" ソラネ の ポラリノ ～ 筋トレ編"));
     QCOMPARE(w.session().DisplayDate, QDate(2004, 10, 27));
-    QVERIFY(w.dailyView()->kinds() >= 3);
+    QVERIFY(w.findChild<DailyView*>()->kinds() >= 3);
     QCOMPARE(d.messageTitles(), (QStringList{"サンプル表示", "ヘルプツアー"}));
 }
 
@@ -205,9 +205,9 @@ void TestStartup::linesThatAreNotRecordsAreToldOnce()
     QCOMPARE(d.messageTitles(), QStringList{"データ確認"});
     const QString text = d.dialogs.log()[0].text;
     QVERIFY2(text.contains("2行目: 壊れた行") && text.contains("3行目: "), qPrintable(text));
-    QCOMPARE(w.dailyView()->msgDayList->rows(), 3);
+    QCOMPARE(w.findChild<DailyView*>()->msgDayList->rows(), 3);
     // Later rebuilds do not repeat it.
-    w.dailyView()->DSP_MAIN();
+    w.findChild<DailyView*>()->DSP_MAIN();
     QCOMPARE(d.dialogs.log().size(), 1);
 }
 
@@ -219,17 +219,21 @@ void TestStartup::viewButtonsSwitchOnlyOnce()
     d.dialogs.clearLog();
 
     // The daily view shown: 'メイン' does nothing.
-    QTest::mouseClick(w.cmdMain, Qt::LeftButton);
-    QCOMPARE(w.visibleFrame(), w.fraMain);
-    QTest::mouseClick(w.cmdRentai, Qt::LeftButton);
-    QCOMPARE(w.visibleFrame(), w.fraRenTai);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdMain"), Qt::LeftButton);
+    QCOMPARE(w.visibleFrame(), ctl<QFrame>(w, "fraMain"));
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdRentai"), Qt::LeftButton);
+    QCOMPARE(w.visibleFrame(), ctl<QFrame>(w, "fraRenTai"));
     const int shown = d.dialogs.log().size();
     QCOMPARE(shown, 1);
-    QTest::mouseClick(w.cmdRentai, Qt::LeftButton);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdRentai"), Qt::LeftButton);
     QCOMPARE(d.dialogs.log().size(), shown);
     const std::pair<GraphicalButton*, QFrame*> views[] = {
-        {w.cmdTaijyu, w.fraTaijyu}, {w.cmdSyuukei, w.fraSyuukei}, {w.cmdBunseki, w.fraBunseki},
-        {w.cmdCale, w.fraCale},     {w.cmdMemo, w.fraMemo},       {w.cmdSettei, w.fraSettei}};
+        {ctl<GraphicalButton>(w, "cmdTaijyu"), ctl<QFrame>(w, "fraTaijyu")},
+        {ctl<GraphicalButton>(w, "cmdSyuukei"), ctl<QFrame>(w, "fraSyuukei")},
+        {ctl<GraphicalButton>(w, "cmdBunseki"), ctl<QFrame>(w, "fraBunseki")},
+        {ctl<GraphicalButton>(w, "cmdCale"), ctl<QFrame>(w, "fraCale")},
+        {ctl<GraphicalButton>(w, "cmdMemo"), ctl<QFrame>(w, "fraMemo")},
+        {ctl<GraphicalButton>(w, "cmdSettei"), ctl<QFrame>(w, "fraSettei")}};
     for (const auto& [button, frame] : views) {
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.visibleFrame(), frame);
@@ -240,8 +244,8 @@ void TestStartup::viewButtonsSwitchOnlyOnce()
     }
     // Back to the daily view: shown as last rebuilt, without a message.
     const int before = d.dialogs.log().size();
-    QTest::mouseClick(w.cmdMain, Qt::LeftButton);
-    QCOMPARE(w.visibleFrame(), w.fraMain);
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdMain"), Qt::LeftButton);
+    QCOMPARE(w.visibleFrame(), ctl<QFrame>(w, "fraMain"));
     QCOMPARE(d.dialogs.log().size(), before);
 }
 
@@ -251,7 +255,7 @@ void TestStartup::itemListsAndMemoFilled()
     writeSample(d, "A", "", "2004/10/23", 0);
     FrmMain& w = d.start();
     QCOMPARE(w.session().menuItems, (QStringList{"腕立て伏せ", "腹筋"}));
-    QCOMPARE(w.dailyView()->lstAct->count(), 2);
+    QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
     QCOMPARE(w.session().MemoText, QString("一行目\r\n二行目"));
 }
 

@@ -2,7 +2,7 @@
 
 // What a chart was handed, as texts, for comparisons in tests.
 
-#include "shell/surfaces/Chart.h"
+#include "ui/Chart.h"
 
 #include <QStringList>
 

@@ -3,6 +3,8 @@
 // A diary in a fresh temporary folder and the real window over it, with scripted dialogs and
 // clock. Files are given as UTF-8 lines and written in CP932 with CR LF.
 
+#include "support/Controls.h"
+
 #include "shell/Clock.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
@@ -85,6 +87,9 @@ public:
         window->Form_Load();
         return *window;
     }
+
+    // The window's view of that class.
+    template <class V> V* view() const { return window->findChild<V*>(); }
 
     template <class T> T* find(const QString& name) const
     {

@@ -1,7 +1,8 @@
 #include "scenario/ScenarioRunner.h"
 #include "shell/Dialogs.h"
 #include "shell/FrmMain.h"
-#include "shell/widgets/GraphicalButton.h"
+#include "support/Controls.h"
+#include "ui/GraphicalButton.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,10 +95,11 @@ void TestScenarioRunner::confirmationNeedsAnAnswer()
     QTextStream stream(&out);
     ScenarioRunner runner(dir.path(), stream);
     connect(&runner, &ScenarioRunner::started, this, [](FrmMain* window) {
-        connect(window->cmdMain, &QAbstractButton::clicked, window, [window] {
-            window->context().dialogs->confirm(QStringLiteral("確認"),
-                                               QStringLiteral("よろしいですか"));
-        });
+        connect(ctl<GraphicalButton>(*window, "cmdMain"), &QAbstractButton::clicked, window,
+                [window] {
+                    window->diary().dialogs().confirm(QStringLiteral("確認"),
+                                                      QStringLiteral("よろしいですか"));
+                });
     });
     QCOMPARE(runner.execute(scenario), 1);
     QCOMPARE(runner.error(),

@@ -1,6 +1,6 @@
 #include "scenario/InputDriver.h"
 
-#include "shell/widgets/GraphicalCheck.h"
+#include "ui/GraphicalCheck.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,15 +2,15 @@
 
 #include "scenario/InputDriver.h"
 #include "scenario/StateDump.h"
-#include "shell/AppContext.h"
 #include "shell/AppSetup.h"
 #include "shell/Clock.h"
+#include "shell/DiaryContext.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/surfaces/MonthCalendar.h"
 #include "store/Cp932.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 #include "scenario/StateDump.h"
 
-#include "shell/Colours.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
-#include "shell/surfaces/Chart.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/surfaces/MonthCalendar.h"
-#include "shell/widgets/ColourLabel.h"
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/Picture.h"
-#include "shell/widgets/Shape.h"
 #include "store/Cp932.h"
+#include "ui/Chart.h"
+#include "ui/ColourLabel.h"
+#include "ui/Colours.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
+#include "ui/Picture.h"
+#include "ui/Shape.h"
 
 #include <QApplication>
 #include <QCheckBox>

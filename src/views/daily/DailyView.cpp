@@ -1,19 +1,20 @@
 #include "views/daily/DailyView.h"
 
-#include "shell/ChartRows.h"
 #include "shell/Clock.h"
 #include "shell/Dialogs.h"
-#include "shell/FrmMain.h"
-#include "shell/Twips.h"
-#include "shell/surfaces/Chart.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/surfaces/MonthCalendar.h"
-#include "shell/widgets/ColourLabel.h"
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/Picture.h"
-#include "shell/widgets/Shape.h"
+#include "shell/DiaryContext.h"
 #include "store/DiaryFiles.h"
 #include "store/Numbers.h"
+#include "ui/Chart.h"
+#include "ui/ColourLabel.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
+#include "ui/Picture.h"
+#include "ui/Shape.h"
+#include "ui/Twips.h"
+#include "views/common/ChartRows.h"
+#include "views/common/HourTotals.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -45,9 +46,12 @@ QString plainNumberText(const QString& text)
 
 } // namespace
 
-DailyView::DailyView(FrmMain& host, QFrame* frame) : QObject(frame), fraMain(frame), m_host(host)
+DailyView::DailyView(DiaryContext& diary, QFrame* frame)
+    : View(frame), fraMain(frame), m_diary(diary)
 {
     buildControls();
+    connect(&m_diary, &DiaryContext::menuChanged, this, &DailyView::fillMenu);
+    connect(&m_diary, &DiaryContext::displayDateSet, this, &DailyView::showDisplayDate);
 }
 
 DailyView::~DailyView() = default;
@@ -99,7 +103,7 @@ void DailyView::buildControls()
     place(cmdJikan, "cmdJikan", 2700, 2670, 1215, 360);
     cmdJikan->setText(QStringLiteral("時間別合計"));
     // When the window opens the record chart is the pressed one.
-    cmdDay->setBackColour(PressedColour);
+    setChartMode(ChartMode::Records);
 
     mcrMain = new Chart(fraMain);
     place(mcrMain, "mcrMain", 150, 3075, 9000, 4290);
@@ -181,16 +185,29 @@ bool DailyView::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void DailyView::setMenuItems(const QStringList& items)
+void DailyView::startUp()
+{
+    mtvmain->setSelected(m_diary.session().DisplayDate);
+    INIT_DAYGRID();
+    DSP_MAIN();
+}
+
+void DailyView::windowShown()
+{
+    disableCountButtons();
+}
+
+void DailyView::fillMenu()
 {
     const QSignalBlocker quiet(lstAct);
     lstAct->clear();
-    lstAct->addItems(items);
+    lstAct->addItems(m_diary.session().menuItems);
 }
 
-void DailyView::selectDate(const QDate& date)
+void DailyView::showDisplayDate()
 {
-    mtvmain->setSelected(date);
+    mtvmain->setSelected(m_diary.session().DisplayDate);
+    DSP_MAIN();
 }
 
 void DailyView::disableCountButtons()
@@ -201,7 +218,7 @@ void DailyView::disableCountButtons()
 
 QString DailyView::displayDateText() const
 {
-    return m_host.session().DisplayDate.toString(QStringLiteral("yyyy/MM/dd"));
+    return m_diary.session().DisplayDate.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 void DailyView::INIT_DAYGRID()
@@ -240,7 +257,7 @@ void DailyView::INIT_DAYGRID()
 
 void DailyView::DSP_MAIN()
 {
-    Session& s = m_host.session();
+    Session& s = m_diary.session();
     INIT_DAYGRID();
 
     mcrMain->setSeriesCount(1);
@@ -250,18 +267,9 @@ void DailyView::DSP_MAIN()
     mcrMain->setRowValue(QStringLiteral("0"));
     mcrMain->setRowLabel(QString());
 
-    int dayRecordNo = 1;
-    float dayLastCount = 0.0f;
-    const QStringList itemNames = s.menuItems;
-    QVector<int> itemSets(itemNames.size(), 0);
-    QVector<qint64> itemTotals(itemNames.size(), 0);
-
-    const ReadResult<RecordList> read =
-        RecordFile(DiaryFolder(m_host.context().diaryFolder)).readAll();
-    if (read.status == ReadStatus::Unreadable)
-        m_host.context().dialogs->warning(QStringLiteral("読み込みエラー"), read.error);
-    const QVector<DiaryRecord>& records = read.value.records;
-    m_host.reportBadLines(read.value.badLines);
+    m_dayRecords.clear();
+    m_dayItems = ItemTallies(s.menuItems);
+    const QVector<DiaryRecord> records = m_diary.readRecords().records;
 
     if (records.isEmpty()) {
         s.NoRecords = true;
@@ -278,46 +286,44 @@ void DailyView::DSP_MAIN()
     m_dayMaxCount = 0.0f;
     const QString day = displayDateText();
     for (const DiaryRecord& r : records) {
-        if (r.date == day) {
-            const int n = dayRecordNo;
-            msgDayList->appendRow(
-                {QString::number(n), r.time, r.item, Numbers::formatCount(r.count)});
-            if (r.count > m_dayMaxCount)
-                m_dayMaxCount = r.count;
-            dayLastCount = r.count;
-            dayRecordNo = n + 1;
-            // Every entry with the same text counts, so two equal items both show.
-            for (int i = 0; i < itemNames.size(); ++i) {
-                if (itemNames[i] == r.item) {
-                    ++itemSets[i];
-                    itemTotals[i] = Numbers::addRounded(itemTotals[i], r.count);
-                }
-            }
-        }
+        if (r.date != day)
+            continue;
+        m_dayRecords.append(r);
+        msgDayList->appendRow(
+            {QString::number(m_dayRecords.size()), r.time, r.item, Numbers::formatCount(r.count)});
+        if (r.count > m_dayMaxCount)
+            m_dayMaxCount = r.count;
+        m_dayItems.add(r.item, r.count);
     }
     s.LastDate = records.last().date;
-    const float fileLastCount = records.last().count;
+    const float dayLastCount = m_dayRecords.isEmpty() ? 0.0f : m_dayRecords.last().count;
 
     if (msgDayList->rows() > 10)
         msgDayList->setTopRow(msgDayList->rows() - 1);
     mcrMain->setFixedAxis(0, m_dayMaxCount);
-    s.LastCount = dayLastCount != 0.0f ? dayLastCount : fileLastCount;
+    s.LastCount = dayLastCount != 0.0f ? dayLastCount : records.last().count;
 
     int r = 1;
-    for (int i = 0; i < itemNames.size(); ++i) {
-        if (itemSets[i] == 0)
+    for (qsizetype i = 0; i < m_dayItems.size(); ++i) {
+        const Tally& item = m_dayItems.at(i);
+        if (item.sets == 0)
             continue;
-        msgDayTotal->appendRow({QString::number(r), itemNames[i], QString::number(itemSets[i]),
-                                QString::number(itemTotals[i])});
+        msgDayTotal->appendRow({QString::number(r), m_dayItems.name(i), QString::number(item.sets),
+                                QString::number(item.total)});
         ++r;
     }
 
-    if (cmdDay->backColour() == PressedColour)
+    switch (m_chartMode) {
+    case ChartMode::Records:
         cmdDay_Click();
-    if (cmdTotal->backColour() == PressedColour)
+        break;
+    case ChartMode::Items:
         cmdTotal_Click();
-    if (cmdJikan->backColour() == PressedColour)
+        break;
+    case ChartMode::Hours:
         cmdJikan_Click();
+        break;
+    }
 
     m_kinds = msgDayTotal->rows() - 1;
     showRating(m_kinds);
@@ -339,7 +345,7 @@ void DailyView::showRating(int kinds)
         shpLed[i]->setFill(LedColours[i]);
     if (lit == 0) {
         lblMHyouka->setBack(White);
-        lblMHyouka->setText(m_host.session().ZeroComment);
+        lblMHyouka->setText(m_diary.session().ZeroComment);
     } else {
         lblMHyouka->setBack(LedColours[lit - 1]);
         lblMHyouka->setText(QString::number(kinds) + QStringLiteral(" 種類のメニュー実施"));
@@ -348,33 +354,35 @@ void DailyView::showRating(int kinds)
 
 void DailyView::mtvmain_DateClick(const QDate& date)
 {
-    m_host.session().DisplayDate = date;
+    m_diary.session().DisplayDate = date;
     DSP_MAIN();
-    m_host.focusMainButton();
+    m_diary.requestHomeFocus();
 }
 
-void DailyView::pressChartButton(GraphicalButton* pressed)
+void DailyView::setChartMode(ChartMode mode)
 {
-    for (GraphicalButton* b : {cmdDay, cmdTotal, cmdJikan})
-        b->setBackColour(b == pressed ? PressedColour : QColor());
+    m_chartMode = mode;
+    cmdDay->setBackColour(mode == ChartMode::Records ? PressedColour : QColor());
+    cmdTotal->setBackColour(mode == ChartMode::Items ? PressedColour : QColor());
+    cmdJikan->setBackColour(mode == ChartMode::Hours ? PressedColour : QColor());
 }
 
 void DailyView::cmdDay_Click()
 {
-    pressChartButton(cmdDay);
-    mcrMain->setRowsAt(ChartRows::fromGrid(*msgDayList, 2, 3));
+    setChartMode(ChartMode::Records);
+    mcrMain->setRowsAt(ChartRows::ofRecords(m_dayRecords));
 }
 
 void DailyView::cmdTotal_Click()
 {
-    pressChartButton(cmdTotal);
-    mcrMain->setRowsAt(ChartRows::fromGrid(*msgDayTotal, 1, 3));
+    setChartMode(ChartMode::Items);
+    mcrMain->setRowsAt(ChartRows::ofItems(m_dayItems));
 }
 
 void DailyView::cmdJikan_Click()
 {
-    pressChartButton(cmdJikan);
-    mcrMain->setRowsAt(ChartRows::hourTotals(*msgDayList, 1, 3));
+    setChartMode(ChartMode::Hours);
+    mcrMain->setRowsAt(ChartRows::ofHours(HourTotals::of(m_dayRecords)));
 }
 
 void DailyView::lstAct_Click()
@@ -383,7 +391,7 @@ void DailyView::lstAct_Click()
     if (!item)
         return;
     m_selectedItem = item->text();
-    txtTaiInp->setText(Numbers::formatCount(m_host.session().LastCount));
+    txtTaiInp->setText(Numbers::formatCount(m_diary.session().LastCount));
     txtTaiInp->setFocus();
     cmdDn->setEnabled(true);
     cmdUp->setEnabled(true);
@@ -413,7 +421,7 @@ void DailyView::txtTaiInp_KeyPress_Enter()
 
 void DailyView::cmdTaiHozon_Click()
 {
-    Dialogs& dialogs = *m_host.context().dialogs;
+    Dialogs& dialogs = m_diary.dialogs();
     const QString countText = plainNumberText(txtTaiInp->text());
     float count = 0.0f;
     if (m_selectedItem.isEmpty()) {
@@ -433,14 +441,14 @@ void DailyView::cmdTaiHozon_Click()
         return;
     }
 
-    Session& s = m_host.session();
+    Session& s = m_diary.session();
     DiaryRecord record;
     record.date = displayDateText();
-    record.time = m_host.context().clock->now().toString(QStringLiteral("HH:mm:ss"));
+    record.time = m_diary.clock().now().toString(QStringLiteral("HH:mm:ss"));
     record.item = m_selectedItem;
     record.count = count;
 
-    const RecordFile file(DiaryFolder(m_host.context().diaryFolder));
+    const RecordFile file(m_diary.folder());
     const WriteStatus status =
         s.LastDate > record.date ? file.insertInDateOrder(record) : file.append(record);
     if (!status.ok()) {
@@ -448,6 +456,7 @@ void DailyView::cmdTaiHozon_Click()
                         status.error + QStringLiteral("\r\n\r\n記録は保存されていません。"));
         return;
     }
+    m_diary.recordsWritten();
 
     DSP_MAIN();
     disableCountButtons();

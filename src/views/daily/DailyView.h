@@ -1,6 +1,8 @@
 #pragma once
 
-#include "store/RecordFile.h"
+#include "shell/View.h"
+#include "store/DiaryRecord.h"
+#include "views/common/ItemTallies.h"
 
 #include <QDate>
 #include <QObject>
@@ -13,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class ColourLabel;
 class Chart;
-class FrmMain;
+class DiaryContext;
 class GraphicalButton;
 class Grid;
 class MonthCalendar;
@@ -22,17 +24,26 @@ class Shape;
 
 // The daily view: one day's records and totals per item, its chart in three modes, the rating
 // of the day by how many different items were done, and the record entry.
-class DailyView : public QObject
+class DailyView : public View
 {
     Q_OBJECT
 public:
-    DailyView(FrmMain& host, QFrame* frame);
+    // The chart modes, one per chart button.
+    enum class ChartMode
+    {
+        Records, // 時系列データ
+        Items,   // 項目別合計
+        Hours,   // 時間別合計
+    };
+
+    DailyView(DiaryContext& diary, QFrame* frame);
     ~DailyView() override;
 
-    // READ_MENU's part for this view: the items of lstAct.
-    void setMenuItems(const QStringList& items);
-    // Selects the day in mtvmain without raising its click.
-    void selectDate(const QDate& date);
+    // Start-up lays out the grids and rebuilds for DisplayDate; the count buttons are
+    // disabled once the window is on screen.
+    void startUp() override;
+    void windowShown() override;
+
     void disableCountButtons();
 
     void INIT_DAYGRID();
@@ -54,6 +65,7 @@ public:
     float dayMaxCount() const { return m_dayMaxCount; }
     int kinds() const { return m_kinds; }
     const QString& selectedItem() const { return m_selectedItem; }
+    ChartMode chartMode() const { return m_chartMode; }
 
     // Controls, named as in the layout.
     QFrame* fraMain;
@@ -83,13 +95,21 @@ protected:
 
 private:
     void buildControls();
+    // READ_MENU's part for this view: the items of lstAct.
+    void fillMenu();
+    // The daily view follows DisplayDate when another part of the program sets it.
+    void showDisplayDate();
     void mtvmain_DateClick(const QDate& date);
     void showRating(int kinds);
-    void pressChartButton(GraphicalButton* pressed);
+    void setChartMode(ChartMode mode);
     void stepCount(double delta);
     QString displayDateText() const;
 
-    FrmMain& m_host;
+    DiaryContext& m_diary;
+    ChartMode m_chartMode = ChartMode::Records;
+    // What the last rebuild found: the day's records and its tallies per menu entry.
+    QVector<DiaryRecord> m_dayRecords;
+    ItemTallies m_dayItems;
     QString m_selectedItem;
     float m_dayMaxCount = 0.0f;
     int m_kinds = 0;

@@ -1,67 +1,25 @@
 #include "views/history/HistoryView.h"
 
-#include "shell/ChartRows.h"
-#include "shell/Dialogs.h"
-#include "shell/FrmMain.h"
-#include "shell/Twips.h"
-#include "shell/surfaces/Chart.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/widgets/GraphicalButton.h"
+#include "shell/DiaryContext.h"
 #include "store/Numbers.h"
-#include "store/RecordFile.h"
+#include "ui/Chart.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/Twips.h"
+#include "views/common/ChartRows.h"
+#include "views/common/HourTotals.h"
 
-#include <QDate>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
-#include <algorithm>
-#include <array>
 #include <initializer_list>
-#include <limits>
-#include <optional>
+#include <utility>
 
 namespace {
 
 // The selected colour of the record, item and hour charts, and of the three day-trend charts.
 const QColor RecordSideColour(255, 224, 192);
 const QColor DayTrendColour(255, 255, 192);
-
-// Day number (Julian day) of a date text "yyyy/mm/dd" (month and day also with one digit),
-// or nullopt when the text names no calendar date.
-std::optional<qint64> dayNumberOf(QStringView text)
-{
-    std::array<int, 3> parts{};
-    std::array<int, 3> digits{};
-    int part = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('/')) {
-            if (++part > 2)
-                return std::nullopt;
-            continue;
-        }
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++digits[part] > 4)
-            return std::nullopt;
-        parts[part] = parts[part] * 10 + (c.unicode() - '0');
-    }
-    if (part != 2 || digits[0] != 4 || digits[1] == 0 || digits[1] > 2 || digits[2] == 0 ||
-        digits[2] > 2)
-        return std::nullopt;
-    const QDate date(parts[0], parts[1], parts[2]);
-    if (!date.isValid())
-        return std::nullopt;
-    return date.toJulianDay();
-}
-
-QString dateText(qint64 dayNumber)
-{
-    return QDate::fromJulianDay(dayNumber).toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-// total / sets in single precision, 0 without sets.
-float averageOf(qint64 total, int sets)
-{
-    return sets > 0 ? float(total) / float(sets) : 0.0f;
-}
 
 // A caption that does not fit on its button's one line in the face the platform gives gets a
 // smaller size (the layout was measured in a narrower face).
@@ -76,8 +34,8 @@ void fitCaption(GraphicalButton* button)
 
 } // namespace
 
-HistoryView::HistoryView(FrmMain& host, QFrame* frame)
-    : QObject(frame), fraRenTai(frame), m_host(host)
+HistoryView::HistoryView(DiaryContext& diary, QFrame* frame)
+    : View(frame), fraRenTai(frame), m_diary(diary)
 {
     buildControls();
 }
@@ -131,7 +89,7 @@ void HistoryView::buildControls()
     }
 
     // When the window opens the record chart is the selected one, beside the record list.
-    cmdDay2->setBackColour(RecordSideColour);
+    setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
 }
@@ -206,7 +164,13 @@ void HistoryView::INIT_RENTAI()
 void HistoryView::DSP_RENTAI()
 {
     INIT_RENTAI();
-    const Session& s = m_host.session();
+    m_records.clear();
+    m_items = ItemTallies();
+    m_days = DayTallies();
+    m_daySets.clear();
+    m_dayTotals.clear();
+    m_dayAverages.clear();
+    const Session& s = m_diary.session();
     // The daily rebuild found no records: the tables keep their headers and the charts what
     // they showed.
     if (s.NoRecords)
@@ -219,115 +183,82 @@ void HistoryView::DSP_RENTAI()
     mcrMain2->setRowValue(QStringLiteral("0"));
     mcrMain2->setRowLabel(QString());
 
-    ItemNames = s.menuItems;
-    const int itemCount = int(ItemNames.size());
-    ItemSets.fill(0, itemCount);
-    ItemTotals.fill(0, itemCount);
-    ItemMaxima.fill(0, itemCount);
-    ItemAverages.fill(0.0f, itemCount);
-
     // The file may have been emptied since the daily view was rebuilt; then the tables stay
     // empty below.
-    const ReadResult<RecordList> read =
-        RecordFile(DiaryFolder(m_host.context().diaryFolder)).readAll();
-    if (read.status == ReadStatus::Unreadable)
-        m_host.context().dialogs->warning(QStringLiteral("読み込みエラー"), read.error);
-    m_host.reportBadLines(read.value.badLines);
-    const QVector<DiaryRecord>& records = read.value.records;
+    m_records = m_diary.readRecords().records;
+    m_items = ItemTallies(s.menuItems);
 
     // Record list and item tallies. A diary has few distinct counts: each is written once and
     // its text shared.
     QHash<float, QString> countTexts;
     int n = 0;
-    for (const DiaryRecord& r : records) {
+    for (const DiaryRecord& r : std::as_const(m_records)) {
         ++n;
         auto countText = countTexts.constFind(r.count);
         if (countText == countTexts.constEnd())
             countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
         msgDayList2->appendRow({QString::number(n), r.date, r.time, r.item, *countText});
-        // Every menu position with the record's item text counts, also when a text stands
-        // twice.
-        for (int p = 0; p < itemCount; ++p) {
-            if (ItemNames[p] != r.item)
-                continue;
-            ++ItemSets[p];
-            ItemTotals[p] = Numbers::addRounded(ItemTotals[p], r.count);
-            if (double(ItemMaxima[p]) < double(r.count))
-                ItemMaxima[p] = Numbers::roundHalfEven(r.count);
-        }
+        m_items.add(r.item, r.count);
     }
     if (msgDayList2->rows() > 9)
         msgDayList2->setTopRow(msgDayList2->rows() - 1);
 
     // Item table, in menu order, items with records only.
     int row = 0;
-    for (int p = 0; p < itemCount; ++p) {
-        if (ItemSets[p] == 0)
+    for (qsizetype p = 0; p < m_items.size(); ++p) {
+        const Tally& item = m_items.at(p);
+        if (item.sets == 0)
             continue;
-        ItemAverages[p] = averageOf(ItemTotals[p], ItemSets[p]);
-        msgDayTotal2->appendRow({QString::number(++row), ItemNames[p], QString::number(ItemSets[p]),
-                                 QString::number(ItemTotals[p]), QString::number(ItemMaxima[p]),
-                                 Numbers::formatOneDecimal(ItemAverages[p])});
+        msgDayTotal2->appendRow({QString::number(++row), m_items.name(p),
+                                 QString::number(item.sets), QString::number(item.total),
+                                 QString::number(item.maximum),
+                                 Numbers::formatOneDecimal(item.average())});
     }
 
-    // Day table: every calendar day from the earliest to the latest record. Each record is
-    // added to the day its date names, so a file that is out of date order still shows every
-    // record on its own day (in date order this is the first and the last record's day). A
-    // date that names no calendar day is in the record list only.
-    QVector<qint64> dayOfRecord(records.size());
-    qint64 firstDay = std::numeric_limits<qint64>::max();
-    qint64 lastDay = std::numeric_limits<qint64>::min();
-    {
-        const QString* previousText = nullptr;
-        std::optional<qint64> previousDay;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            // Records of one day stand together: the date is parsed once per day.
-            if (!previousText || records[i].date != *previousText)
-                previousDay = dayNumberOf(records[i].date);
-            previousText = &records[i].date;
-            dayOfRecord[i] = previousDay.value_or(std::numeric_limits<qint64>::min());
-            if (previousDay) {
-                firstDay = std::min(firstDay, *previousDay);
-                lastDay = std::max(lastDay, *previousDay);
-            }
-        }
+    // Day table: every calendar day from the earliest to the latest record. A date that names
+    // no calendar day is in the record list only.
+    m_days = DayTallies::of(m_records);
+    for (qsizetype k = 0; k < m_days.dayCount(); ++k) {
+        const Tally& day = m_days.at(k);
+        m_daySets.append(QString::number(day.sets));
+        m_dayTotals.append(QString::number(day.total));
+        m_dayAverages.append(Numbers::formatOneDecimal(day.average()));
+        msgDayList3->appendRow({QString::number(k + 1), m_days.dateText(k), m_daySets.last(),
+                                m_dayTotals.last(), QString::number(day.maximum),
+                                m_dayAverages.last()});
     }
-    const qint64 dayCount = firstDay <= lastDay ? lastDay - firstDay + 1 : 0;
-    QVector<int> daySets(dayCount, 0);
-    QVector<qint64> dayTotals(dayCount, 0);
-    QVector<qint64> dayMaxima(dayCount, 0);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (dayOfRecord[i] == std::numeric_limits<qint64>::min())
-            continue;
-        const qsizetype k = dayOfRecord[i] - firstDay;
-        const float count = records[i].count;
-        ++daySets[k];
-        dayTotals[k] = Numbers::addRounded(dayTotals[k], count);
-        if (double(count) > double(dayMaxima[k]))
-            dayMaxima[k] = Numbers::roundHalfEven(count);
-    }
-    for (qsizetype k = 0; k < dayCount; ++k)
-        msgDayList3->appendRow({QString::number(k + 1), dateText(firstDay + k),
-                                QString::number(daySets[k]), QString::number(dayTotals[k]),
-                                QString::number(dayMaxima[k]),
-                                Numbers::formatOneDecimal(averageOf(dayTotals[k], daySets[k]))});
     if (msgDayList3->rows() > 8)
         msgDayList3->setTopRow(msgDayList3->rows() - 1);
 
     // The selected chart of the record side is redrawn; a day-trend chart keeps its drawing
     // until its button is pressed again.
-    if (cmdDay2->backColour() == RecordSideColour)
+    switch (m_chartMode) {
+    case ChartMode::Records:
         cmdDay2_Click();
-    if (cmdTotal2->backColour() == RecordSideColour)
+        break;
+    case ChartMode::Items:
         cmdTotal2_Click();
-    if (cmdJikan2->backColour() == RecordSideColour)
+        break;
+    case ChartMode::Hours:
         cmdJikan2_Click();
+        break;
+    default:
+        break;
+    }
 }
 
-void HistoryView::pressChartButton(GraphicalButton* pressed, const QColor& colour)
+void HistoryView::setChartMode(ChartMode mode)
 {
-    for (GraphicalButton* b : {cmdDay2, cmdTotal2, cmdJikan2, cmdHigoto, cmdHigoto2, cmdHigoto3})
-        b->setBackColour(b == pressed ? colour : QColor());
+    m_chartMode = mode;
+    const std::pair<GraphicalButton*, ChartMode> buttons[] = {
+        {cmdDay2, ChartMode::Records},      {cmdTotal2, ChartMode::Items},
+        {cmdJikan2, ChartMode::Hours},      {cmdHigoto, ChartMode::DaySets},
+        {cmdHigoto2, ChartMode::DayTotals}, {cmdHigoto3, ChartMode::DayAverages}};
+    const bool daySide = mode >= ChartMode::DaySets;
+    for (const auto& [button, buttonMode] : buttons)
+        button->setBackColour(buttonMode != mode ? QColor()
+                              : daySide          ? DayTrendColour
+                                                 : RecordSideColour);
 }
 
 void HistoryView::showRecordSide(bool recordChart)
@@ -342,59 +273,55 @@ void HistoryView::showDayTable(bool dayTable)
     msgDayList2->setVisible(!dayTable);
 }
 
-void HistoryView::fillDayTrend(int valueColumn)
+void HistoryView::fillDayTrend(const QStringList& values)
 {
     mcrMain3->setRowCount(0);
     mcrMain3->setCurrentSeries(1);
-    QVector<Chart::Row> rows;
-    rows.reserve(std::max(msgDayList3->rows() - 1, 0));
-    for (int i = 1; i < msgDayList3->rows(); ++i)
-        rows.append({std::nullopt, msgDayList3->cellText(i, valueColumn)});
-    mcrMain3->setRowsAt(std::move(rows));
+    mcrMain3->setRowsAt(ChartRows::unlabelled(values));
 }
 
 void HistoryView::cmdDay2_Click()
 {
-    pressChartButton(cmdDay2, RecordSideColour);
+    setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
-    mcrMain3->setRowsAt(ChartRows::fromGrid(*msgDayList2, 3, 4));
+    mcrMain3->setRowsAt(ChartRows::ofRecords(m_records));
 }
 
 void HistoryView::cmdTotal2_Click()
 {
-    pressChartButton(cmdTotal2, RecordSideColour);
+    setChartMode(ChartMode::Items);
     showRecordSide(false);
-    mcrMain2->setRowsAt(ChartRows::fromGrid(*msgDayTotal2, 1, 3));
+    mcrMain2->setRowsAt(ChartRows::ofItems(m_items));
 }
 
 void HistoryView::cmdJikan2_Click()
 {
-    pressChartButton(cmdJikan2, RecordSideColour);
+    setChartMode(ChartMode::Hours);
     showRecordSide(false);
-    mcrMain2->setRowsAt(ChartRows::hourTotals(*msgDayList2, 2, 4));
+    mcrMain2->setRowsAt(ChartRows::ofHours(HourTotals::of(m_records)));
 }
 
 void HistoryView::cmdHigoto_Click()
 {
-    pressChartButton(cmdHigoto, DayTrendColour);
+    setChartMode(ChartMode::DaySets);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(2);
+    fillDayTrend(m_daySets);
 }
 
 void HistoryView::cmdHigoto2_Click()
 {
-    pressChartButton(cmdHigoto2, DayTrendColour);
+    setChartMode(ChartMode::DayTotals);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(3);
+    fillDayTrend(m_dayTotals);
 }
 
 void HistoryView::cmdHigoto3_Click()
 {
-    pressChartButton(cmdHigoto3, DayTrendColour);
+    setChartMode(ChartMode::DayAverages);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(5);
+    fillDayTrend(m_dayAverages);
 }

@@ -1,27 +1,47 @@
 #pragma once
 
+#include "shell/View.h"
+#include "store/DiaryRecord.h"
+#include "views/common/DayTallies.h"
+#include "views/common/ItemTallies.h"
+
 #include <QColor>
-#include <QObject>
-#include <QStringList>
 #include <QVector>
 
 class QFrame;
 class Chart;
-class FrmMain;
+class DiaryContext;
 class GraphicalButton;
 class Grid;
 
 // The history view: every record, totals per item and per calendar day, and six charts.
-class HistoryView : public QObject
+class HistoryView : public View
 {
     Q_OBJECT
 public:
-    HistoryView(FrmMain& host, QFrame* frame);
+    // The chart modes, one per chart button: three of the records beside the record list,
+    // three of the days beside the day table.
+    enum class ChartMode
+    {
+        Records,     // 時系列データ
+        Items,       // 項目別トータル回数
+        Hours,       // 時間別トータル回数
+        DaySets,     // 日別推移 （セット数）
+        DayTotals,   // 日別推移 （合計）
+        DayAverages, // 日別推移 （平均）
+    };
+
+    HistoryView(DiaryContext& diary, QFrame* frame);
     ~HistoryView() override;
+
+    // The history is rebuilt while the previous view is still shown.
+    void rebuild() override { DSP_RENTAI(); }
+    RebuildOrder rebuildOrder() const override { return RebuildOrder::WhileOthersShown; }
+    QString helpText() const override;
 
     void DSP_RENTAI();
     void INIT_RENTAI();
-    QString helpText() const;
+    ChartMode chartMode() const { return m_chartMode; }
 
     void cmdDay2_Click();
     void cmdTotal2_Click();
@@ -45,20 +65,22 @@ public:
 
 private:
     void buildControls();
-    // Gives the pressed button its colour and every other chart button the button face.
-    void pressChartButton(GraphicalButton* pressed, const QColor& colour);
+    // Gives the mode's button its colour and every other chart button the button face.
+    void setChartMode(ChartMode mode);
     void showRecordSide(bool recordChart);
     void showDayTable(bool dayTable);
-    // The record and item charts: one row per grid row, labels shortened.
     // The day-trend charts: emptied, then one unlabelled row per day.
-    void fillDayTrend(int valueColumn);
+    void fillDayTrend(const QStringList& values);
 
-    FrmMain& m_host;
+    DiaryContext& m_diary;
+    ChartMode m_chartMode = ChartMode::Records;
 
-    // Per-item tallies, window-level and refilled by every rebuild.
-    QStringList ItemNames;
-    QVector<int> ItemSets;
-    QVector<qint64> ItemTotals;
-    QVector<qint64> ItemMaxima;
-    QVector<float> ItemAverages;
+    // What the last rebuild found: every record, the tallies per menu entry and per day, and
+    // the day table's value columns as the day-trend charts show them.
+    QVector<DiaryRecord> m_records;
+    ItemTallies m_items;
+    DayTallies m_days;
+    QStringList m_daySets;
+    QStringList m_dayTotals;
+    QStringList m_dayAverages;
 };

@@ -2,13 +2,13 @@
 #include "support/ChartText.h"
 #include "support/DiaryFixture.h"
 
-#include "shell/surfaces/Chart.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/surfaces/MonthCalendar.h"
-#include "shell/widgets/ColourLabel.h"
-#include "shell/widgets/GraphicalButton.h"
-#include "shell/widgets/Picture.h"
-#include "shell/widgets/Shape.h"
+#include "ui/Chart.h"
+#include "ui/ColourLabel.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
+#include "ui/Picture.h"
+#include "ui/Shape.h"
 #include "views/daily/DailyView.h"
 
 #include <QListWidget>
@@ -97,7 +97,7 @@ void TestDailyView::rating()
     records.append(DiaryFixture::record("2008/03/01", "08:00:00", Menu[0], "5"));
     d.writeDiary(Menu, records);
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
 
     QCOMPARE(v->msgDayTotal->rows() - 1, kinds);
     QCOMPARE(v->msgDayTotal->cellText(1, 2), QString("2"));
@@ -115,7 +115,7 @@ void TestDailyView::dayWithoutRecordsShowsZeroComment()
     d.writeDiary(Menu, {DiaryFixture::record("2008/02/27", "07:00:00", "腹筋", "30"),
                         DiaryFixture::record("2008/02/28", "07:00:00", "背筋", "12.5")});
     FrmMain& w = d.start();
-    DailyView* v = w.dailyView();
+    DailyView* v = w.findChild<DailyView*>();
 
     QCOMPARE(v->msgDayList->rows(), 1);
     QCOMPARE(v->msgDayTotal->rows(), 1);
@@ -137,7 +137,7 @@ void TestDailyView::emptyDiaryLeavesResetState()
     DiaryFixture d;
     d.writeDiary(Menu, {});
     FrmMain& w = d.start();
-    DailyView* v = w.dailyView();
+    DailyView* v = w.findChild<DailyView*>();
 
     QVERIFY(w.session().NoRecords);
     QVERIFY(w.session().StartDate.isEmpty());
@@ -157,7 +157,7 @@ void TestDailyView::totalsRoundEachAddition()
                         DiaryFixture::record("2008/03/01", "08:00:00", "背筋", "2.5"),
                         DiaryFixture::record("2008/03/01", "08:30:00", "背筋", "2.5")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     // 1.5 -> 2, then 2 + 2.5 = 4.5 -> 4; 2.5 -> 2, then 4.5 -> 4.
     QCOMPARE(column(v->msgDayTotal, 3), (QStringList{"4", "4"}));
     QCOMPARE(column(v->msgDayList, 3), (QStringList{"1.5", "2.5", "2.5", "2.5"}));
@@ -172,7 +172,7 @@ void TestDailyView::itemsMatchedExactlyAndEveryEqualEntryCounts()
                   DiaryFixture::record("2008/03/01", "07:10:00", "ﾌｯｷﾝ", "10"),
                   DiaryFixture::record("2008/03/01", "07:20:00", "昔の種目", "10")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     QCOMPARE(column(v->msgDayList, 2), (QStringList{"腹筋", "ﾌｯｷﾝ", "昔の種目"}));
     QCOMPARE(column(v->msgDayList, 0), (QStringList{"1", "2", "3"}));
     QCOMPARE(column(v->msgDayTotal, 1), (QStringList{"腹筋", "腹筋"}));
@@ -199,7 +199,7 @@ void TestDailyView::longDayScrollsToLastRecord()
             DiaryFixture::record("2008/03/01", QString("07:%1:00").arg(10 + i), "腹筋", "10"));
     d.writeDiary(Menu, lines);
     d.start();
-    QCOMPARE(d.window->dailyView()->msgDayList->topRow(), topRow);
+    QCOMPARE(d.view<DailyView>()->msgDayList->topRow(), topRow);
 }
 
 void TestDailyView::chartModes()
@@ -209,7 +209,7 @@ void TestDailyView::chartModes()
                         DiaryFixture::record("2008/03/01", "07:50:00", "腹筋", "20"),
                         DiaryFixture::record("2008/03/01", "21:05:00", "ラン", "3.5")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     const QColor pressed(255, 192, 192);
 
     // The record chart is pressed when the window opens.
@@ -254,7 +254,7 @@ void TestDailyView::chartLabelsShortenFrom17Records()
     lines.append(DiaryFixture::record("2008/03/02", "07:00:00", "腹", "1"));
     d.writeDiary(Menu, lines);
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     QCOMPARE(v->mcrMain->rowCount(), records);
     QCOMPARE(chartLabels(v->mcrMain).first(), label);
 
@@ -273,7 +273,7 @@ void TestDailyView::hourTotals()
                         DiaryFixture::record("2008/03/01", "23:59:59", "ラン", "1.5"),
                         DiaryFixture::record("2008/03/02", "07:00:00", "ラン", "9")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     QTest::mouseClick(v->cmdJikan, Qt::LeftButton);
     QStringList expectedLabels, expectedValues;
     for (int h = 0; h < 24; ++h) {
@@ -295,14 +295,14 @@ void TestDailyView::calendarClickRebuildsAndFocusesMainButton()
     d.writeDiary(Menu, {DiaryFixture::record("2008/02/20", "07:00:00", "腹筋", "10"),
                         DiaryFixture::record("2008/03/01", "07:00:00", "背筋", "10")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     d.window->activateWindow();
     QCOMPARE(column(v->msgDayList, 2), QStringList{"背筋"});
     QWidget* cells = v->mtvmain->dayCellWidget();
     QTest::mouseClick(cells, Qt::LeftButton, {}, v->mtvmain->dayCellCentre(QDate(2008, 2, 20)));
     QCOMPARE(d.window->session().DisplayDate, QDate(2008, 2, 20));
     QCOMPARE(column(v->msgDayList, 2), QStringList{"腹筋"});
-    QCOMPARE(QApplication::focusWidget(), d.window->cmdMain);
+    QCOMPARE(QApplication::focusWidget(), ctl<GraphicalButton>(*d.window, "cmdMain"));
 }
 
 void TestDailyView::lastCountComesFromDayElseFile()
@@ -314,7 +314,7 @@ void TestDailyView::lastCountComesFromDayElseFile()
     FrmMain& w = d.start();
     QCOMPARE(w.session().LastCount, 25.0f);
     w.session().DisplayDate = QDate(2008, 3, 9);
-    w.dailyView()->DSP_MAIN();
+    w.findChild<DailyView*>()->DSP_MAIN();
     QCOMPARE(w.session().LastCount, 40.0f);
 }
 

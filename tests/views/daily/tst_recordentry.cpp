@@ -2,8 +2,9 @@
 // save, appending and inserting in date order, and a save that fails.
 #include "support/DiaryFixture.h"
 
-#include "shell/surfaces/Grid.h"
-#include "shell/widgets/GraphicalButton.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
 #include "views/daily/DailyView.h"
 
 #include <QLineEdit>
@@ -62,7 +63,7 @@ void TestRecordEntry::pickOffersLastCountAndArmsArrows()
     DiaryFixture d;
     d.writeDiary(Menu, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "1.5")});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     QVERIFY(!v->cmdUp->isEnabled() && !v->cmdDn->isEnabled());
     d.window->activateWindow();
     pick(v, "背筋");
@@ -83,7 +84,7 @@ void TestRecordEntry::arrowsStepWithoutBounds()
     DiaryFixture d;
     d.writeDiary(Menu, {});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     pick(v, "腹筋");
     QCOMPARE(v->txtTaiInp->text(), QString("0"));
     typeCount(v, "1");
@@ -133,7 +134,7 @@ void TestRecordEntry::refusedSaves()
     d.writeDiary(Menu, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10")});
     d.start();
     const QByteArray before = d.readBytes(DiaryFiles::Data);
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     if (pickItem)
         pick(v, "腹筋");
     typeCount(v, count);
@@ -154,7 +155,7 @@ void TestRecordEntry::secondSaveNeedsTheItemAgain()
     DiaryFixture d;
     d.writeDiary(Menu, {});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     pick(v, "腹筋");
     typeCount(v, "2.5");
     QTest::mouseClick(v->cmdTaiHozon, Qt::LeftButton);
@@ -195,9 +196,9 @@ void TestRecordEntry::savePosition()
     d.clock.setToday(QDate(2008, 3, 3));
     d.clock.setNow(QTime(6, 5, 9));
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     d.window->session().DisplayDate = day;
-    v->selectDate(day);
+    v->mtvmain->setSelected(day);
     v->DSP_MAIN();
     pick(v, "腹筋");
     typeCount(v, "12");
@@ -220,7 +221,7 @@ void TestRecordEntry::firstRecordOfEmptyDiary()
     DiaryFixture d;
     d.writeDiary(Menu, {});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     QVERIFY(d.window->session().NoRecords);
     pick(v, "腕立て");
     typeCount(v, "20");
@@ -237,7 +238,7 @@ void TestRecordEntry::fullWidthDigitsAreNumbers()
     DiaryFixture d;
     d.writeDiary(Menu, {});
     d.start();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     pick(v, "腹筋");
     typeCount(v, "１２．５");
     QTest::mouseClick(v->cmdUp, Qt::LeftButton);
@@ -255,7 +256,7 @@ void TestRecordEntry::enterSavesAndMovesFocusToList()
     d.writeDiary(Menu, {});
     d.start();
     d.window->activateWindow();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     // Also when the save is refused.
     typeCount(v, "5");
     QTest::keyClick(v->txtTaiInp, Qt::Key_Return);
@@ -281,7 +282,7 @@ void TestRecordEntry::sampleModeHint()
     d.write(DiaryFiles::Settings, {"\"ヘルプツアー\",0"});
     d.start();
     d.dialogs.clearLog();
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     typeCount(v, "5");
     QTest::mouseClick(v->cmdTaiHozon, Qt::LeftButton);
     QCOMPARE(d.messageTitles(), QStringList{"項目未入力"});
@@ -303,7 +304,7 @@ void TestRecordEntry::failedSaveLeavesDiaryWhole()
     const QByteArray before = d.readBytes(DiaryFiles::Data);
     // A folder where the insert's temporary copy must go makes the copy fail, even for root.
     QVERIFY(QDir(d.path()).mkdir(DiaryFiles::DataCopy));
-    DailyView* v = d.window->dailyView();
+    DailyView* v = d.view<DailyView>();
     pick(v, "腹筋");
     typeCount(v, "12");
     QTest::mouseClick(v->cmdTaiHozon, Qt::LeftButton);

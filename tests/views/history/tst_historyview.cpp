@@ -3,15 +3,16 @@
 
 #include "support/ChartText.h"
 
-#include "shell/AppContext.h"
 #include "shell/Clock.h"
+#include "shell/DiaryContext.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
-#include "shell/surfaces/Chart.h"
-#include "shell/surfaces/Grid.h"
-#include "shell/widgets/GraphicalButton.h"
 #include "store/Cp932.h"
+#include "support/Controls.h"
+#include "ui/Chart.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
 #include "views/history/HistoryView.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ public:
         context.help = &help;
         window = std::make_unique<FrmMain>(context);
         window->Form_Load();
-        view = window->historyView();
+        view = window->findChild<HistoryView*>();
     }
 
     void writeFile(const QString& name, const QStringList& lines)
@@ -116,8 +117,8 @@ public:
     }
 
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void open() { click(window->cmdRentai); }
-    void leave() { click(window->cmdMain); }
+    void open() { click(ctl<GraphicalButton>(*window, "cmdRentai")); }
+    void leave() { click(ctl<GraphicalButton>(*window, "cmdMain")); }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -171,7 +172,7 @@ void TestHistoryView::opensWithLayoutAndHelp()
     d.dialogs.clearLog();
     d.open();
 
-    QCOMPARE(d.window->visibleFrame(), d.window->fraRenTai);
+    QCOMPARE(d.window->visibleFrame(), ctl<QFrame>(*d.window, "fraRenTai"));
     QCOMPARE(d.dialogs.log().size(), 1);
     QCOMPARE(d.dialogs.log()[0].title, QStringLiteral("ヘルプツアー"));
     QCOMPARE(
@@ -564,7 +565,7 @@ void TestHistoryView::emptyDiary()
     d.writeRecords(atOpening);
     d.open();
 
-    QCOMPARE(d.window->visibleFrame(), d.window->fraRenTai);
+    QCOMPARE(d.window->visibleFrame(), ctl<QFrame>(*d.window, "fraRenTai"));
     for (Grid* grid : {v.msgDayList2, v.msgDayList3, v.msgDayTotal2}) {
         QCOMPARE(grid->rows(), 1);
         QVERIFY(!headerRow(grid).isEmpty());

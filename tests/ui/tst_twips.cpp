@@ -1,4 +1,4 @@
-#include "shell/Twips.h"
+#include "ui/Twips.h"
 
 #include <QTest>
 

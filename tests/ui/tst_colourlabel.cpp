@@ -1,5 +1,5 @@
-#include "shell/Colours.h"
-#include "shell/widgets/ColourLabel.h"
+#include "ui/ColourLabel.h"
+#include "ui/Colours.h"
 
 #include <QApplication>
 #include <QTest>

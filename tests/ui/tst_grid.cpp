@@ -1,5 +1,5 @@
-#include "shell/Twips.h"
-#include "shell/surfaces/Grid.h"
+#include "ui/Grid.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "shell/widgets/GraphicalCheck.h"
+#include "ui/GraphicalCheck.h"
 
 #include <QTest>
 

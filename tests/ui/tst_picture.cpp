@@ -1,4 +1,4 @@
-#include "shell/widgets/Picture.h"
+#include "ui/Picture.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "GraphicalButton.h"
 
 #include "ButtonPainter.h"
-#include "shell/Colours.h"
+#include "ui/Colours.h"
 
 #include <QPainter>
 

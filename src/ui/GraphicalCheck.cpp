@@ -1,7 +1,7 @@
 #include "GraphicalCheck.h"
 
 #include "ButtonPainter.h"
-#include "shell/Colours.h"
+#include "ui/Colours.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "GridHeader.h"
 #include "GridModel.h"
-#include "shell/Twips.h"
+#include "ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/surfaces/Chart.h"
+#include "ui/Chart.h"
 
 #include <QBarCategoryAxis>
 #include <QChartView>

@@ -1,5 +1,5 @@
-#include "shell/Colours.h"
-#include "shell/widgets/GraphicalButton.h"
+#include "ui/Colours.h"
+#include "ui/GraphicalButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

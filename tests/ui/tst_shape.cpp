@@ -1,4 +1,4 @@
-#include "shell/widgets/Shape.h"
+#include "ui/Shape.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "shell/surfaces/MonthCalendar.h"
+#include "ui/MonthCalendar.h"
 
 #include <QSignalSpy>
 #include <QTableView>

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shell/Session.h"
+#include "store/DiaryFolder.h"
+#include "store/RecordFile.h"
+#include "store/StoreResult.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class Clock;
+class Dialogs;
+class HelpSystem;
+
+// The services a window is started with: the diary folder and what tests replace.
+struct AppContext
+{
+    QString diaryFolder; // the working directory holding the six files
+    Dialogs* dialogs = nullptr;
+    Clock* clock = nullptr;
+    HelpSystem* help = nullptr;
+};
+
+// What every view is handed: the window-level values, the services, the one way the diary's
+// files are read and their trouble told, and the changes views follow.
+class DiaryContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DiaryContext(const AppContext& services, QObject* parent = nullptr);
+
+    Session& session() { return m_session; }
+    const Session& session() const { return m_session; }
+    const QString& folderPath() const { return m_folderPath; }
+    DiaryFolder folder() const { return DiaryFolder(m_folderPath); }
+    Dialogs& dialogs() const { return *m_dialogs; }
+    Clock& clock() const { return *m_clock; }
+    HelpSystem& help() const { return *m_help; }
+
+    // Every record of "データ.txt". An unreadable file is warned of and reads as no records;
+    // lines that are not records are told once per run.
+    RecordList readRecords();
+    // The value of a read of one of the small files; an unreadable file is warned of.
+    template <class T> T take(ReadResult<T> result)
+    {
+        if (result.status == ReadStatus::Unreadable)
+            warnUnreadable(result.error);
+        return std::move(result.value);
+    }
+
+    // A message box, or, while messages are held, one kept for releaseMessages().
+    void tell(bool warning, const QString& title, const QString& text);
+    // Start-up holds what it finds about the files until the window is on screen.
+    void holdMessages();
+    void releaseMessages();
+
+    // The values the views follow; each setter tells every subscriber.
+    void setMenuItems(const QStringList& items);
+    void setPrivateData(const QString& userName, const QString& themeTitle,
+                        const QString& zeroComment);
+    // The daily view shows the day and is rebuilt for it.
+    void setDisplayDate(const QDate& date);
+    // A view changed "データ.txt" under the others.
+    void recordsWritten();
+    // The keyboard focus goes back to the toolbar's first button.
+    void requestHomeFocus();
+
+signals:
+    void menuChanged();
+    void privateDataChanged();
+    void displayDateSet();
+    void recordsChanged();
+    void homeFocusRequested();
+
+private:
+    void warnUnreadable(const QString& error);
+    void reportBadLines(const QVector<BadLine>& badLines);
+
+    struct Notice
+    {
+        bool warning;
+        QString title;
+        QString text;
+    };
+
+    QString m_folderPath;
+    Dialogs* m_dialogs;
+    Clock* m_clock;
+    HelpSystem* m_help;
+    Session m_session;
+    bool m_holdMessages = false;
+    QVector<Notice> m_heldMessages;
+    bool m_badLinesReported = false;
+};

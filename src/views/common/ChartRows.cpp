@@ -1,0 +1,76 @@
+#include "views/common/ChartRows.h"
+
+#include "store/Numbers.h"
+#include "views/common/ItemTallies.h"
+
+#include <QHash>
+
+namespace ChartRows {
+
+namespace {
+
+int labelLength(qsizetype rows)
+{
+    return rows <= 16 ? 2 : 1;
+}
+
+} // namespace
+
+QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& values)
+{
+    const int length = labelLength(labels.size());
+    QVector<Chart::Row> rows;
+    rows.reserve(labels.size());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        rows.append({labels[i].left(length), values.value(i)});
+    return rows;
+}
+
+QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
+{
+    const int length = labelLength(records.size());
+    // A diary has few distinct counts: each is written once and its text shared.
+    QHash<float, QString> countTexts;
+    QVector<Chart::Row> rows;
+    rows.reserve(records.size());
+    for (const DiaryRecord& r : records) {
+        auto text = countTexts.constFind(r.count);
+        if (text == countTexts.constEnd())
+            text = countTexts.insert(r.count, Numbers::formatCount(r.count));
+        rows.append({r.item.left(length), *text});
+    }
+    return rows;
+}
+
+QVector<Chart::Row> ofItems(const ItemTallies& items)
+{
+    QStringList labels;
+    QStringList values;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).sets == 0)
+            continue;
+        labels.append(items.name(i));
+        values.append(QString::number(items.at(i).total));
+    }
+    return labelled(labels, values);
+}
+
+QVector<Chart::Row> ofHours(const HourTotals::Hours& hours)
+{
+    QVector<Chart::Row> rows;
+    rows.reserve(qsizetype(hours.size()));
+    for (size_t h = 0; h < hours.size(); ++h)
+        rows.append({QStringLiteral(" ") + QString::number(h), QString::number(hours[h])});
+    return rows;
+}
+
+QVector<Chart::Row> unlabelled(const QStringList& values)
+{
+    QVector<Chart::Row> rows;
+    rows.reserve(values.size());
+    for (const QString& value : values)
+        rows.append({std::nullopt, value});
+    return rows;
+}
+
+} // namespace ChartRows

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/DiaryRecord.h"
+#include "ui/Chart.h"
+#include "views/common/HourTotals.h"
+
+#include <QStringList>
+#include <QVector>
+
+class ItemTallies;
+
+// Chart rows made from the values the views calculate.
+namespace ChartRows {
+
+// One row per label and value. Labels are shortened to two characters, to one from 17 rows
+// on, so that a crowded chart stays readable.
+QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& values);
+// One row per record: its item and its count.
+QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records);
+// One row per menu entry with records: its name and its count total.
+QVector<Chart::Row> ofItems(const ItemTallies& items);
+// 24 rows, " 0" to " 23".
+QVector<Chart::Row> ofHours(const HourTotals::Hours& hours);
+// One row without label per value.
+QVector<Chart::Row> unlabelled(const QStringList& values);
+
+} // namespace ChartRows

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "views/common/Tally.h"
+
+#include <QStringList>
+#include <QVector>
+
+// One tally per menu entry, in menu order. A record counts for every entry whose text equals
+// its item, so an item that stands twice in the menu shows twice.
+class ItemTallies
+{
+public:
+    explicit ItemTallies(QStringList names = {});
+
+    void add(const QString& item, float count);
+
+    qsizetype size() const { return m_names.size(); }
+    const QString& name(qsizetype i) const { return m_names[i]; }
+    const Tally& at(qsizetype i) const { return m_tallies[i]; }
+
+private:
+    QStringList m_names;
+    QVector<Tally> m_tallies;
+};
