@@ -16,14 +16,14 @@ namespace {
 
 void writeSample(DiaryFixture& d, const QString& userName = "ソラネ",
                  const QString& theme = "筋トレ編", const QString& firstDate = "2004/10/23",
-                 int helpTour = 1)
+                 int helpTour = 1, const QString& zeroComment = "今日も一日ハッスルマッスル！")
 {
     d.write(DiaryFiles::Menu, {"腕立て伏せ", "腹筋"});
     d.write(DiaryFiles::Data, {DiaryFixture::record(firstDate, "07:00:00", "腹筋", "10"),
                                DiaryFixture::record("2004/10/27", "07:00:00", "腕立て伏せ", "20")});
     d.write(DiaryFiles::Private, {QString("\"氏名\",\"%1\"").arg(userName)});
     d.write(DiaryFiles::Theme, {QString("\"テーマ\",\"%1\"").arg(theme),
-                                "\"ゼロ回時\",\"今日も一日ハッスルマッスル！\""});
+                                QString("\"ゼロ回時\",\"%1\"").arg(zeroComment)});
     d.write(DiaryFiles::Memo, {"一行目", "二行目"});
     d.write(DiaryFiles::Settings, {QString("\"ヘルプツアー\",%1").arg(helpTour)});
 }
@@ -44,6 +44,8 @@ private slots:
     void emptyFolderGetsTheSampleDiary();
     void someMissingFilesAreCreatedAndTold();
     void linesThatAreNotRecordsAreToldOnce();
+    void manyLinesThatAreNotRecordsAreCounted();
+    void unreadableFilesAreToldOnceTheWindowShows();
     void viewButtonsSwitchOnlyOnce();
     void itemListsAndMemoFilled();
 };
@@ -119,15 +121,21 @@ void TestStartup::anyChangedSampleValueOpensOnToday_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("firstDate");
+    QTest::addColumn<QString>("zeroComment");
+    const QString zero = "今日も一日ハッスルマッスル！";
     QTest::newRow("user") << "ソラネ2"
                           << "筋トレ編"
-                          << "2004/10/23";
+                          << "2004/10/23" << zero;
     QTest::newRow("theme") << "ソラネ"
                            << "筋トレ"
-                           << "2004/10/23";
+                           << "2004/10/23" << zero;
     QTest::newRow("first record") << "ソラネ"
                                   << "筋トレ編"
-                                  << "2004/10/22";
+                                  << "2004/10/22" << zero;
+    QTest::newRow("zero comment") << "ソラネ"
+                                  << "筋トレ編"
+                                  << "2004/10/23"
+                                  << "今日も一日ハッスルマッスル";
 }
 
 void TestStartup::anyChangedSampleValueOpensOnToday()
@@ -135,8 +143,9 @@ void TestStartup::anyChangedSampleValueOpensOnToday()
     QFETCH(QString, user);
     QFETCH(QString, theme);
     QFETCH(QString, firstDate);
+    QFETCH(QString, zeroComment);
     DiaryFixture d;
-    writeSample(d, user, theme, firstDate);
+    writeSample(d, user, theme, firstDate, 1, zeroComment);
     FrmMain& w = d.start();
     QVERIFY(!w.session().SampleMode);
     QCOMPARE(w.session().DisplayDate, QDate(2008, 3, 1));
@@ -209,6 +218,70 @@ void TestStartup::linesThatAreNotRecordsAreToldOnce()
     // Later rebuilds do not repeat it.
     w.findChild<DailyView*>()->DSP_MAIN();
     QCOMPARE(d.dialogs.log().size(), 1);
+}
+
+void TestStartup::manyLinesThatAreNotRecordsAreCounted()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    QStringList lines{DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10")};
+    for (int i = 1; i <= 12; ++i)
+        lines.append(QString("壊れた行%1").arg(i));
+    d.write(DiaryFiles::Data, lines);
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList{"データ確認"});
+    const QStringList told = d.dialogs.log()[0].text.split("\r\n");
+    // The first ten are named, the rest counted.
+    QCOMPARE(told.filter(QRegularExpression("^\\d+行目: ")).size(), 10);
+    QVERIFY(told.contains("11行目: 壊れた行10"));
+    QVERIFY(!told.contains("12行目: 壊れた行11"));
+    QCOMPARE(told.last(), QString("ほか 2 行"));
+}
+
+// Records whether the window was on screen at each box.
+class WatchingDialogs : public ScriptedDialogs
+{
+public:
+    void warning(const QString& title, const QString& text) override
+    {
+        windowShown.append(window && window->isVisible());
+        ScriptedDialogs::warning(title, text);
+    }
+    void information(const QString& title, const QString& text) override
+    {
+        windowShown.append(window && window->isVisible());
+        ScriptedDialogs::information(title, text);
+    }
+    QWidget* window = nullptr;
+    QVector<bool> windowShown;
+};
+
+void TestStartup::unreadableFilesAreToldOnceTheWindowShows()
+{
+    DiaryFixture d;
+    writeSample(d, "ソラネ", "筋トレ編", "2004/10/23", 1);
+    // A folder where a file should be: there, but it cannot be read.
+    for (const QString& name : {DiaryFiles::Private, DiaryFiles::Memo}) {
+        QFile::remove(d.filePath(name));
+        QVERIFY(QDir(d.path()).mkdir(name));
+    }
+    WatchingDialogs dialogs;
+    FrmMain w(AppContext{d.path(), &dialogs, &d.clock, &d.help});
+    dialogs.window = &w;
+    w.Form_Load();
+
+    QStringList titles;
+    for (const auto& e : dialogs.log())
+        titles.append(e.title);
+    QCOMPARE(titles, (QStringList{"読み込みエラー", "読み込みエラー", "ヘルプツアー"}));
+    QVERIFY(dialogs.log()[0].text.contains(DiaryFiles::Private));
+    QVERIFY(dialogs.log()[1].text.contains(DiaryFiles::Memo));
+    QCOMPARE(dialogs.log()[0].icon, QString("warning"));
+    QCOMPARE(dialogs.windowShown, (QVector<bool>{true, true, true}));
+    // What could be read is used: no user name, the theme, no memo.
+    QCOMPARE(w.windowTitle(), QString(" ポラリノ ～ 筋トレ編"));
+    QCOMPARE(w.session().MemoText, QString());
+    QVERIFY(!w.session().SampleMode);
 }
 
 void TestStartup::viewButtonsSwitchOnlyOnce()

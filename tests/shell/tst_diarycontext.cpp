@@ -1,0 +1,101 @@
+// The diary context handed to every view: messages held and released in order, the change
+// signals, and a view built on its own with a context and a bare frame.
+#include "support/DiaryFixture.h"
+
+#include "shell/DiaryContext.h"
+#include "ui/Grid.h"
+#include "ui/MonthCalendar.h"
+#include "views/daily/DailyView.h"
+
+#include <QFrame>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDiaryContext : public QObject
+{
+    Q_OBJECT
+private slots:
+    void heldMessagesComeInOrder();
+    void unreadableRecordsReadAsNone();
+    void settersTellSubscribers();
+    void viewOnABareFrame();
+};
+
+void TestDiaryContext::heldMessagesComeInOrder()
+{
+    DiaryFixture d;
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    diary.holdMessages();
+    diary.tell(false, "一", "a");
+    diary.tell(true, "二", "b");
+    QVERIFY(d.dialogs.log().isEmpty());
+    diary.releaseMessages();
+    QCOMPARE(d.messageTitles(), (QStringList{"一", "二"}));
+    QCOMPARE(d.dialogs.log()[0].icon, QString("information"));
+    QCOMPARE(d.dialogs.log()[1].icon, QString("warning"));
+    // Released once: later messages come at once.
+    diary.tell(false, "三", "c");
+    QCOMPARE(d.dialogs.log().size(), 3);
+}
+
+void TestDiaryContext::unreadableRecordsReadAsNone()
+{
+    DiaryFixture d;
+    QVERIFY(QDir(d.path()).mkdir(DiaryFiles::Data));
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QVERIFY(diary.readRecords().records.isEmpty());
+    QCOMPARE(d.messageTitles(), QStringList{"読み込みエラー"});
+    QVERIFY(d.dialogs.log()[0].text.contains(DiaryFiles::Data));
+    // A missing file is no error: the diary has no records yet.
+    QVERIFY(QDir(d.path()).rmdir(DiaryFiles::Data));
+    QVERIFY(diary.readRecords().records.isEmpty());
+    QCOMPARE(d.dialogs.log().size(), 1);
+}
+
+void TestDiaryContext::settersTellSubscribers()
+{
+    DiaryFixture d;
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QSignalSpy menu(&diary, &DiaryContext::menuChanged);
+    QSignalSpy priv(&diary, &DiaryContext::privateDataChanged);
+    QSignalSpy day(&diary, &DiaryContext::displayDateSet);
+    QSignalSpy records(&diary, &DiaryContext::recordsChanged);
+    diary.setMenuItems({"腹筋"});
+    diary.setPrivateData("ソラネ", "筋トレ編", "休み");
+    diary.setDisplayDate(QDate(2008, 3, 2));
+    diary.recordsWritten();
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(priv.size(), 1);
+    QCOMPARE(day.size(), 1);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(diary.session().menuItems, QStringList{"腹筋"});
+    QCOMPARE(diary.session().ZeroComment, QString("休み"));
+    QCOMPARE(diary.session().DisplayDate, QDate(2008, 3, 2));
+}
+
+void TestDiaryContext::viewOnABareFrame()
+{
+    DiaryFixture d;
+    d.writeDiary({"腕立て", "腹筋"}, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"),
+                                      DiaryFixture::record("2008/03/02", "07:00:00", "腹筋", "5")});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QFrame frame;
+    auto* view = new DailyView(diary, &frame); // the frame owns it
+    QCOMPARE(view->frame(), &frame);
+    diary.setMenuItems({"腕立て", "腹筋"});
+    QCOMPARE(view->lstAct->count(), 2);
+    diary.session().DisplayDate = QDate(2008, 3, 1);
+    view->startUp();
+    QCOMPARE(view->msgDayList->rows(), 2);
+    QCOMPARE(diary.session().StartDate, QString("2008/03/01"));
+    QCOMPARE(diary.session().LastDate, QString("2008/03/02"));
+    // The view follows the date the program sets.
+    diary.setDisplayDate(QDate(2008, 3, 2));
+    QCOMPARE(view->mtvmain->selectedDate(), QDate(2008, 3, 2));
+    QCOMPARE(view->msgDayList->cellText(1, 3), QString("5"));
+    QVERIFY(d.dialogs.log().isEmpty());
+}
+
+QTEST_MAIN(TestDiaryContext)
+#include "tst_diarycontext.moc"
