@@ -19,14 +19,19 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextStream>
 
 namespace {
+
+// The longest pause a wait step takes.
+constexpr int MaxWaitMs = 60000;
 
 void setUpApplicationOnce()
 {
@@ -155,6 +160,8 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
         {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
+        {QStringLiteral("screenshot"), &ScenarioRunner::screenshot},
+        {QStringLiteral("wait"), &ScenarioRunner::wait},
     };
     return handlers.value(command, nullptr);
 }
@@ -245,6 +252,18 @@ QString ScenarioRunner::setNow(const ScenarioStep& step)
     if (!time.isValid())
         return QStringLiteral("now needs a time HH:MM:SS, not \"%1\"").arg(step.text);
     m_clock->setNow(time);
+    return {};
+}
+
+QString ScenarioRunner::wait(const ScenarioStep& step)
+{
+    bool ok = false;
+    const int ms = step.name.toInt(&ok);
+    if (!ok || ms < 0 || ms > MaxWaitMs)
+        return QStringLiteral("wait needs milliseconds from 0 to %1, not \"%2\"")
+            .arg(MaxWaitMs)
+            .arg(step.name);
+    QTest::qWait(ms);
     return {};
 }
 
@@ -535,5 +554,22 @@ QString ScenarioRunner::dumpFile(const ScenarioStep& step)
 {
     m_out << StateDump::file(step.name, filePath(step.name)) << '\n';
     m_out.flush();
+    return {};
+}
+
+QString ScenarioRunner::screenshot(const ScenarioStep& step)
+{
+    if (QString reason = needRunningWindow(); !reason.isEmpty())
+        return reason;
+    // What the screen shows of the window; a platform without a screen to read (offscreen)
+    // gives the window's own drawing.
+    QPixmap shot;
+    if (QScreen* screen = m_window->screen())
+        shot = screen->grabWindow(m_window->winId());
+    if (shot.isNull())
+        shot = m_window->grab();
+    const QString path = QDir(QDir::currentPath()).absoluteFilePath(step.text);
+    if (!shot.save(path, "PNG"))
+        return QStringLiteral("cannot write the screenshot %1").arg(path);
     return {};
 }

@@ -51,6 +51,7 @@ private:
     QString deleteFile(const ScenarioStep& step);
     QString setToday(const ScenarioStep& step);
     QString setNow(const ScenarioStep& step);
+    QString wait(const ScenarioStep& step);
     QString start(const ScenarioStep& step);
     QString click(const ScenarioStep& step);
     QString pick(const ScenarioStep& step);
@@ -64,6 +65,7 @@ private:
     QString close(const ScenarioStep& step);
     QString dump(const ScenarioStep& step);
     QString dumpFile(const ScenarioStep& step);
+    QString screenshot(const ScenarioStep& step);
 
     // Empty when the window is running; else why a step cannot drive it.
     QString needRunningWindow() const;
