@@ -398,6 +398,19 @@ QColor Grid::fixedForeColour() const
     return m_model->fixedForeColour();
 }
 
+void Grid::setBackColour(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base,
+                 colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
+    setPalette(pal);
+}
+
+QColor Grid::backColour() const
+{
+    return palette().color(QPalette::Base);
+}
+
 void Grid::setTopRow(int row)
 {
     layoutNow();

@@ -95,6 +95,10 @@ public:
     // the system button text.
     void setFixedForeColour(const QColor& colour);
     QColor fixedForeColour() const;
+    // The background of the normal cells that have no colour of their own; invalid (the
+    // default) is the system window colour.
+    void setBackColour(const QColor& colour);
+    QColor backColour() const;
     // Scrolls the least needed to show a cell, without moving the current cell.
     void scrollToCell(int row, int col);
     // The height of every row in pixels, from the font size.

@@ -28,6 +28,9 @@
 
 namespace {
 
+// The longest pause a wait step takes.
+constexpr int MaxWaitMs = 60000;
+
 void setUpApplicationOnce()
 {
     static bool done = false;
@@ -155,6 +158,7 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
         {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
+        {QStringLiteral("wait"), &ScenarioRunner::wait},
     };
     return handlers.value(command, nullptr);
 }
@@ -245,6 +249,18 @@ QString ScenarioRunner::setNow(const ScenarioStep& step)
     if (!time.isValid())
         return QStringLiteral("now needs a time HH:MM:SS, not \"%1\"").arg(step.text);
     m_clock->setNow(time);
+    return {};
+}
+
+QString ScenarioRunner::wait(const ScenarioStep& step)
+{
+    bool ok = false;
+    const int ms = step.name.toInt(&ok);
+    if (!ok || ms < 0 || ms > MaxWaitMs)
+        return QStringLiteral("wait needs milliseconds from 0 to %1, not \"%2\"")
+            .arg(MaxWaitMs)
+            .arg(step.name);
+    QTest::qWait(ms);
     return {};
 }
 
