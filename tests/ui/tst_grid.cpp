@@ -206,6 +206,34 @@ private slots:
         QCOMPARE(QColor(header.pixel(h.right(), h.center().y())), QColor(192, 192, 192));
     }
 
+    void backColourFillsTheCellsWithoutAColourOfTheirOwn()
+    {
+        Fixture f(1, 2);
+        QCOMPARE(f.grid->backColour(), QApplication::palette().color(QPalette::Base));
+        f.grid->setBackColour(QColor(216, 216, 216));
+        f.grid->select(1, 2);
+        f.grid->setCellBack(QColor(255, 255, 255));
+        QCOMPARE(f.grid->backColour(), QColor(216, 216, 216));
+        QCOMPARE(f.grid->setBackColours().keys(), QStringList{QStringLiteral("1,2")});
+
+        f.show();
+        const QImage image = f.grid->viewport()->grab().toImage();
+        auto inside = [&](int row, int col) {
+            const QRect r = f.grid->cellRect(row, col);
+            return QColor(image.pixel(r.right() - 2, r.top() + 2));
+        };
+        QCOMPARE(inside(1, 2), QColor(255, 255, 255));
+        QCOMPARE(inside(1, 3), QColor(216, 216, 216));
+        QCOMPARE(inside(2, 1), QColor(216, 216, 216));
+        const QImage header = f.grid->horizontalHeader()->viewport()->grab().toImage();
+        const QRect h = f.grid->cellRect(0, 2);
+        QCOMPARE(QColor(header.pixel(h.left() + 2, h.top() + 2)),
+                 QApplication::palette().color(QPalette::Button));
+
+        f.grid->setBackColour(QColor());
+        QCOMPARE(f.grid->backColour(), QApplication::palette().color(QPalette::Base));
+    }
+
     void fixedCellTextColour()
     {
         Fixture f(0, 1);

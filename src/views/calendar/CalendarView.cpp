@@ -213,7 +213,7 @@ void CalendarView::showMonths(const QVector<Entry>& history)
     const std::optional<qint64> first = DayNumbers::of(s.StartDate);
     const std::optional<qint64> last = DayNumbers::of(s.LastDate);
     // Ends that name no day, or a last day before the first, leave no history to count.
-    if (months.count() == 0 || !first || !last) {
+    if (months.count() == 0 || !first || !last || *last < *first) {
         for (int band = 0; band < ActivityBands::Count; ++band)
             lblHan[band]->setText(ActivityBands::caption(band, 0));
         return;
