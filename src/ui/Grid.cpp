@@ -12,14 +12,14 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-namespace {
-
 // Paints a cell flat on its colours, clipped, and marks the view's current cell with a thin
 // dotted frame whether or not the grid has the focus.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     explicit GridDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void setFitText(bool on) { m_fitText = on; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -31,11 +31,18 @@ public:
         painter->setPen(fore.isValid() ? fore.value<QBrush>().color()
                                        : option.palette.color(QPalette::Text));
         const QVariant align = index.data(Qt::TextAlignmentRole);
-        painter->setFont(option.font);
-        painter->drawText(
-            option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0),
-            int(align.value<Qt::Alignment>()) | Qt::TextSingleLine,
-            index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QRect room = option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0);
+        QFont font = option.font;
+        if (m_fitText && QFontMetrics(font).horizontalAdvance(text) > room.width()) {
+            // The margins go first, then the size shrinks until the whole text shows.
+            room = option.rect.adjusted(1, 0, -1, 0);
+            while (font.pointSizeF() > MinFitPoints &&
+                   QFontMetrics(font).horizontalAdvance(text) > room.width())
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        painter->setFont(font);
+        painter->drawText(room, int(align.value<Qt::Alignment>()) | Qt::TextSingleLine, text);
         if (m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
@@ -44,8 +51,12 @@ public:
     }
 
 private:
+    static constexpr double MinFitPoints = 5;
     QAbstractItemView* m_view;
+    bool m_fitText = false;
 };
+
+namespace {
 
 // Fills the part of a view's viewport beyond its last row and column with the dark
 // background.
@@ -107,7 +118,8 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
-    setItemDelegate(new GridDelegate(this));
+    m_delegate = new GridDelegate(this);
+    setItemDelegate(m_delegate);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);
@@ -151,7 +163,8 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
         QItemSelectionModel* own = m_frozen->selectionModel();
         m_frozen->setSelectionModel(selectionModel());
         delete own;
-        m_frozen->setItemDelegate(new GridDelegate(m_frozen));
+        m_frozenDelegate = new GridDelegate(m_frozen);
+        m_frozen->setItemDelegate(m_frozenDelegate);
         m_frozen->verticalHeader()->hide();
         m_frozen->horizontalHeader()->setVisible(m_model->headerRows() == 1);
         m_frozen->setFocusPolicy(Qt::NoFocus);
@@ -409,6 +422,15 @@ void Grid::setBackColour(const QColor& colour)
 QColor Grid::backColour() const
 {
     return palette().color(QPalette::Base);
+}
+
+void Grid::setFitText(bool on)
+{
+    m_fitText = on;
+    m_delegate->setFitText(on);
+    if (m_frozenDelegate)
+        m_frozenDelegate->setFitText(on);
+    viewport()->update();
 }
 
 void Grid::setTopRow(int row)

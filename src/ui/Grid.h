@@ -7,6 +7,7 @@
 #include <QVector>
 #include <vector>
 
+class GridDelegate;
 class GridModel;
 
 // A grid of text cells addressed by row and column from 0, row 0 the header. Fixed rows and
@@ -99,6 +100,10 @@ public:
     // default) is the system window colour.
     void setBackColour(const QColor& colour);
     QColor backColour() const;
+    // A normal cell whose text is wider than the cell is drawn with less margin and, if need
+    // be, a smaller size of the font, so that its whole text shows. Off unless set.
+    void setFitText(bool on);
+    bool fitText() const { return m_fitText; }
     // Scrolls the least needed to show a cell, without moving the current cell.
     void scrollToCell(int row, int col);
     // The height of every row in pixels, from the font size.
@@ -137,6 +142,9 @@ private:
     void updateFrozenGeometry();
 
     GridModel* m_model;
+    GridDelegate* m_delegate = nullptr;
+    GridDelegate* m_frozenDelegate = nullptr;
+    bool m_fitText = false;
     int m_fixedRows;
     int m_fixedCols;
     double m_fontSize = 9;

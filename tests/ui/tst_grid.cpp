@@ -234,6 +234,47 @@ private slots:
         QCOMPARE(f.grid->backColour(), QApplication::palette().color(QPalette::Base));
     }
 
+    void fitTextShowsAWideTextWhole()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* grid = new Grid(1, 1, &window);
+        grid->setGeometry(0, 0, 250, 150);
+        // The current cell, marked by a dotted frame, is another one.
+        grid->setCols(4);
+        grid->setRows(2);
+        grid->select(1, 3);
+        grid->setColWidth(1, 315);
+        grid->setColWidth(2, 315);
+        grid->setCellText(1, 1, QStringLiteral("120"));
+        grid->setCellText(1, 2, QStringLiteral("12"));
+        grid->setFitText(true);
+        QVERIFY(grid->fitText());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = grid->viewport()->grab().toImage();
+        // The columns of a cell that hold dark ink.
+        auto inked = [&](int col) {
+            const QRect r = grid->cellRect(1, col);
+            int left = -1, right = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                for (int y = r.top() + 1; y < r.bottom(); ++y)
+                    if (QColor(image.pixel(x, y)).lightness() < 128) {
+                        if (left < 0)
+                            left = x;
+                        right = x;
+                    }
+            return std::make_tuple(r, left, right);
+        };
+        const auto [wide, wideLeft, wideRight] = inked(1);
+        QVERIFY(wideLeft > wide.left());
+        QVERIFY(wideRight < wide.right());
+        // Three digits take more room than the two of a text that fits as it is.
+        const auto [narrow, narrowLeft, narrowRight] = inked(2);
+        QVERIFY(narrowLeft > narrow.left());
+        QVERIFY(wideRight - wideLeft > narrowRight - narrowLeft);
+    }
+
     void fixedCellTextColour()
     {
         Fixture f(0, 1);

@@ -92,12 +92,15 @@ void CalendarView::buildControls()
     msgCale->setCols(MonthCols);
     msgCale->setFixedForeColour(Black);
     msgCale->setBackColour(OutsideColour);
+    // A day of a hundred sets or more still shows its whole number.
+    msgCale->setFitText(true);
 
     msgCale_w = new Grid(1, 1, fraCale);
     place(msgCale_w, "msgCale_w", 150, 3675, 3865, 3675);
     msgCale_w->setCols(WeekCols);
     msgCale_w->setFixedForeColour(Black);
     msgCale_w->setBackColour(OutsideColour);
+    msgCale_w->setFitText(true);
 
     mcrKensu = new Chart(fraCale);
     place(mcrKensu, "mcrKensu", 4095, 3675, 3690, 3690);
@@ -256,11 +259,9 @@ void CalendarView::showMonths(const QVector<Entry>& history)
     }
     // The current cell is the day of the last record, as counting record by record leaves it.
     if (!history.isEmpty()) {
-        const QDate lastRecord = QDate::fromJulianDay(history.last().day);
-        const std::optional<int> p =
-            months.index(lastRecord.toString(QStringLiteral("yyyy/MM/dd")));
-        if (p)
-            g->select(*p + 1, lastRecord.day());
+        const qint64 day = history.last().day;
+        if (const std::optional<int> p = months.index(DayNumbers::text(day)))
+            g->select(*p + 1, QDate::fromJulianDay(day).day());
     }
     if (g->rows() > MonthRowsShown)
         g->setTopRow(g->rows() - (MonthRowsShown - 1));

@@ -119,6 +119,9 @@ private slots:
             QCOMPARE(g->fixedRows(), 1);
             QCOMPARE(g->fixedCols(), 1);
             QCOMPARE(g->fixedForeColour(), QColor(0, 0, 0));
+            // Cells that are no day of the history are grey; a wide number shows whole.
+            QCOMPARE(g->backColour(), QColor(216, 216, 216));
+            QVERIFY(g->fitText());
             QCOMPARE(g->colWidth(0), 1310);
             QCOMPARE(g->colAlignment(0), int(Grid::Align::Centre));
             QCOMPARE(g->fixedAlignment(0), int(Grid::Align::Centre));
