@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+namespace {
+
 // Paints a cell flat on its colours, clipped, and marks the view's current cell with a thin
 // dotted frame whether or not the grid has the focus.
 class GridDelegate : public QStyledItemDelegate
@@ -55,8 +57,6 @@ private:
     QAbstractItemView* m_view;
     bool m_fitText = false;
 };
-
-namespace {
 
 // Fills the part of a view's viewport beyond its last row and column with the dark
 // background.
@@ -118,8 +118,7 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
-    m_delegate = new GridDelegate(this);
-    setItemDelegate(m_delegate);
+    setItemDelegate(new GridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);
@@ -163,8 +162,7 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
         QItemSelectionModel* own = m_frozen->selectionModel();
         m_frozen->setSelectionModel(selectionModel());
         delete own;
-        m_frozenDelegate = new GridDelegate(m_frozen);
-        m_frozen->setItemDelegate(m_frozenDelegate);
+        m_frozen->setItemDelegate(new GridDelegate(m_frozen));
         m_frozen->verticalHeader()->hide();
         m_frozen->horizontalHeader()->setVisible(m_model->headerRows() == 1);
         m_frozen->setFocusPolicy(Qt::NoFocus);
@@ -427,9 +425,9 @@ QColor Grid::backColour() const
 void Grid::setFitText(bool on)
 {
     m_fitText = on;
-    m_delegate->setFitText(on);
-    if (m_frozenDelegate)
-        m_frozenDelegate->setFitText(on);
+    static_cast<GridDelegate*>(itemDelegate())->setFitText(on);
+    if (m_frozen)
+        static_cast<GridDelegate*>(m_frozen->itemDelegate())->setFitText(on);
     viewport()->update();
 }
 

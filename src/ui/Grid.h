@@ -7,7 +7,6 @@
 #include <QVector>
 #include <vector>
 
-class GridDelegate;
 class GridModel;
 
 // A grid of text cells addressed by row and column from 0, row 0 the header. Fixed rows and
@@ -142,8 +141,6 @@ private:
     void updateFrozenGeometry();
 
     GridModel* m_model;
-    GridDelegate* m_delegate = nullptr;
-    GridDelegate* m_frozenDelegate = nullptr;
     bool m_fitText = false;
     int m_fixedRows;
     int m_fixedCols;
