@@ -16,7 +16,9 @@
 #include "store/RecordFile.h"
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
 #include "ui/MonthCalendar.h"
+#include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
 
@@ -151,6 +153,9 @@ int main(int argc, char* argv[])
 
     QVector<double> startup, dspMain, append, insert;
     QVector<double> history;
+    QVector<double> calendar;
+    int monthRows = 0;
+    int weekRows = 0;
     QVector<QVector<double>> charts(6);
     const QDate midYear(diary.last.year(), 6, 15);
 
@@ -203,6 +208,15 @@ int main(int argc, char* argv[])
             charts[i].append(msSince(t));
         }
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdCale")->click();
+        paint(h.window.get());
+        calendar.append(msSince(t));
+        const CalendarView* calendarView = h.window->findChild<CalendarView*>();
+        monthRows = calendarView->msgCale->rows() - 1;
+        weekRows = calendarView->msgCale_w->rows() - 1;
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -216,6 +230,12 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], 100);
+
+    report(out,
+           QString("open the calendar view (%1 month rows, %2 week rows)")
+               .arg(monthRows)
+               .arg(weekRows),
+           calendar, 100);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -13,6 +13,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
 #include "ui/Twips.h"
+#include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
 
@@ -95,7 +96,7 @@ const ViewButton ViewButtons[] = {
     {"cmdBunseki", 4575, "並び替え", "データを並び替えて表示できます", "bunseki", "fraBunseki",
      &plain},
     {"cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します", "cale", "fraCale",
-     &plain},
+     &build<CalendarView>},
     {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo", &plain},
     {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &plain},
 };

@@ -21,6 +21,8 @@ class GridDelegate : public QStyledItemDelegate
 public:
     explicit GridDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view) {}
 
+    void setFitText(bool on) { m_fitText = on; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
@@ -31,11 +33,18 @@ public:
         painter->setPen(fore.isValid() ? fore.value<QBrush>().color()
                                        : option.palette.color(QPalette::Text));
         const QVariant align = index.data(Qt::TextAlignmentRole);
-        painter->setFont(option.font);
-        painter->drawText(
-            option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0),
-            int(align.value<Qt::Alignment>()) | Qt::TextSingleLine,
-            index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QRect room = option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0);
+        QFont font = option.font;
+        if (m_fitText && QFontMetrics(font).horizontalAdvance(text) > room.width()) {
+            // The margins go first, then the size shrinks until the whole text shows.
+            room = option.rect.adjusted(1, 0, -1, 0);
+            while (font.pointSizeF() > MinFitPoints &&
+                   QFontMetrics(font).horizontalAdvance(text) > room.width())
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        painter->setFont(font);
+        painter->drawText(room, int(align.value<Qt::Alignment>()) | Qt::TextSingleLine, text);
         if (m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
@@ -44,7 +53,9 @@ public:
     }
 
 private:
+    static constexpr double MinFitPoints = 5;
     QAbstractItemView* m_view;
+    bool m_fitText = false;
 };
 
 // Fills the part of a view's viewport beyond its last row and column with the dark
@@ -396,6 +407,28 @@ void Grid::setFixedForeColour(const QColor& colour)
 QColor Grid::fixedForeColour() const
 {
     return m_model->fixedForeColour();
+}
+
+void Grid::setBackColour(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base,
+                 colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
+    setPalette(pal);
+}
+
+QColor Grid::backColour() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void Grid::setFitText(bool on)
+{
+    m_fitText = on;
+    static_cast<GridDelegate*>(itemDelegate())->setFitText(on);
+    if (m_frozen)
+        static_cast<GridDelegate*>(m_frozen->itemDelegate())->setFitText(on);
+    viewport()->update();
 }
 
 void Grid::setTopRow(int row)

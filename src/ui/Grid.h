@@ -95,6 +95,14 @@ public:
     // the system button text.
     void setFixedForeColour(const QColor& colour);
     QColor fixedForeColour() const;
+    // The background of the normal cells that have no colour of their own; invalid (the
+    // default) is the system window colour.
+    void setBackColour(const QColor& colour);
+    QColor backColour() const;
+    // A normal cell whose text is wider than the cell is drawn with less margin and, if need
+    // be, a smaller size of the font, so that its whole text shows. Off unless set.
+    void setFitText(bool on);
+    bool fitText() const { return m_fitText; }
     // Scrolls the least needed to show a cell, without moving the current cell.
     void scrollToCell(int row, int col);
     // The height of every row in pixels, from the font size.
@@ -133,6 +141,7 @@ private:
     void updateFrozenGeometry();
 
     GridModel* m_model;
+    bool m_fitText = false;
     int m_fixedRows;
     int m_fixedCols;
     double m_fontSize = 9;

@@ -56,6 +56,9 @@ void TestScenarioRunner::failures_data()
     QTest::newRow("file without endfile")
         << QStringLiteral("file メニュー.txt\n腹筋\n")
         << QStringLiteral("line 1: file メニュー.txt has no endfile");
+    QTest::newRow("wait without milliseconds")
+        << QStringLiteral("wait a while\n")
+        << QStringLiteral("line 1: wait needs milliseconds from 0 to 60000, not \"a while\"");
     QTest::newRow("character outside CP932")
         << QStringLiteral("file メニュー.txt\n腹筋\nş\nendfile\n")
         << QStringLiteral("line 3: 「ş」(U+015F) cannot be written in CP932");

@@ -206,6 +206,75 @@ private slots:
         QCOMPARE(QColor(header.pixel(h.right(), h.center().y())), QColor(192, 192, 192));
     }
 
+    void backColourFillsTheCellsWithoutAColourOfTheirOwn()
+    {
+        Fixture f(1, 2);
+        QCOMPARE(f.grid->backColour(), QApplication::palette().color(QPalette::Base));
+        f.grid->setBackColour(QColor(216, 216, 216));
+        f.grid->select(1, 2);
+        f.grid->setCellBack(QColor(255, 255, 255));
+        QCOMPARE(f.grid->backColour(), QColor(216, 216, 216));
+        QCOMPARE(f.grid->setBackColours().keys(), QStringList{QStringLiteral("1,2")});
+
+        f.show();
+        const QImage image = f.grid->viewport()->grab().toImage();
+        auto inside = [&](int row, int col) {
+            const QRect r = f.grid->cellRect(row, col);
+            return QColor(image.pixel(r.right() - 2, r.top() + 2));
+        };
+        QCOMPARE(inside(1, 2), QColor(255, 255, 255));
+        QCOMPARE(inside(1, 3), QColor(216, 216, 216));
+        QCOMPARE(inside(2, 1), QColor(216, 216, 216));
+        const QImage header = f.grid->horizontalHeader()->viewport()->grab().toImage();
+        const QRect h = f.grid->cellRect(0, 2);
+        QCOMPARE(QColor(header.pixel(h.left() + 2, h.top() + 2)),
+                 QApplication::palette().color(QPalette::Button));
+
+        f.grid->setBackColour(QColor());
+        QCOMPARE(f.grid->backColour(), QApplication::palette().color(QPalette::Base));
+    }
+
+    void fitTextShowsAWideTextWhole()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* grid = new Grid(1, 1, &window);
+        grid->setGeometry(0, 0, 250, 150);
+        // The current cell, marked by a dotted frame, is another one.
+        grid->setCols(4);
+        grid->setRows(2);
+        grid->select(1, 3);
+        grid->setColWidth(1, 315);
+        grid->setColWidth(2, 315);
+        grid->setCellText(1, 1, QStringLiteral("120"));
+        grid->setCellText(1, 2, QStringLiteral("12"));
+        grid->setFitText(true);
+        QVERIFY(grid->fitText());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = grid->viewport()->grab().toImage();
+        // The columns of a cell that hold dark ink.
+        auto inked = [&](int col) {
+            const QRect r = grid->cellRect(1, col);
+            int left = -1, right = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                for (int y = r.top() + 1; y < r.bottom(); ++y)
+                    if (QColor(image.pixel(x, y)).lightness() < 128) {
+                        if (left < 0)
+                            left = x;
+                        right = x;
+                    }
+            return std::make_tuple(r, left, right);
+        };
+        const auto [wide, wideLeft, wideRight] = inked(1);
+        QVERIFY(wideLeft > wide.left());
+        QVERIFY(wideRight < wide.right());
+        // Three digits take more room than the two of a text that fits as it is.
+        const auto [narrow, narrowLeft, narrowRight] = inked(2);
+        QVERIFY(narrowLeft > narrow.left());
+        QVERIFY(wideRight - wideLeft > narrowRight - narrowLeft);
+    }
+
     void fixedCellTextColour()
     {
         Fixture f(0, 1);

@@ -2,6 +2,8 @@
 
 #include "store/Numbers.h"
 #include "views/common/ItemTallies.h"
+#include "views/common/WeekdayTallies.h"
+#include "views/common/Weekdays.h"
 
 #include <QHash>
 
@@ -70,6 +72,22 @@ QVector<Chart::Row> unlabelled(const QStringList& values)
     rows.reserve(values.size());
     for (const QString& value : values)
         rows.append({std::nullopt, value});
+    return rows;
+}
+
+QVector<Chart::Row> ofWeekdaySets(const WeekdayTallies& weekdays)
+{
+    QVector<Chart::Row> rows;
+    for (int w = 1; w <= 7; ++w)
+        rows.append({Weekdays::label(w), QString::number(weekdays.at(w).sets)});
+    return rows;
+}
+
+QVector<Chart::Row> ofWeekdayTotals(const WeekdayTallies& weekdays)
+{
+    QVector<Chart::Row> rows;
+    for (int w = 1; w <= 7; ++w)
+        rows.append({Weekdays::label(w), QString::number(weekdays.at(w).total)});
     return rows;
 }
 

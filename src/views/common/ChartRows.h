@@ -8,6 +8,7 @@
 #include <QVector>
 
 class ItemTallies;
+class WeekdayTallies;
 
 // Chart rows made from the values the views calculate.
 namespace ChartRows {
@@ -23,5 +24,8 @@ QVector<Chart::Row> ofItems(const ItemTallies& items);
 QVector<Chart::Row> ofHours(const HourTotals::Hours& hours);
 // One row without label per value.
 QVector<Chart::Row> unlabelled(const QStringList& values);
+// Seven rows, "日" to "土": the sets of each weekday, or its count total.
+QVector<Chart::Row> ofWeekdaySets(const WeekdayTallies& weekdays);
+QVector<Chart::Row> ofWeekdayTotals(const WeekdayTallies& weekdays);
 
 } // namespace ChartRows

@@ -1,0 +1,345 @@
+#include "views/calendar/CalendarView.h"
+
+#include "shell/DiaryContext.h"
+#include "ui/Chart.h"
+#include "ui/ColourLabel.h"
+#include "ui/Grid.h"
+#include "ui/Twips.h"
+#include "views/calendar/ActivityBands.h"
+#include "views/common/ChartRows.h"
+#include "views/common/DayNumbers.h"
+#include "views/common/MonthPeriods.h"
+#include "views/common/WeekPeriods.h"
+#include "views/common/WeekdayTallies.h"
+#include "views/common/Weekdays.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+// The cells that are no day of the history: before the first record, after the last, and
+// the days a month does not have.
+const QColor OutsideColour(216, 216, 216);
+
+// A month row holds the month and its 31 days; a week row the Sunday and its seven days.
+constexpr int MonthCols = 32;
+constexpr int WeekCols = 8;
+// The rows each grid shows, the header row counted. A longer grid scrolls so that its last
+// rows fill it, the newest at the bottom.
+constexpr int MonthRowsShown = 13;
+constexpr int WeekRowsShown = 16;
+
+QFont layoutFont(double points)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// The text of a day's sets, shared between the cells that show the same number.
+class SetTexts
+{
+public:
+    const QString& of(int sets)
+    {
+        while (m_texts.size() <= sets)
+            m_texts.append(QString::number(m_texts.size()));
+        return m_texts[sets];
+    }
+
+private:
+    QVector<QString> m_texts;
+};
+
+} // namespace
+
+CalendarView::CalendarView(DiaryContext& diary, QFrame* frame)
+    : View(frame), fraCale(frame), m_diary(diary)
+{
+    buildControls();
+}
+
+CalendarView::~CalendarView() = default;
+
+void CalendarView::buildControls()
+{
+    using Twips::place;
+
+    static const int bandX[] = {150, 1725, 3300, 4950, 6600, 8250, 9900};
+    for (int band = 0; band < ActivityBands::Count; ++band) {
+        auto* label = new ColourLabel(fraCale);
+        const QByteArray name = "lblHan(" + QByteArray::number(band) + ")";
+        place(label, name.constData(), bandX[band], 225, band < 2 ? 1590 : 1665, 315);
+        label->setSingleBorder(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(layoutFont(11.25));
+        label->setBack(ActivityBands::colour(band));
+        label->setFore(Black);
+        label->setText(ActivityBands::caption(band, 0));
+        lblHan[band] = label;
+    }
+
+    // The month and week labels are fixed cells, so they stay in place when the days scroll
+    // sideways in a narrow grid, and read as the rows' headings.
+    msgCale = new Grid(1, 1, fraCale);
+    place(msgCale, "msgCale", 150, 525, 11435, 3015);
+    msgCale->setCols(MonthCols);
+    msgCale->setFixedForeColour(Black);
+    msgCale->setBackColour(OutsideColour);
+    // A day of a hundred sets or more still shows its whole number.
+    msgCale->setFitText(true);
+
+    msgCale_w = new Grid(1, 1, fraCale);
+    place(msgCale_w, "msgCale_w", 150, 3675, 3865, 3675);
+    msgCale_w->setCols(WeekCols);
+    msgCale_w->setFixedForeColour(Black);
+    msgCale_w->setBackColour(OutsideColour);
+    msgCale_w->setFitText(true);
+
+    mcrKensu = new Chart(fraCale);
+    place(mcrKensu, "mcrKensu", 4095, 3675, 3690, 3690);
+    mcrKingaku = new Chart(fraCale);
+    place(mcrKingaku, "mcrKingaku", 7875, 3675, 3690, 3690);
+    // Seven rows, one per weekday, as laid out.
+    mcrKensu->setRowCount(7);
+    mcrKingaku->setRowCount(7);
+
+    // The charts' captions: white frames over their top right corners.
+    struct Caption
+    {
+        int x, width, labelX, labelWidth;
+        const char* text;
+    };
+    static const Caption captions[] = {{6300, 1290, 75, 1140, "週別セット数"},
+                                       {10200, 1140, 150, 990, "週別回数"}};
+    for (int i = 0; i < 2; ++i) {
+        const Caption& c = captions[i];
+        auto* box = new QFrame(fraCale);
+        const QByteArray boxName = "Frame8(" + QByteArray::number(i) + ")";
+        place(box, boxName.constData(), c.x, 3750, c.width, 315);
+        box->setFrameShape(QFrame::NoFrame);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, White);
+        box->setPalette(palette);
+        box->setAutoFillBackground(true);
+        auto* label = new QLabel(box);
+        const QByteArray labelName = "Label14(" + QByteArray::number(i) + ")";
+        place(label, labelName.constData(), c.labelX, 75, c.labelWidth, 165);
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(QString::fromUtf8(c.text));
+        box->raise();
+        Frame8[i] = box;
+        Label14[i] = label;
+    }
+}
+
+QString CalendarView::helpText() const
+{
+    const QString br2 = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("実施状況を色と数字で把握できるカレンダーです。") + br2 +
+           QStringLiteral("月毎のデータリストと週毎のデータリストを持ちます。") + br2 +
+           QStringLiteral("色が実施状況（セット数）、数字が合計回数を表します。") + br2 +
+           QStringLiteral("週毎で件数と台数をグラフ表示できます。") + br2;
+}
+
+void CalendarView::rebuild()
+{
+    // One reading of the file serves both halves.
+    const QVector<Entry> history = readHistory();
+    showMonths(history);
+    showWeeks(history);
+}
+
+void CalendarView::DSP_CALE()
+{
+    showMonths(readHistory());
+}
+
+void CalendarView::DSP_CALE_W()
+{
+    showWeeks(readHistory());
+}
+
+QVector<CalendarView::Entry> CalendarView::readHistory()
+{
+    QVector<Entry> history;
+    const Session& s = m_diary.session();
+    if (s.StartDate.isEmpty())
+        return history;
+    const std::optional<qint64> first = DayNumbers::of(s.StartDate);
+    const std::optional<qint64> last = DayNumbers::of(s.LastDate);
+    const QVector<DiaryRecord> records = m_diary.readRecords().records;
+    if (!first || !last)
+        return history;
+    history.reserve(records.size());
+    // Records of one day stand together: each date is read once.
+    const QString* previousText = nullptr;
+    std::optional<qint64> day;
+    for (const DiaryRecord& r : records) {
+        if (!previousText || r.date != *previousText)
+            day = DayNumbers::of(r.date);
+        previousText = &r.date;
+        // A record dated outside the history (a file out of date order, a date that names no
+        // day) has no cell.
+        if (day && *day >= *first && *day <= *last)
+            history.append({*day, r.count});
+    }
+    return history;
+}
+
+void CalendarView::showMonths(const QVector<Entry>& history)
+{
+    Grid* g = msgCale;
+    g->clearCells();
+    g->setRows(1);
+    g->select(0, 0);
+    g->setText(QStringLiteral("年月"));
+    g->setColWidth(0, 1310);
+    for (int d = 1; d < MonthCols; ++d) {
+        g->select(0, d);
+        g->setText(QString::number(d));
+        g->setColWidth(d, 315);
+    }
+    g->setColAlignment(0, Grid::Align::Centre);
+    g->setFixedAlignment(0, Grid::Align::Centre);
+
+    const Session& s = m_diary.session();
+    if (s.StartDate.isEmpty())
+        return;
+    const MonthPeriods months(s.StartDate, s.LastDate);
+    const std::optional<qint64> first = DayNumbers::of(s.StartDate);
+    const std::optional<qint64> last = DayNumbers::of(s.LastDate);
+    // Ends that name no day, or a last day before the first, leave no history to count.
+    if (months.count() == 0 || !first || !last || *last < *first) {
+        for (int band = 0; band < ActivityBands::Count; ++band)
+            lblHan[band]->setText(ActivityBands::caption(band, 0));
+        return;
+    }
+    const qint64 days = *last - *first + 1;
+
+    QVector<int> sets(days, 0);
+    for (const Entry& e : history)
+        ++sets[e.day - *first];
+
+    SetTexts texts;
+    std::array<qint64, ActivityBands::Count> bandDays{};
+    QStringList row;
+    for (int p = 0; p < months.count(); ++p) {
+        const int r = p + 1;
+        row.clear();
+        row.append(QStringLiteral("%1年%2月")
+                       .arg(months.year(p), 4, 10, QLatin1Char('0'))
+                       .arg(months.month(p), 2, 10, QLatin1Char('0')));
+        const qint64 firstOfMonth = QDate(months.year(p), months.month(p), 1).toJulianDay();
+        const int length = months.daysIn(p);
+        for (int d = 1; d <= length; ++d) {
+            const qint64 k = firstOfMonth + d - 1 - *first;
+            const int n = k >= 0 && k < days ? sets[k] : 0;
+            row.append(n > 0 ? texts.of(n) : QString());
+        }
+        g->appendRow(row);
+        // Every day of the history takes its band's colour, band 0 too; the days outside it
+        // keep the grid's background.
+        for (int d = 1; d <= length; ++d) {
+            const qint64 k = firstOfMonth + d - 1 - *first;
+            if (k < 0 || k >= days)
+                continue;
+            const int band = ActivityBands::of(sets[k]);
+            if (band > 0)
+                ++bandDays[band];
+            g->select(r, d);
+            g->setCellBack(ActivityBands::colour(band));
+        }
+    }
+    // The current cell is the day of the last record, as counting record by record leaves it.
+    if (!history.isEmpty()) {
+        const qint64 day = history.last().day;
+        if (const std::optional<int> p = months.index(DayNumbers::text(day)))
+            g->select(*p + 1, QDate::fromJulianDay(day).day());
+    }
+    if (g->rows() > MonthRowsShown)
+        g->setTopRow(g->rows() - (MonthRowsShown - 1));
+
+    qint64 counted = 0;
+    for (int band = 1; band < ActivityBands::Count; ++band) {
+        lblHan[band]->setText(ActivityBands::caption(band, bandDays[band]));
+        counted += bandDays[band];
+    }
+    // The days of the history without records.
+    lblHan[0]->setText(ActivityBands::caption(0, std::max<qint64>(days - counted, 0)));
+}
+
+void CalendarView::showWeeks(const QVector<Entry>& history)
+{
+    Grid* g = msgCale_w;
+    g->clearCells();
+    g->setFontSize(9);
+    g->setRows(1);
+    g->select(0, 0);
+    g->setText(QStringLiteral("年月日"));
+    g->setColWidth(0, 1310);
+    for (int w = 1; w < WeekCols; ++w) {
+        g->select(0, w);
+        g->setText(Weekdays::label(w));
+        g->setColWidth(w, 320);
+        g->setFixedAlignment(w, Grid::Align::Centre);
+    }
+    g->setColAlignment(0, Grid::Align::Centre);
+    g->setFixedAlignment(0, Grid::Align::Centre);
+
+    WeekdayTallies weekdays;
+    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(weekdays));
+    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(weekdays));
+
+    const Session& s = m_diary.session();
+    if (s.StartDate.isEmpty())
+        return;
+    const WeekPeriods weeks(s.StartDate, s.LastDate);
+    const std::optional<qint64> first = DayNumbers::of(s.StartDate);
+    const std::optional<qint64> last = DayNumbers::of(s.LastDate);
+    if (weeks.count() == 0 || !first || !last)
+        return;
+    const qint64 start = weeks.sunday(0);
+
+    QVector<int> sets(qsizetype(weeks.count()) * 7, 0);
+    for (const Entry& e : history) {
+        ++sets[e.day - start];
+        weekdays.add(e.day, e.count);
+    }
+
+    SetTexts texts;
+    QStringList row;
+    for (int week = 0; week < weeks.count(); ++week) {
+        const int r = week + 1;
+        const qint64 sunday = weeks.sunday(week);
+        row.clear();
+        row.append(QDate::fromJulianDay(sunday).toString(QStringLiteral("yy年MM月dd日")));
+        for (int w = 0; w < 7; ++w) {
+            const int n = sets[sunday - start + w];
+            row.append(n > 0 ? texts.of(n) : QString());
+        }
+        g->appendRow(row);
+        for (int w = 0; w < 7; ++w) {
+            const qint64 day = sunday + w;
+            if (day < *first || day > *last)
+                continue;
+            g->select(r, w + 1);
+            g->setCellBack(ActivityBands::colour(ActivityBands::of(sets[day - start])));
+        }
+    }
+    if (!history.isEmpty()) {
+        const qint64 day = history.last().day;
+        g->select(*weeks.index(day) + 1, Weekdays::of(day));
+    }
+
+    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(weekdays));
+    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(weekdays));
+    if (g->rows() > WeekRowsShown)
+        g->setTopRow(g->rows() - (WeekRowsShown - 1));
+}

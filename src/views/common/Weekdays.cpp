@@ -1,0 +1,21 @@
+#include "views/common/Weekdays.h"
+
+#include <QDate>
+
+namespace Weekdays {
+
+int of(qint64 dayNumber)
+{
+    // Qt counts Monday 1 to Sunday 7.
+    return QDate::fromJulianDay(dayNumber).dayOfWeek() % 7 + 1;
+}
+
+QString label(int weekday)
+{
+    static const QString labels[] = {
+        QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
+        QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土")};
+    return weekday >= 1 && weekday <= 7 ? labels[weekday - 1] : QString();
+}
+
+} // namespace Weekdays
