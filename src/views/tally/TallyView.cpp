@@ -16,8 +16,8 @@ const QColor TotalsRed(255, 0, 0);
 // The three columns that stay in place: number, period and subtotal.
 constexpr int FixedCols = 3;
 // A freshly filled grid with more rows than this scrolls to its last row.
-constexpr int DayRowsInView = 19;
-constexpr int MonthRowsInView = 7;
+constexpr int DayRowsInView = 19;  // msgKakei2
+constexpr int MonthRowsInView = 7; // msgKakei1
 // An item's header shows the start of its text.
 constexpr int HeaderChars = 5;
 
@@ -105,7 +105,7 @@ void TallyView::optList2_Click(int index)
     m_kind = TallyKind(index);
     optList2[index]->setChecked(true);
 
-    // Nothing of the half-built tables is drawn; the frame is painted once they are done.
+    // Nothing of the half-built tables is drawn: the frame is painted once both are done.
     fraSyuukei->setUpdatesEnabled(false);
     // One reading of the file serves both tables. An empty diary is not read.
     QVector<DiaryRecord> records;
@@ -126,6 +126,7 @@ void TallyView::optList2_Click(int index)
         break;
     }
     fraSyuukei->setUpdatesEnabled(true);
+    fraSyuukei->show();
 }
 
 void TallyView::GET_KOUMOKU()
@@ -238,6 +239,7 @@ void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
         }
     }
 
+    // A long table shows its newest periods.
     const int rowsInView = unit == Unit::Day ? DayRowsInView : MonthRowsInView;
     if (grid->rows() > rowsInView)
         grid->setTopRow(grid->rows() - 1);

@@ -34,14 +34,15 @@ public:
     void rebuild() override;
     QString helpText() const override;
 
-    // Rebuilds both tables for the kind of option index (0 to 2).
+    // Rebuilds both tables for the kind of option index (0 to 2) and shows the frame.
     void optList2_Click(int index);
     TallyKind kind() const { return m_kind; }
 
     // The menu items as the daily view's item list holds them.
     void GET_KOUMOKU();
-    // The daily table (msgKakei2) and the monthly table (msgKakei1), each from the records
-    // read for this rebuild.
+    // The daily table (msgKakei2) and the monthly table (msgKakei1), each laid out anew and
+    // filled from the records read for this rebuild; a table longer than its grid shows is
+    // scrolled to its last row.
     void DSP_DAY_KAISU(const QVector<DiaryRecord>& records);
     void DSP_DAY_KENSU(const QVector<DiaryRecord>& records);
     void DSP_DAY_BOTH(const QVector<DiaryRecord>& records);
