@@ -95,6 +95,9 @@ protected:
         const QScrollBar* own = m_owner->verticalScrollBar();
         verticalScrollBar()->setRange(own->minimum(), own->maximum());
         verticalScrollBar()->setValue(own->value());
+        // The rows follow the value even when it did not change.
+        verticalHeader()->setOffset(verticalScrollBar()->value());
+        viewport()->update();
     }
 
     void paintEvent(QPaintEvent* event) override
