@@ -125,12 +125,20 @@ void SortedView::DSP_ICHIRAN()
     const QVector<DiaryRecord> records = m_diary.readRecords().records;
     // A diary has few distinct counts: each is written once and its text shared.
     QHash<float, QString> countTexts;
+    // One list of cells serves every row.
+    QStringList cells(6);
     int n = 0;
     for (const DiaryRecord& r : records) {
         auto countText = countTexts.constFind(r.count);
         if (countText == countTexts.constEnd())
             countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        msgIchiran->appendRow({QString::number(++n), r.date, r.time, r.item, *countText, r.note});
+        cells[0] = QString::number(++n);
+        cells[1] = r.date;
+        cells[2] = r.time;
+        cells[3] = r.item;
+        cells[4] = *countText;
+        cells[5] = r.note;
+        msgIchiran->appendRow(cells);
     }
 }
 
