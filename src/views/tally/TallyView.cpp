@@ -170,9 +170,10 @@ void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
 {
     GET_KOUMOKU();
     const int cols = ItemCount + FixedCols;
+    // Emptied and cut to the header row (the rows go first: there is less to empty).
+    grid->setRows(1);
     grid->clearCells();
     grid->setCols(cols);
-    grid->setRows(1);
 
     const QString periodHeader =
         unit == Unit::Day ? QStringLiteral("年月日") : QStringLiteral("年月");
