@@ -21,6 +21,9 @@
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
+#include "views/sorted/SortedView.h"
+#include "views/tally/GraphicalOption.h"
+#include "views/tally/TallyView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,6 +160,8 @@ int main(int argc, char* argv[])
     int monthRows = 0;
     int weekRows = 0;
     QVector<QVector<double>> charts(6);
+    QVector<double> tallyOpen, sortedOpen;
+    QVector<QVector<double>> tallyOptions(3), sorts(8);
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
@@ -217,6 +222,36 @@ int main(int argc, char* argv[])
         monthRows = calendarView->msgCale->rows() - 1;
         weekRows = calendarView->msgCale_w->rows() - 1;
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // Tally view: the opening (count tables), then each option in turn, the counts last.
+        TallyView* tally = h.window->findChild<TallyView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdSyuukei")->click();
+        paint(h.window.get());
+        tallyOpen.append(msSince(t));
+        for (int i : {1, 2, 0}) {
+            t.restart();
+            tally->optList2[i]->click();
+            paint(h.window.get());
+            tallyOptions[i].append(msSince(t));
+        }
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // Sorted list: the opening, then each sort button twice (ascending, descending).
+        SortedView* sorted = h.window->findChild<SortedView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdBunseki")->click();
+        paint(h.window.get());
+        sortedOpen.append(msSince(t));
+        GraphicalButton* sortButtons[] = {sorted->cmdSort1, sorted->cmdSort2, sorted->cmdSort3,
+                                          sorted->cmdSort4};
+        for (int i = 0; i < 8; ++i) {
+            t.restart();
+            sortButtons[i / 2]->click();
+            paint(h.window.get());
+            sorts[i].append(msSince(t));
+        }
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -236,6 +271,19 @@ int main(int argc, char* argv[])
                .arg(monthRows)
                .arg(weekRows),
            calendar, 100);
+    report(out, "open the tally view (count tables)", tallyOpen, 100);
+    const char* optionNames[] = {"回数", "件数", "回数 & 件数"};
+    for (int i : {1, 2, 0})
+        report(out, QString("tally option %1").arg(QString::fromUtf8(optionNames[i])),
+               tallyOptions[i], 100);
+    report(out, "open the sorted list", sortedOpen, 50);
+    const char* sortNames[] = {"回 （日付）", "項目", "回数", "一言日記"};
+    for (int i = 0; i < 8; ++i)
+        report(
+            out,
+            QString("sort %1 %2")
+                .arg(QString::fromUtf8(sortNames[i / 2]), i % 2 == 0 ? "ascending" : "descending"),
+            sorts[i], 50);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -16,6 +16,8 @@
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
+#include "views/sorted/SortedView.h"
+#include "views/tally/TallyView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,9 +94,9 @@ const ViewButton ViewButtons[] = {
      &build<HistoryView>},
     {"cmdTaijyu", 2325, "範囲指定", "表示条件を指定できます", "taijyu", "fraTaijyu", &plain},
     {"cmdSyuukei", 3450, "集計表示", "月別、日別の集計結果を表示します", "syuukei", "fraSyuukei",
-     &plain},
+     &build<TallyView>},
     {"cmdBunseki", 4575, "並び替え", "データを並び替えて表示できます", "bunseki", "fraBunseki",
-     &plain},
+     &build<SortedView>},
     {"cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します", "cale", "fraCale",
      &build<CalendarView>},
     {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo", &plain},

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -91,14 +92,33 @@ void paintOutsideCells(QTableView* view)
 class FrozenColumns : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    explicit FrozenColumns(QTableView* owner) : QTableView(owner), m_owner(owner) {}
 
 protected:
+    // Scrolls as far as the grid it stands over, whose range ends with the last row at the
+    // top; its own range (the last row at the bottom) would cut the grid's value short.
+    void updateGeometries() override
+    {
+        {
+            const QSignalBlocker blocker(verticalScrollBar());
+            QTableView::updateGeometries();
+        }
+        const QScrollBar* own = m_owner->verticalScrollBar();
+        verticalScrollBar()->setRange(own->minimum(), own->maximum());
+        verticalScrollBar()->setValue(own->value());
+        // The rows follow the value even when it did not change.
+        verticalHeader()->setOffset(verticalScrollBar()->value());
+        viewport()->update();
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QTableView::paintEvent(event);
         paintOutsideCells(this);
     }
+
+private:
+    QTableView* m_owner;
 };
 
 QString gridFontFamily()

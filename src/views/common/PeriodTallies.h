@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/DiaryRecord.h"
+#include "views/common/Tally.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVector>
+#include <vector>
+
+// The records tallied per period from a first to a last date: every calendar day, or every
+// calendar month (the day of the month playing no part), days and months without records
+// included. Periods are counted from 0, the one that holds the first date. Each period has a
+// tally of all its records and one per menu entry; a record counts for every entry whose text
+// equals its item (exactly, with case), so an item no longer in the menu counts in its
+// period's tally only.
+//
+// A record dated before the first or after the last date, or on a text that names no
+// calendar day, is left out.
+class PeriodTallies
+{
+public:
+    enum class Unit
+    {
+        Day,
+        Month
+    };
+
+    // Sets and count totals summed over periods: each period's whole-number total added as
+    // it stands.
+    struct Sum
+    {
+        qint64 sets = 0;
+        qint64 total = 0;
+    };
+
+    // No periods when either date names no calendar day or the last stands before the first.
+    static PeriodTallies of(Unit unit, QStringView first, QStringView last,
+                            const QStringList& items, const QVector<DiaryRecord>& records);
+
+    Unit unit() const { return m_unit; }
+    int periodCount() const { return int(m_periods.size()); }
+    int itemCount() const { return int(m_items.size()); }
+    const QString& itemName(int k) const { return m_items[k]; }
+
+    // All records of period p.
+    const Tally& period(int p) const { return m_periods[p]; }
+    // The records of period p under menu entry k (from 0, in menu order).
+    const Tally& item(int p, int k) const { return m_itemTallies[size_t(p) * m_items.size() + k]; }
+    // "yy/MM/dd" of the day, or "yy/MM" of the month.
+    QString label(int p) const;
+
+    // Over every period: the period tallies, and the tallies of menu entry k.
+    Sum periodSum() const;
+    Sum itemSum(int k) const;
+
+private:
+    Unit m_unit = Unit::Day;
+    qint64 m_firstDay = 0; // day number of the first date
+    int m_firstMonth = 0;  // 12 * year + month - 1 of the first date
+    QStringList m_items;
+    std::vector<Tally> m_periods;
+    std::vector<Tally> m_itemTallies; // period by period, one per menu entry
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "shell/View.h"
+
+#include <array>
+
+class QFrame;
+class DiaryContext;
+class GraphicalButton;
+class Grid;
+
+// The sorted list view: every record in one grid with its note, sorted by number, item,
+// count or note, each button turning between ascending and descending.
+class SortedView : public View
+{
+    Q_OBJECT
+public:
+    // The columns the four buttons sort by.
+    enum class SortKey
+    {
+        Number, // 回 （日付）
+        Item,   // 項目
+        Count,  // 回数
+        Note,   // 一言日記
+    };
+
+    SortedView(DiaryContext& diary, QFrame* frame);
+    ~SortedView() override;
+
+    void rebuild() override;
+    QString helpText() const override;
+
+    void INIT_ICHIRAN();
+    void DSP_ICHIRAN();
+
+    void cmdSort1_Click();
+    void cmdSort2_Click();
+    void cmdSort3_Click();
+    void cmdSort4_Click();
+
+    // Whether the next press of the key's button sorts descending (the last one sorted
+    // ascending). The directions last as long as the window.
+    bool sortFlag(SortKey key) const { return SortFlags[size_t(key)]; }
+
+    // Controls, named as in the layout.
+    QFrame* fraBunseki;
+    Grid* msgIchiran = nullptr;
+    GraphicalButton* cmdSort1 = nullptr;
+    GraphicalButton* cmdSort2 = nullptr;
+    GraphicalButton* cmdSort3 = nullptr;
+    GraphicalButton* cmdSort4 = nullptr;
+
+private:
+    void buildControls();
+    void sortBy(SortKey key);
+
+    DiaryContext& m_diary;
+    std::array<bool, 4> SortFlags{};
+};

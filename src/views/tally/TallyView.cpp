@@ -1,0 +1,247 @@
+#include "views/tally/TallyView.h"
+
+#include "shell/DiaryContext.h"
+#include "ui/Grid.h"
+#include "ui/Twips.h"
+#include "views/tally/GraphicalOption.h"
+
+#include <QFont>
+#include <QFrame>
+
+namespace {
+
+const QColor White(255, 255, 255);
+const QColor TotalsRed(255, 0, 0);
+
+// The three columns that stay in place: number, period and subtotal.
+constexpr int FixedCols = 3;
+// A freshly filled grid with more rows than this scrolls to its last row.
+constexpr int DayRowsInView = 19;  // msgKakei2
+constexpr int MonthRowsInView = 7; // msgKakei1
+// An item's header shows the start of its text.
+constexpr int HeaderChars = 5;
+
+using Unit = PeriodTallies::Unit;
+
+// A cell's text: the count total, the set total, or both as "30 (3)".
+QString cellText(TallyView::TallyKind kind, qint64 sets, qint64 total)
+{
+    switch (kind) {
+    case TallyView::TallyKind::Counts:
+        return QString::number(total);
+    case TallyView::TallyKind::Sets:
+        return QString::number(sets);
+    case TallyView::TallyKind::Both:
+        break;
+    }
+    return QString::number(total) + QStringLiteral(" (") + QString::number(sets) + QLatin1Char(')');
+}
+
+// An item cell is written only when the total its kind looks at is not zero; the "both" kind
+// looks at the count total.
+bool shown(TallyView::TallyKind kind, const Tally& tally)
+{
+    return kind == TallyView::TallyKind::Sets ? tally.sets != 0 : tally.total != 0;
+}
+
+} // namespace
+
+TallyView::TallyView(DiaryContext& diary, QFrame* frame)
+    : View(frame), fraSyuukei(frame), m_diary(diary)
+{
+    buildControls();
+}
+
+TallyView::~TallyView() = default;
+
+void TallyView::buildControls()
+{
+    struct OptionEntry
+    {
+        const char* name;
+        const char* caption;
+        int x;
+        int width;
+    };
+    static const OptionEntry options[] = {
+        {"optList2(0)", "回数 （トータル数）集計　表示", 150, 3690},
+        {"optList2(1)", "件数 （セット数）集計　表示", 3975, 3765},
+        {"optList2(2)", "回数 ＆ 件数　集計　表示", 7875, 3690},
+    };
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(11.25);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new GraphicalOption(fraSyuukei);
+        Twips::place(option, options[i].name, options[i].x, 225, options[i].width, 465);
+        option->setText(QString::fromUtf8(options[i].caption));
+        option->setFont(font);
+        connect(option, &QAbstractButton::clicked, this, [this, i] { optList2_Click(i); });
+        optList2[i] = option;
+    }
+
+    msgKakei1 = new Grid(1, FixedCols, fraSyuukei);
+    Twips::place(msgKakei1, "msgKakei1", 150, 750, 11425, 2130);
+    msgKakei2 = new Grid(1, FixedCols, fraSyuukei);
+    Twips::place(msgKakei2, "msgKakei2", 150, 3000, 11425, 4380);
+}
+
+QString TallyView::helpText() const
+{
+    return QStringLiteral("登録したデータを月別、日別の集計結果で見ることができます。\r\n\r\n");
+}
+
+void TallyView::rebuild()
+{
+    // The count option is chosen anew, so its tables are rebuilt even when it was the chosen
+    // one.
+    optList2[0]->setChecked(true);
+    optList2_Click(0);
+}
+
+void TallyView::optList2_Click(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    m_kind = TallyKind(index);
+    optList2[index]->setChecked(true);
+
+    // Nothing of the half-built tables is drawn: the frame is painted once both are done.
+    fraSyuukei->setUpdatesEnabled(false);
+    // One reading of the file serves both tables. An empty diary is not read.
+    QVector<DiaryRecord> records;
+    if (!m_diary.session().StartDate.isEmpty())
+        records = m_diary.readRecords().records;
+    switch (m_kind) {
+    case TallyKind::Counts:
+        DSP_DAY_KAISU(records);
+        DSP_MONTH_KAISU(records);
+        break;
+    case TallyKind::Sets:
+        DSP_DAY_KENSU(records);
+        DSP_MONTH_KENSU(records);
+        break;
+    case TallyKind::Both:
+        DSP_DAY_BOTH(records);
+        DSP_MONTH_BOTH(records);
+        break;
+    }
+    fraSyuukei->setUpdatesEnabled(true);
+    fraSyuukei->show();
+}
+
+void TallyView::GET_KOUMOKU()
+{
+    ItemNames = m_diary.session().menuItems;
+    ItemCount = int(ItemNames.size());
+}
+
+void TallyView::DSP_DAY_KAISU(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei2, Unit::Day, TallyKind::Counts, records);
+}
+
+void TallyView::DSP_DAY_KENSU(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei2, Unit::Day, TallyKind::Sets, records);
+}
+
+void TallyView::DSP_DAY_BOTH(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei2, Unit::Day, TallyKind::Both, records);
+}
+
+void TallyView::DSP_MONTH_KAISU(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei1, Unit::Month, TallyKind::Counts, records);
+}
+
+void TallyView::DSP_MONTH_KENSU(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei1, Unit::Month, TallyKind::Sets, records);
+}
+
+void TallyView::DSP_MONTH_BOTH(const QVector<DiaryRecord>& records)
+{
+    fillTable(msgKakei1, Unit::Month, TallyKind::Both, records);
+}
+
+void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
+                          const QVector<DiaryRecord>& records)
+{
+    GET_KOUMOKU();
+    const int cols = ItemCount + FixedCols;
+    // Emptied and cut to the header row (the rows go first: there is less to empty).
+    grid->setRows(1);
+    grid->clearCells();
+    grid->setCols(cols);
+
+    const QString periodHeader =
+        unit == Unit::Day ? QStringLiteral("年月日") : QStringLiteral("年月");
+    const QString fixedHeaders[FixedCols] = {QStringLiteral("回"), periodHeader,
+                                             QStringLiteral("小計")};
+    const int fixedWidths[FixedCols] = {550, 950, 1070};
+    for (int c = 0; c < FixedCols; ++c) {
+        grid->setCellText(0, c, fixedHeaders[c]);
+        grid->setColWidth(c, fixedWidths[c]);
+        grid->setFixedAlignment(c, Grid::Align::Centre);
+        grid->setColAlignment(c, Grid::Align::Centre);
+    }
+    for (int k = 0; k < ItemCount; ++k) {
+        const int c = FixedCols + k;
+        grid->setCellText(0, c, ItemNames[k].left(HeaderChars));
+        grid->setColWidth(c, 1060);
+        grid->setFixedAlignment(c, Grid::Align::Left);
+        grid->setColAlignment(c, Grid::Align::Right);
+    }
+
+    const Session& s = m_diary.session();
+    if (s.StartDate.isEmpty())
+        return;
+
+    const PeriodTallies tallies =
+        PeriodTallies::of(unit, s.StartDate, s.LastDate, ItemNames, records);
+    QStringList cells;
+    for (int p = 0; p < tallies.periodCount(); ++p) {
+        cells.clear();
+        const Tally& period = tallies.period(p);
+        cells << QString::number(p + 1) << tallies.label(p)
+              << cellText(kind, period.sets, period.total);
+        for (int k = 0; k < ItemCount; ++k) {
+            const Tally& item = tallies.item(p, k);
+            cells << (shown(kind, item) ? cellText(kind, item.sets, item.total) : QString());
+        }
+        grid->appendRow(cells);
+    }
+    const int lastPeriodRow = tallies.periodCount();
+
+    if (unit == Unit::Month) {
+        cells.clear();
+        const PeriodTallies::Sum all = tallies.periodSum();
+        cells << QString() << QStringLiteral("合計") << cellText(kind, all.sets, all.total);
+        for (int k = 0; k < ItemCount; ++k) {
+            const PeriodTallies::Sum item = tallies.itemSum(k);
+            cells << cellText(kind, item.sets, item.total);
+        }
+        grid->appendRow(cells);
+    }
+
+    // The period and subtotal of every row on white, the totals row in red.
+    for (int r = 1; r < grid->rows(); ++r) {
+        for (int c = 1; c < FixedCols; ++c) {
+            grid->select(r, c);
+            grid->setCellBack(White);
+        }
+    }
+    if (unit == Unit::Month) {
+        const int totals = lastPeriodRow + 1;
+        for (int c = 1; c < cols; ++c) {
+            grid->select(totals, c);
+            grid->setCellFore(TotalsRed);
+        }
+    }
+
+    // A long table shows its newest periods.
+    const int rowsInView = unit == Unit::Day ? DayRowsInView : MonthRowsInView;
+    if (grid->rows() > rowsInView)
+        grid->setTopRow(grid->rows() - 1);
+}
