@@ -19,8 +19,10 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -155,6 +157,7 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
         {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
+        {QStringLiteral("screenshot"), &ScenarioRunner::screenshot},
     };
     return handlers.value(command, nullptr);
 }
@@ -535,5 +538,22 @@ QString ScenarioRunner::dumpFile(const ScenarioStep& step)
 {
     m_out << StateDump::file(step.name, filePath(step.name)) << '\n';
     m_out.flush();
+    return {};
+}
+
+QString ScenarioRunner::screenshot(const ScenarioStep& step)
+{
+    if (QString reason = needRunningWindow(); !reason.isEmpty())
+        return reason;
+    // What the screen shows of the window; a platform without a screen to read (offscreen)
+    // gives the window's own drawing.
+    QPixmap shot;
+    if (QScreen* screen = m_window->screen())
+        shot = screen->grabWindow(m_window->winId());
+    if (shot.isNull())
+        shot = m_window->grab();
+    const QString path = QDir(QDir::currentPath()).absoluteFilePath(step.text);
+    if (!shot.save(path, "PNG"))
+        return QStringLiteral("cannot write the screenshot %1").arg(path);
     return {};
 }

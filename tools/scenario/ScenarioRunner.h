@@ -64,6 +64,7 @@ private:
     QString close(const ScenarioStep& step);
     QString dump(const ScenarioStep& step);
     QString dumpFile(const ScenarioStep& step);
+    QString screenshot(const ScenarioStep& step);
 
     // Empty when the window is running; else why a step cannot drive it.
     QString needRunningWindow() const;
