@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -36,6 +37,12 @@ const QColor White(255, 255, 255);
 
 // The record list scrolls to its end from this many rows on, header included.
 constexpr int ScrollFromRows = 12;
+
+// The columns of the item totals, in twips, and the room a total needs beside its digits, in
+// pixels (the grid's text margins and a little air).
+constexpr int ItemNamesWidth = 1900;
+constexpr int TotalsWidth = 690;
+constexpr int TotalMargin = 10;
 
 QFont layoutFont(double points)
 {
@@ -338,7 +345,8 @@ void FilterView::INIT_BUNSEKI()
                         {"曜", 365, Grid::Align::Centre},
                         {"項目", 2000, Grid::Align::Left},
                         {"回", 500, Grid::Align::Right}});
-    layOut(msgBunseki2, {{"項目", 1900, Grid::Align::Left}, {"合計", 690, Grid::Align::Right}});
+    layOut(msgBunseki2, {{"項目", ItemNamesWidth, Grid::Align::Left},
+                         {"合計", TotalsWidth, Grid::Align::Right}});
 }
 
 FilterSelection::Conditions FilterView::conditions() const
@@ -434,8 +442,14 @@ void FilterView::runPass(Pass pass)
     if (msgBunseki->rows() >= ScrollFromRows)
         msgBunseki->setTopRow(msgBunseki->rows() - 1);
 
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        msgBunseki2->appendRow({m_items.name(i), QString::number(m_items.at(i).total)});
+    QString widestTotal;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const QString total = QString::number(m_items.at(i).total);
+        if (total.size() > widestTotal.size())
+            widestTotal = total;
+        msgBunseki2->appendRow({m_items.name(i), total});
+    }
+    fitTotals(widestTotal);
 
     if (pass == Pass::All) {
         m_dates->setStringList(dates);
@@ -443,6 +457,19 @@ void FilterView::runPass(Pass pass)
         cboEddate->setEditText(dates.isEmpty() ? QString() : dates.last());
     }
     redrawChart();
+}
+
+void FilterView::fitTotals(const QString& widest)
+{
+    // A total too long for its column (a long diary without a condition) takes the room it
+    // needs from the item names, so that no digit is cut off.
+    const QFontMetrics metrics(msgBunseki2->font());
+    const int needed = Twips::fromPixels(metrics.horizontalAdvance(widest) + TotalMargin);
+    const int extra = needed - TotalsWidth;
+    if (extra <= 0)
+        return;
+    msgBunseki2->setColWidth(1, needed);
+    msgBunseki2->setColWidth(0, std::max(ItemNamesWidth - extra, ItemNamesWidth / 2));
 }
 
 void FilterView::redrawChart()

@@ -126,6 +126,8 @@ private:
     // The pass common to DSP_TAIJYU and the four selections.
     void runPass(FilterSelection::Pass pass);
     void redrawChart();
+    // Widens the totals column when the widest total needs it.
+    void fitTotals(const QString& widest);
 
     // A condition change runs with the frame hidden; nothing of that shows: no paint comes
     // between hiding and showing, the focus stays where it was and a message the pass has
