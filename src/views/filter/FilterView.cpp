@@ -453,10 +453,17 @@ void FilterView::runPass(Pass pass)
 
     if (pass == Pass::All) {
         m_dates->setStringList(dates);
-        cboStdate->setEditText(dates.isEmpty() ? QString() : dates.first());
-        cboEddate->setEditText(dates.isEmpty() ? QString() : dates.last());
+        setBoxText(cboStdate, dates.isEmpty() ? QString() : dates.first());
+        setBoxText(cboEddate, dates.isEmpty() ? QString() : dates.last());
     }
     redrawChart();
+}
+
+void FilterView::setBoxText(QComboBox* box, const QString& text)
+{
+    // The drop-down opens on the date the box shows, when it is one of the list.
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setEditText(text);
 }
 
 void FilterView::fitTotals(const QString& widest)
@@ -636,9 +643,9 @@ void FilterView::cmdKikan_Click(Period period)
     hideForPass();
     CLR_KIKAN();
     const QDate today = m_diary.clock().today();
-    cboStdate->setEditText(
-        today.addDays(-periodDays(period)).toString(QStringLiteral("yyyy/MM/dd")));
-    cboEddate->setEditText(todayText());
+    setBoxText(cboStdate,
+               today.addDays(-periodDays(period)).toString(QStringLiteral("yyyy/MM/dd")));
+    setBoxText(cboEddate, todayText());
     SEL_TAIJYU();
     showAfterPass();
     markPeriodGroup(period);
@@ -648,8 +655,8 @@ void FilterView::cmdAllDay_Click()
 {
     hideForPass();
     CLR_KIKAN();
-    cboStdate->setEditText(m_diary.session().StartDate);
-    cboEddate->setEditText(todayText());
+    setBoxText(cboStdate, m_diary.session().StartDate);
+    setBoxText(cboEddate, todayText());
     SEL_TAIJYU();
     showAfterPass();
     markPeriodGroup(Period::All);

@@ -126,6 +126,7 @@ private:
     // The pass common to DSP_TAIJYU and the four selections.
     void runPass(FilterSelection::Pass pass);
     void redrawChart();
+    static void setBoxText(QComboBox* box, const QString& text);
     // Widens the totals column when the widest total needs it.
     void fitTotals(const QString& widest);
 
