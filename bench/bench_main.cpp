@@ -18,6 +18,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/MonthCalendar.h"
 #include "views/daily/DailyView.h"
+#include "views/filter/FilterView.h"
 #include "views/history/HistoryView.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ int main(int argc, char* argv[])
     QVector<double> startup, dspMain, append, insert;
     QVector<double> history;
     QVector<QVector<double>> charts(6);
+    QVector<double> filterOpen, filterReopen, filterWeekday, filterYear, filterWord;
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
@@ -203,6 +205,36 @@ int main(int argc, char* argv[])
             charts[i].append(msSince(t));
         }
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // The filter view: opened on every record after the saves above, then one condition
+        // at a time.
+        FilterView* filter = h.window->findChild<FilterView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdTaijyu")->click();
+        paint(h.window.get());
+        filterOpen.append(msSince(t));
+        t.restart();
+        filter->cmdWeek[1 + run % 6]->click();
+        paint(h.window.get());
+        filterWeekday.append(msSince(t));
+        filter->cmdAllWeek->click();
+        t.restart();
+        filter->cmdKikan[6]->click(); // １年
+        paint(h.window.get());
+        filterYear.append(msSince(t));
+        filter->cmdAllDay->click();
+        filter->txtKey->setText("ダンベル");
+        t.restart();
+        filter->txtKey_KeyPress_Enter();
+        paint(h.window.get());
+        filterWord.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
+        // Opened again with the file as it was: its records are not parsed again.
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdTaijyu")->click();
+        paint(h.window.get());
+        filterReopen.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -216,6 +248,12 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], 100);
+
+    report(out, "open the filter view after a save (every record)", filterOpen, 50);
+    report(out, "open the filter view again, file unchanged", filterReopen, 50);
+    report(out, "filter: a weekday", filterWeekday, 50);
+    report(out, "filter: the period １年", filterYear, 50);
+    report(out, "filter: a word search (Enter in the box)", filterWord, 50);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -2,7 +2,9 @@
 
 #include "shell/Clock.h"
 #include "shell/DiaryContext.h"
+#include "store/DiaryFiles.h"
 #include "store/Numbers.h"
+#include "store/SafeWrite.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
@@ -412,7 +414,9 @@ void FilterView::runPass(Pass pass)
     mcrBunseki->setSeriesCount(1);
     mcrBunseki->setCurrentSeries(1);
 
-    const QVector<DiaryRecord> records = m_diary.readRecords().records;
+    const QVector<DiaryRecord> records = fileRecords();
+    m_listed.reserve(records.size());
+    m_countTexts.reserve(records.size());
     QStringList dates;
     // A diary has few distinct counts and many records a day: each count text and weekday
     // is worked out once.
@@ -477,6 +481,26 @@ void FilterView::fitTotals(const QString& widest)
         return;
     msgBunseki2->setColWidth(1, needed);
     msgBunseki2->setColWidth(0, std::max(ItemNamesWidth - extra, ItemNamesWidth / 2));
+}
+
+QVector<DiaryRecord> FilterView::fileRecords()
+{
+    // The file is the truth: its bytes are read every time, and the records parsed from them
+    // are reused only while the file holds exactly those bytes. The copy is kept only when the
+    // file was the same before and after the parse, so it never belongs to other bytes.
+    const QString path = m_diary.folder().filePath(DiaryFiles::Data);
+    const ReadResult<QByteArray> before = SafeWrite::readFile(path);
+    if (before.ok() && m_parsedValid && before.value == m_parsedBytes)
+        return m_parsed;
+    m_parsedValid = false;
+    m_parsedBytes.clear();
+    m_parsed = m_diary.readRecords().records;
+    const ReadResult<QByteArray> after = SafeWrite::readFile(path);
+    if (before.ok() && after.ok() && after.value == before.value) {
+        m_parsedBytes = before.value;
+        m_parsedValid = true;
+    }
+    return m_parsed;
 }
 
 void FilterView::redrawChart()

@@ -5,6 +5,7 @@
 #include "views/common/ItemTallies.h"
 #include "views/filter/FilterSelection.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -126,6 +127,8 @@ private:
     // The pass common to DSP_TAIJYU and the four selections.
     void runPass(FilterSelection::Pass pass);
     void redrawChart();
+    // Every record of "データ.txt" as it stands.
+    QVector<DiaryRecord> fileRecords();
     static void setBoxText(QComboBox* box, const QString& text);
     // Widens the totals column when the widest total needs it.
     void fitTotals(const QString& widest);
@@ -149,6 +152,11 @@ private:
     QStringListModel* m_dates = nullptr; // the date lists of both period boxes
     QPointer<QWidget> m_focusBeforePass;
     bool m_restoringFocus = false;
+
+    // The records last parsed from "データ.txt" and the bytes they were parsed from.
+    QVector<DiaryRecord> m_parsed;
+    QByteArray m_parsedBytes;
+    bool m_parsedValid = false;
 
     // What the last pass listed, for the charts: the records, their count texts, and the
     // totals per menu entry.

@@ -113,6 +113,7 @@ private slots:
     void focusComingBackKeepsTheWord();
     void messagesWaitForTheFrame();
     void keysInTheListPick();
+    void passesSeeTheFileAsItStands();
     void recordsBeyond32767();
 };
 
@@ -299,6 +300,36 @@ void TestFilterView::recordsBeyond32767()
     QCOMPARE(v.msgBunseki2->cellText(2, 1), QStringLiteral("163990"));
     QVERIFY(v.msgBunseki2->colWidth(1) > 690);
     QCOMPARE(v.cboEddate->currentText(), v.msgBunseki->cellText(32800, 1));
+}
+
+void TestFilterView::passesSeeTheFileAsItStands()
+{
+    // 2008/01/05 is a Saturday.
+    const QString a = record("2008/01/05", "07:00:00", "腹筋", 20);
+    const QString b = record("2008/01/05", "07:00:00", "腹筋", 25);
+    Diary d({a});
+    FilterView& v = d.open();
+    QCOMPARE(v.msgBunseki->cellText(1, 5), QStringLiteral("20"));
+
+    // Another program changes the file while the view shows: same size, other bytes.
+    d.write(DiaryFiles::Data, {b});
+    QTest::mouseClick(v.cmdWeek[6], Qt::LeftButton);
+    QCOMPARE(v.msgBunseki->cellText(1, 5), QStringLiteral("25"));
+    d.write(DiaryFiles::Data, {a});
+    QTest::mouseClick(v.cmdAllWeek, Qt::LeftButton);
+    QCOMPARE(v.msgBunseki->cellText(1, 5), QStringLiteral("20"));
+    QCOMPARE(v.msgBunseki2->cellText(2, 1), QStringLiteral("20"));
+
+    // A record added, then the file gone: the view follows both.
+    d.write(DiaryFiles::Data, {a, record("2008/01/06", "08:00:00", "腕立て", 4)});
+    QTest::mouseClick(v.cmdKikanF, Qt::LeftButton);
+    QCOMPARE(v.msgBunseki->rows(), 2); // the period still ends on 2008/01/05
+    QTest::mouseClick(d.find<GraphicalButton>(QStringLiteral("cmdMain")), Qt::LeftButton);
+    d.open();
+    QCOMPARE(v.msgBunseki->rows(), 3);
+    QVERIFY(QFile::remove(d.filePath(DiaryFiles::Data)));
+    QTest::mouseClick(v.cmdWeek[6], Qt::LeftButton);
+    QCOMPARE(v.msgBunseki->rows(), 1);
 }
 
 QTEST_MAIN(TestFilterView)
