@@ -20,6 +20,7 @@
 #include "ui/MonthCalendar.h"
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
+#include "views/filter/FilterView.h"
 #include "views/history/HistoryView.h"
 #include "views/sorted/SortedView.h"
 #include "views/tally/GraphicalOption.h"
@@ -162,6 +163,7 @@ int main(int argc, char* argv[])
     QVector<QVector<double>> charts(6);
     QVector<double> tallyOpen, sortedOpen;
     QVector<QVector<double>> tallyOptions(3), sorts(8);
+    QVector<double> filterOpen, filterReopen, filterWeekday, filterYear, filterWord;
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
@@ -252,6 +254,36 @@ int main(int argc, char* argv[])
             sorts[i].append(msSince(t));
         }
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // The filter view: opened on every record after the saves above, then one condition
+        // at a time.
+        FilterView* filter = h.window->findChild<FilterView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdTaijyu")->click();
+        paint(h.window.get());
+        filterOpen.append(msSince(t));
+        t.restart();
+        filter->cmdWeek[1 + run % 6]->click();
+        paint(h.window.get());
+        filterWeekday.append(msSince(t));
+        filter->cmdAllWeek->click();
+        t.restart();
+        filter->cmdKikan[6]->click(); // １年
+        paint(h.window.get());
+        filterYear.append(msSince(t));
+        filter->cmdAllDay->click();
+        filter->txtKey->setText("ダンベル");
+        t.restart();
+        filter->txtKey_KeyPress_Enter();
+        paint(h.window.get());
+        filterWord.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
+        // Opened again with the file as it was: its records are not parsed again.
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdTaijyu")->click();
+        paint(h.window.get());
+        filterReopen.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -284,6 +316,11 @@ int main(int argc, char* argv[])
             QString("sort %1 %2")
                 .arg(QString::fromUtf8(sortNames[i / 2]), i % 2 == 0 ? "ascending" : "descending"),
             sorts[i], 50);
+    report(out, "open the filter view after a save (every record)", filterOpen, 50);
+    report(out, "open the filter view again, file unchanged", filterReopen, 50);
+    report(out, "filter: a weekday", filterWeekday, 50);
+    report(out, "filter: the period １年", filterYear, 50);
+    report(out, "filter: a word search (Enter in the box)", filterWord, 50);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

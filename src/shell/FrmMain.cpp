@@ -15,6 +15,7 @@
 #include "ui/Twips.h"
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
+#include "views/filter/FilterView.h"
 #include "views/history/HistoryView.h"
 #include "views/sorted/SortedView.h"
 #include "views/tally/TallyView.h"
@@ -92,7 +93,8 @@ const ViewButton ViewButtons[] = {
     {"cmdMain", 75, "メイン", "メイン画面を表示します", "main", "fraMain", &build<DailyView>},
     {"cmdRentai", 1200, "全グラフ", "現在までの全グラフを表示します", "rentai", "fraRenTai",
      &build<HistoryView>},
-    {"cmdTaijyu", 2325, "範囲指定", "表示条件を指定できます", "taijyu", "fraTaijyu", &plain},
+    {"cmdTaijyu", 2325, "範囲指定", "表示条件を指定できます", "taijyu", "fraTaijyu",
+     &build<FilterView>},
     {"cmdSyuukei", 3450, "集計表示", "月別、日別の集計結果を表示します", "syuukei", "fraSyuukei",
      &build<TallyView>},
     {"cmdBunseki", 4575, "並び替え", "データを並び替えて表示できます", "bunseki", "fraBunseki",

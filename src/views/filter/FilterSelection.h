@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/DiaryRecord.h"
+
+#include <QString>
+#include <QStringView>
+
+// Which records the filter view lists: the passes over "データ.txt" and the test each applies
+// to a record. The view reads the conditions from its controls; this part knows no widget.
+namespace FilterSelection {
+
+// The five passes. Every pass but All tests the period.
+enum class Pass
+{
+    All,         // DSP_TAIJYU: every record, no test
+    Period,      // SEL_KIKAN
+    Word,        // SEL_KEY: the search word in the item
+    Weekday,     // SEL_WEEK
+    WordWeekday, // SEL_KEYWEEK
+};
+
+// WeekdayFilter's value for every weekday.
+constexpr int AnyWeekday = 99;
+
+struct Conditions
+{
+    QString word;             // txtKey; empty: every item
+    int weekday = AnyWeekday; // 0 (Sunday) to 6 (Saturday), or AnyWeekday
+    QString first;            // cboStdate, compared as text
+    QString last;             // cboEddate, compared as text
+};
+
+// SEL_TAIJYU: the pass the search word and the weekday choose.
+Pass choose(const Conditions& conditions);
+
+// 0 (Sunday) to 6 (Saturday) for a record's date; -1 when the text names no calendar day.
+int weekdayOf(QStringView date);
+// "日" to "土" for 0 to 6; empty for anything else.
+QString weekdayName(int weekday);
+
+// Whether the pass lists a record whose date falls on the given weekday (-1: no date). Dates
+// compare as text character by character, both ends included; the word is looked for in the
+// item with exact characters; a record without a weekday is left out by the weekday passes.
+bool takes(Pass pass, const Conditions& conditions, const DiaryRecord& record, int weekday);
+
+} // namespace FilterSelection

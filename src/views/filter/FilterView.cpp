@@ -1,0 +1,728 @@
+#include "views/filter/FilterView.h"
+
+#include "shell/Clock.h"
+#include "shell/DiaryContext.h"
+#include "store/DiaryFiles.h"
+#include "store/Numbers.h"
+#include "store/SafeWrite.h"
+#include "ui/Chart.h"
+#include "ui/ColourLabel.h"
+#include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
+#include "ui/Twips.h"
+#include "views/common/ChartRows.h"
+#include "views/common/HourTotals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStringListModel>
+#include <initializer_list>
+#include <utility>
+
+using FilterSelection::Pass;
+
+namespace {
+
+// The active choice of a condition group, and the active chart mode.
+const QColor ConditionMark(255, 255, 192);
+const QColor ChartMark(192, 255, 255);
+const QColor BoxBack(255, 255, 240);
+const QColor White(255, 255, 255);
+
+// The record list scrolls to its end from this many rows on, header included.
+constexpr int ScrollFromRows = 12;
+
+// The columns of the item totals, in twips, and the room a total needs beside its digits, in
+// pixels (the grid's text margins and a little air).
+constexpr int ItemNamesWidth = 1900;
+constexpr int TotalsWidth = 690;
+constexpr int TotalMargin = 10;
+
+QFont layoutFont(double points)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+void setBoxBack(QWidget* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, BoxBack);
+    box->setPalette(palette);
+}
+
+} // namespace
+
+FilterView::FilterView(DiaryContext& diary, QFrame* frame)
+    : View(frame), fraTaijyu(frame), m_diary(diary)
+{
+    buildControls();
+    connect(&m_diary, &DiaryContext::menuChanged, this, &FilterView::fillMenu);
+}
+
+FilterView::~FilterView() = default;
+
+void FilterView::buildControls()
+{
+    using Twips::place;
+
+    msgBunseki2 = new Grid(1, 0, fraTaijyu);
+    place(msgBunseki2, "msgBunseki2", 150, 225, 2955, 2250);
+    msgBunseki = new Grid(1, 1, fraTaijyu);
+    place(msgBunseki, "msgBunseki", 3150, 225, 5910, 2730);
+
+    struct ChartButton
+    {
+        GraphicalButton* FilterView::*member;
+        const char* name;
+        const char* caption;
+        int x;
+        void (FilterView::*handler)();
+    };
+    static const ChartButton chartButtons[] = {
+        {&FilterView::cmdDay3, "cmdDay3", "時系列", 150, &FilterView::cmdDay3_Click},
+        {&FilterView::cmdTotal3, "cmdTotal3", "項目別", 1125, &FilterView::cmdTotal3_Click},
+        {&FilterView::cmdJikan3, "cmdJikan3", "時間別", 2100, &FilterView::cmdJikan3_Click},
+    };
+    for (const ChartButton& b : chartButtons) {
+        auto* button = new GraphicalButton(fraTaijyu);
+        place(button, b.name, b.x, 2600, 990, 390);
+        button->setText(QString::fromUtf8(b.caption));
+        connect(button, &QAbstractButton::clicked, this, b.handler);
+        this->*(b.member) = button;
+    }
+
+    mcrBunseki = new Chart(fraTaijyu);
+    place(mcrBunseki, "mcrBunseki", 150, 3045, 8895, 4395);
+    mcrBunseki2 = new Chart(fraTaijyu);
+    place(mcrBunseki2, "mcrBunseki2", 150, 3045, 8895, 4395);
+
+    auto heading = [this](int index, const char* text, const QColor& back, int y) {
+        auto* label = new ColourLabel(fraTaijyu);
+        const QByteArray name = QByteArray("Label7(") + QByteArray::number(index) + ")";
+        place(label, name.constData(), 9150, y, 1575, 390);
+        label->setText(QString::fromUtf8(text));
+        label->setBack(back);
+        label->setFore(White);
+        label->setSingleBorder(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(layoutFont(14.25));
+        Label7[index] = label;
+    };
+    auto button = [this](const char* name, const char* caption, int x, int y, int width, int height,
+                         double points) {
+        auto* b = new GraphicalButton(fraTaijyu);
+        place(b, name, x, y, width, height);
+        b->setText(QString::fromUtf8(caption));
+        b->setFont(layoutFont(points));
+        return b;
+    };
+
+    // Item.
+    heading(0, "項目指定", QColor(192, 0, 0), 225);
+    cmdAllact = button("cmdAllact", "全部", 10800, 225, 765, 390, 12);
+    lstAct2 = new QListWidget(fraTaijyu);
+    place(lstAct2, "lstAct2", 9150, 675, 2415, 2460);
+    lstAct2->setFont(layoutFont(12));
+    setBoxBack(lstAct2);
+    txtKey = new QLineEdit(fraTaijyu);
+    place(txtKey, "txtKey", 9150, 3150, 2415, 330);
+    txtKey->setFont(layoutFont(12));
+    txtKey->setTextMargins(0, 0, 0, 0);
+    setBoxBack(txtKey);
+
+    // Weekday.
+    heading(2, "曜日指定", QColor(192, 192, 0), 3600);
+    cmdAllWeek = button("cmdAllWeek", "全部", 10800, 3600, 765, 390, 12);
+    const char* weekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray name = QByteArray("cmdWeek(") + QByteArray::number(i) + ")";
+        cmdWeek[i] = button(name.constData(), weekdays[i], 9150 + 345 * i, 4050, i < 6 ? 360 : 350,
+                            390, 11.25);
+        connect(cmdWeek[i], &QAbstractButton::clicked, this, [this, i] { cmdWeek_Click(i); });
+    }
+
+    // Period.
+    heading(1, "期間指定", QColor(0, 0, 192), 4575);
+    cmdAllDay = button("cmdAllDay", "全部", 10800, 4575, 765, 390, 12);
+    struct PeriodButton
+    {
+        Period period;
+        const char* name;
+        const char* caption;
+        int x;
+        int y;
+    };
+    static const PeriodButton periods[] = {
+        {Period::Kikan1, "cmdKikan1", "前日", 9150, 5025},
+        {Period::Kikan8, "cmdKikan8", "３日", 10350, 5025},
+        {Period::Kikan2, "cmdKikan2", "１週間", 9150, 5400},
+        {Period::Kikan3, "cmdKikan3", "２週間", 10350, 5400},
+        {Period::Kikan4, "cmdKikan4", "１ヶ月", 9150, 5775},
+        {Period::Kikan5, "cmdKikan5", "３ヶ月", 10350, 5775},
+        {Period::Kikan6, "cmdKikan6", "半年", 9150, 6150},
+        {Period::Kikan7, "cmdKikan7", "１年", 10350, 6150},
+    };
+    for (const PeriodButton& p : periods) {
+        GraphicalButton* b = button(p.name, p.caption, p.x, p.y, 1215, 390, 12);
+        cmdKikan[int(p.period) - int(Period::Kikan1)] = b;
+        const Period period = p.period;
+        connect(b, &QAbstractButton::clicked, this, [this, period] { cmdKikan_Click(period); });
+    }
+
+    // Both boxes offer the same date list; what the user types stays as typed.
+    m_dates = new QStringListModel(this);
+    auto dateBox = [this](const char* name, int x, int y) {
+        auto* box = new QComboBox(fraTaijyu);
+        place(box, name, x, y, 1590, 345);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        box->setModel(m_dates);
+        box->setMaxVisibleItems(20);
+        box->setFont(layoutFont(11.25));
+        setBoxBack(box);
+        setBoxBack(box->lineEdit());
+        return box;
+    };
+    cboStdate = dateBox("cboStdate", 9150, 6600);
+    cmdKikanF = button("cmdKikanF", "任意", 10800, 6600, 765, 360, 11.25);
+    Label4 = new QLabel(fraTaijyu);
+    place(Label4, "Label4", 9525, 7050, 390, 315);
+    Label4->setText(QStringLiteral("～"));
+    Label4->setFont(layoutFont(14.25));
+    cboEddate = dateBox("cboEddate", 9975, 7005);
+
+    // Below the visible part of the frame.
+    cmdKensaku = button("cmdKensaku", "検索", 8850, 8325, 915, 315, 9);
+
+    connect(cmdAllact, &QAbstractButton::clicked, this, &FilterView::cmdAllact_Click);
+    // A pick by the mouse; the arrow keys pick too (see eventFilter).
+    connect(lstAct2, &QListWidget::itemClicked, this, [this] { lstAct2_Click(); });
+    lstAct2->installEventFilter(this);
+    txtKey->installEventFilter(this);
+    connect(txtKey, &QLineEdit::returnPressed, this, &FilterView::txtKey_KeyPress_Enter);
+    connect(cmdKensaku, &QAbstractButton::clicked, this, &FilterView::cmdKensaku_Click);
+    connect(cmdAllWeek, &QAbstractButton::clicked, this, &FilterView::cmdAllWeek_Click);
+    connect(cmdAllDay, &QAbstractButton::clicked, this, &FilterView::cmdAllDay_Click);
+    connect(cmdKikanF, &QAbstractButton::clicked, this, &FilterView::cmdKikanF_Click);
+
+    // When the window opens the time series is the chart shown.
+    setChartMode(ChartMode::Records);
+    mcrBunseki2->hide();
+}
+
+bool FilterView::eventFilter(QObject* watched, QEvent* event)
+{
+    // txtKey_GotFocus: the user moving into the box empties it. The focus coming back with
+    // the window (after a message box or another program) or after a pass moves nothing.
+    if (watched == txtKey && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_restoringFocus && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            txtKey_GotFocus();
+    }
+    // Moving through the list with the keys picks the entry reached, as a click does.
+    if (watched == lstAct2 && event->type() == QEvent::KeyPress) {
+        const int before = lstAct2->currentRow();
+        static_cast<QObject*>(lstAct2)->event(event);
+        if (lstAct2->currentRow() != before && lstAct2->currentRow() >= 0)
+            lstAct2_Click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FilterView::fillMenu()
+{
+    const QSignalBlocker quiet(lstAct2);
+    lstAct2->clear();
+    lstAct2->addItems(m_diary.session().menuItems);
+}
+
+QString FilterView::helpText() const
+{
+    const QString br = QStringLiteral("\r\n");
+    return QStringLiteral(
+               "これまで入力してきたデータを「項目」「曜日」「期間」指定で表示できます。") +
+           br + br +
+           QStringLiteral("「項目」をリストから選択すると、その「項目」のみのデータになります。") +
+           br +
+           QStringLiteral("　※状況欄に直接任意の語句を入力することができます。（入力後Enter）") +
+           br + br +
+           QStringLiteral("各種曜日ボタンで選択すると指定した曜日でのデータになります。") + br +
+           br + QStringLiteral("「期間」をボタンで選択すると指定した期間でのデータになります。") +
+           br + QStringLiteral("　※期間のコンボリストで任意に指定することも可能です。") + br + br +
+           QStringLiteral("時系列、項目別、時間別でグラフ表示することもできます。") + br;
+}
+
+int FilterView::periodDays(Period period)
+{
+    switch (period) {
+    case Period::Kikan1:
+        return 1;
+    case Period::Kikan8:
+        return 2;
+    case Period::Kikan2:
+        return 7;
+    case Period::Kikan3:
+        return 14;
+    case Period::Kikan4:
+        return 30;
+    case Period::Kikan5:
+        return 90;
+    case Period::Kikan6:
+        return 180;
+    case Period::Kikan7:
+        return 365;
+    default:
+        return 0;
+    }
+}
+
+QString FilterView::todayText() const
+{
+    return m_diary.clock().today().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// ---- Opening and the passes ----
+
+void FilterView::rebuild()
+{
+    // The frames are hidden while the view is rebuilt: what the file has to tell waits until
+    // the view is on screen again.
+    m_diary.holdMessages();
+    DSP_TAIJYU();
+    txtKey->setText(QString());
+    lstAct2->setCurrentItem(nullptr);
+    lstAct2->clearSelection();
+    markWeekdayGroup(-1);
+    CLR_KIKAN();
+    markPeriodGroup(Period::All);
+    markItemGroup(true);
+    markWeekdayGroup(FilterSelection::AnyWeekday);
+    WeekdayFilter = FilterSelection::AnyWeekday;
+    QMetaObject::invokeMethod(
+        this, [this] { m_diary.releaseMessages(); }, Qt::QueuedConnection);
+}
+
+void FilterView::INIT_BUNSEKI()
+{
+    struct Column
+    {
+        const char* header;
+        int width;
+        Grid::Align align;
+    };
+    auto layOut = [](Grid* grid, std::initializer_list<Column> columns) {
+        const int count = int(columns.size());
+        grid->setFontSize(10);
+        grid->setRows(1);
+        grid->setCols(count);
+        int c = 0;
+        for (const Column& column : columns) {
+            grid->setCellText(0, c, QString::fromUtf8(column.header));
+            grid->setColWidth(c, column.width);
+            grid->setFixedAlignment(c, Grid::Align::Centre);
+            ++c;
+        }
+        c = 0;
+        for (const Column& column : columns)
+            grid->setColAlignment(c++, column.align);
+    };
+    for (int c = 0; c < 6; ++c)
+        msgBunseki->setColAlignment(c, Grid::Align::Right);
+    layOut(msgBunseki, {{"", 600, Grid::Align::Right},
+                        {"日付", 1200, Grid::Align::Centre},
+                        {"時間", 900, Grid::Align::Centre},
+                        {"曜", 365, Grid::Align::Centre},
+                        {"項目", 2000, Grid::Align::Left},
+                        {"回", 500, Grid::Align::Right}});
+    layOut(msgBunseki2, {{"項目", ItemNamesWidth, Grid::Align::Left},
+                         {"合計", TotalsWidth, Grid::Align::Right}});
+}
+
+FilterSelection::Conditions FilterView::conditions() const
+{
+    FilterSelection::Conditions c;
+    c.word = txtKey->text();
+    c.weekday = WeekdayFilter;
+    c.first = cboStdate->currentText();
+    c.last = cboEddate->currentText();
+    return c;
+}
+
+void FilterView::DSP_TAIJYU()
+{
+    runPass(Pass::All);
+}
+
+void FilterView::SEL_TAIJYU()
+{
+    switch (FilterSelection::choose(conditions())) {
+    case Pass::Word:
+        SEL_KEY();
+        break;
+    case Pass::Weekday:
+        SEL_WEEK();
+        break;
+    case Pass::WordWeekday:
+        SEL_KEYWEEK();
+        break;
+    default:
+        SEL_KIKAN();
+        break;
+    }
+}
+
+void FilterView::SEL_KIKAN()
+{
+    runPass(Pass::Period);
+}
+
+void FilterView::SEL_KEY()
+{
+    runPass(Pass::Word);
+}
+
+void FilterView::SEL_WEEK()
+{
+    runPass(Pass::Weekday);
+}
+
+void FilterView::SEL_KEYWEEK()
+{
+    runPass(Pass::WordWeekday);
+}
+
+void FilterView::runPass(Pass pass)
+{
+    const FilterSelection::Conditions c = conditions();
+    m_items = ItemTallies(m_diary.session().menuItems);
+    m_listed.clear();
+    m_countTexts.clear();
+    INIT_BUNSEKI();
+    mcrBunseki->setSeriesCount(1);
+    mcrBunseki->setCurrentSeries(1);
+
+    const QVector<DiaryRecord> records = fileRecords();
+    m_listed.reserve(records.size());
+    m_countTexts.reserve(records.size());
+    QStringList dates;
+    // A diary has few distinct counts and many records a day: each count text and weekday
+    // is worked out once.
+    QHash<float, QString> countTexts;
+    const QString* weekdayDate = nullptr;
+    int weekday = -1;
+    QString weekdayText;
+    for (const DiaryRecord& r : records) {
+        if (!weekdayDate || *weekdayDate != r.date) {
+            weekdayDate = &r.date;
+            weekday = FilterSelection::weekdayOf(r.date);
+            weekdayText = FilterSelection::weekdayName(weekday);
+        }
+        if (!FilterSelection::takes(pass, c, r, weekday))
+            continue;
+        auto countText = countTexts.constFind(r.count);
+        if (countText == countTexts.constEnd())
+            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
+        m_listed.append(r);
+        m_countTexts.append(*countText);
+        msgBunseki->appendRow(
+            {QString::number(m_listed.size()), r.date, r.time, weekdayText, r.item, *countText});
+        m_items.add(r.item, r.count);
+        if (pass == Pass::All && (dates.isEmpty() || dates.last() != r.date))
+            dates.append(r.date);
+    }
+    if (msgBunseki->rows() >= ScrollFromRows)
+        msgBunseki->setTopRow(msgBunseki->rows() - 1);
+
+    QString widestTotal;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const QString total = QString::number(m_items.at(i).total);
+        if (total.size() > widestTotal.size())
+            widestTotal = total;
+        msgBunseki2->appendRow({m_items.name(i), total});
+    }
+    fitTotals(widestTotal);
+
+    if (pass == Pass::All) {
+        m_dates->setStringList(dates);
+        setBoxText(cboStdate, dates.isEmpty() ? QString() : dates.first());
+        setBoxText(cboEddate, dates.isEmpty() ? QString() : dates.last());
+    }
+    redrawChart();
+}
+
+void FilterView::setBoxText(QComboBox* box, const QString& text)
+{
+    // The drop-down opens on the date the box shows, when it is one of the list.
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setEditText(text);
+}
+
+void FilterView::fitTotals(const QString& widest)
+{
+    // A total too long for its column (a long diary without a condition) takes the room it
+    // needs from the item names, so that no digit is cut off.
+    const QFontMetrics metrics(msgBunseki2->font());
+    const int needed = Twips::fromPixels(metrics.horizontalAdvance(widest) + TotalMargin);
+    const int extra = needed - TotalsWidth;
+    if (extra <= 0)
+        return;
+    msgBunseki2->setColWidth(1, needed);
+    msgBunseki2->setColWidth(0, std::max(ItemNamesWidth - extra, ItemNamesWidth / 2));
+}
+
+QVector<DiaryRecord> FilterView::fileRecords()
+{
+    // The file is the truth: its bytes are read every time, and the records parsed from them
+    // are reused only while the file holds exactly those bytes. The copy is kept only when the
+    // file was the same before and after the parse, so it never belongs to other bytes.
+    const QString path = m_diary.folder().filePath(DiaryFiles::Data);
+    const ReadResult<QByteArray> before = SafeWrite::readFile(path);
+    if (before.ok() && m_parsedValid && before.value == m_parsedBytes)
+        return m_parsed;
+    m_parsedValid = false;
+    m_parsedBytes.clear();
+    m_parsed = m_diary.readRecords().records;
+    const ReadResult<QByteArray> after = SafeWrite::readFile(path);
+    if (before.ok() && after.ok() && after.value == before.value) {
+        m_parsedBytes = before.value;
+        m_parsedValid = true;
+    }
+    return m_parsed;
+}
+
+void FilterView::redrawChart()
+{
+    switch (m_chartMode) {
+    case ChartMode::Records:
+        cmdDay3_Click();
+        break;
+    case ChartMode::Items:
+        cmdTotal3_Click();
+        break;
+    case ChartMode::Hours:
+        cmdJikan3_Click();
+        break;
+    }
+}
+
+void FilterView::hideForPass()
+{
+    QWidget* focus = QApplication::focusWidget();
+    m_focusBeforePass = focus && fraTaijyu->isAncestorOf(focus) ? focus : nullptr;
+    m_diary.holdMessages();
+    fraTaijyu->hide();
+}
+
+void FilterView::showAfterPass()
+{
+    fraTaijyu->show();
+    if (m_focusBeforePass && m_focusBeforePass->isVisible()) {
+        m_restoringFocus = true;
+        m_focusBeforePass->setFocus(Qt::OtherFocusReason);
+        m_restoringFocus = false;
+    }
+    m_focusBeforePass = nullptr;
+    m_diary.releaseMessages();
+}
+
+// ---- Marks ----
+
+void FilterView::markItemGroup(bool all)
+{
+    cmdAllact->setBackColour(all ? ConditionMark : QColor());
+}
+
+void FilterView::markWeekdayGroup(int weekdayFilter)
+{
+    cmdAllWeek->setBackColour(weekdayFilter == FilterSelection::AnyWeekday ? ConditionMark
+                                                                           : QColor());
+    for (int i = 0; i < 7; ++i)
+        cmdWeek[i]->setBackColour(i == weekdayFilter ? ConditionMark : QColor());
+}
+
+GraphicalButton* FilterView::periodButton(Period period) const
+{
+    switch (period) {
+    case Period::None:
+        return nullptr;
+    case Period::All:
+        return cmdAllDay;
+    case Period::Free:
+        return cmdKikanF;
+    default:
+        return cmdKikan[int(period) - int(Period::Kikan1)];
+    }
+}
+
+void FilterView::markPeriodGroup(Period period)
+{
+    GraphicalButton* marked = periodButton(period);
+    cmdAllDay->setBackColour(cmdAllDay == marked ? ConditionMark : QColor());
+    cmdKikanF->setBackColour(cmdKikanF == marked ? ConditionMark : QColor());
+    for (GraphicalButton* b : cmdKikan)
+        b->setBackColour(b == marked ? ConditionMark : QColor());
+}
+
+void FilterView::CLR_KIKAN()
+{
+    markPeriodGroup(Period::None);
+}
+
+void FilterView::setChartMode(ChartMode mode)
+{
+    m_chartMode = mode;
+    cmdDay3->setBackColour(mode == ChartMode::Records ? ChartMark : QColor());
+    cmdTotal3->setBackColour(mode == ChartMode::Items ? ChartMark : QColor());
+    cmdJikan3->setBackColour(mode == ChartMode::Hours ? ChartMark : QColor());
+}
+
+// ---- Item and search word ----
+
+void FilterView::cmdAllact_Click()
+{
+    hideForPass();
+    txtKey->setText(QString());
+    lstAct2->setCurrentItem(nullptr);
+    lstAct2->clearSelection();
+    SEL_TAIJYU();
+    showAfterPass();
+    markItemGroup(true);
+}
+
+void FilterView::lstAct2_Click()
+{
+    const QListWidgetItem* item = lstAct2->currentItem();
+    if (!item)
+        return;
+    txtKey->setText(item->text());
+    hideForPass();
+    markItemGroup(false);
+    SEL_TAIJYU();
+    showAfterPass();
+}
+
+void FilterView::txtKey_GotFocus()
+{
+    txtKey->setText(QString());
+}
+
+void FilterView::txtKey_KeyPress_Enter()
+{
+    hideForPass();
+    // The list shows the choice only while the box holds its entry.
+    if (const QListWidgetItem* item = lstAct2->currentItem();
+        item && item->text() != txtKey->text()) {
+        lstAct2->setCurrentItem(nullptr);
+        lstAct2->clearSelection();
+    }
+    markItemGroup(false);
+    SEL_TAIJYU();
+    showAfterPass();
+}
+
+void FilterView::cmdKensaku_Click()
+{
+    SEL_KEY();
+}
+
+// ---- Weekday ----
+
+void FilterView::cmdAllWeek_Click()
+{
+    hideForPass();
+    markWeekdayGroup(-1);
+    WeekdayFilter = FilterSelection::AnyWeekday;
+    SEL_TAIJYU();
+    showAfterPass();
+    markWeekdayGroup(FilterSelection::AnyWeekday);
+}
+
+void FilterView::cmdWeek_Click(int index)
+{
+    markWeekdayGroup(-1);
+    WeekdayFilter = index;
+    hideForPass();
+    SEL_TAIJYU();
+    showAfterPass();
+    markWeekdayGroup(index);
+}
+
+// ---- Period ----
+
+void FilterView::cmdKikan_Click(Period period)
+{
+    hideForPass();
+    CLR_KIKAN();
+    const QDate today = m_diary.clock().today();
+    setBoxText(cboStdate,
+               today.addDays(-periodDays(period)).toString(QStringLiteral("yyyy/MM/dd")));
+    setBoxText(cboEddate, todayText());
+    SEL_TAIJYU();
+    showAfterPass();
+    markPeriodGroup(period);
+}
+
+void FilterView::cmdAllDay_Click()
+{
+    hideForPass();
+    CLR_KIKAN();
+    setBoxText(cboStdate, m_diary.session().StartDate);
+    setBoxText(cboEddate, todayText());
+    SEL_TAIJYU();
+    showAfterPass();
+    markPeriodGroup(Period::All);
+}
+
+void FilterView::cmdKikanF_Click()
+{
+    hideForPass();
+    CLR_KIKAN();
+    SEL_TAIJYU();
+    showAfterPass();
+    markPeriodGroup(Period::Free);
+}
+
+// ---- Charts ----
+
+void FilterView::cmdDay3_Click()
+{
+    mcrBunseki->show();
+    mcrBunseki2->hide();
+    setChartMode(ChartMode::Records);
+    mcrBunseki->setRowsAt(ChartRows::unlabelled(m_countTexts));
+}
+
+void FilterView::cmdTotal3_Click()
+{
+    mcrBunseki->hide();
+    mcrBunseki2->show();
+    setChartMode(ChartMode::Items);
+    QStringList names;
+    QStringList totals;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        names.append(m_items.name(i));
+        totals.append(QString::number(m_items.at(i).total));
+    }
+    mcrBunseki2->setRowsAt(ChartRows::labelled(names, totals));
+}
+
+void FilterView::cmdJikan3_Click()
+{
+    mcrBunseki->hide();
+    mcrBunseki2->show();
+    setChartMode(ChartMode::Hours);
+    mcrBunseki2->setRowsAt(ChartRows::ofHours(HourTotals::of(m_listed)));
+}

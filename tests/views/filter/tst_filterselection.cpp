@@ -1,0 +1,169 @@
+// Which records each pass of the filter view takes, without a window.
+
+#include "views/filter/FilterSelection.h"
+
+#include <QTest>
+
+using FilterSelection::Pass;
+
+Q_DECLARE_METATYPE(FilterSelection::Pass)
+
+class TestFilterSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choose_data();
+    void choose();
+    void weekday_data();
+    void weekday();
+    void takes_data();
+    void takes();
+};
+
+void TestFilterSelection::choose_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<Pass>("pass");
+
+    QTest::newRow("no word, every weekday") << "" << 99 << Pass::Period;
+    QTest::newRow("a word, every weekday") << "腹" << 99 << Pass::Word;
+    QTest::newRow("one blank is a word") << " " << 99 << Pass::Word;
+    QTest::newRow("no word, Sunday") << "" << 0 << Pass::Weekday;
+    QTest::newRow("a word, Saturday") << "腹" << 6 << Pass::WordWeekday;
+}
+
+void TestFilterSelection::choose()
+{
+    QFETCH(QString, word);
+    QFETCH(int, weekday);
+    FilterSelection::Conditions c;
+    c.word = word;
+    c.weekday = weekday;
+    QTEST(FilterSelection::choose(c), "pass");
+}
+
+void TestFilterSelection::weekday_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Sunday") << "2008/03/02" << 0 << "日";
+    QTest::newRow("Saturday") << "2008/03/01" << 6 << "土";
+    QTest::newRow("leap day, a Friday") << "2008/02/29" << 5 << "金";
+    QTest::newRow("one-digit month and day") << "2008/1/5" << 6 << "土";
+    QTest::newRow("no 29th of February in 2007") << "2007/02/29" << -1 << "";
+    QTest::newRow("not a date") << "昨日" << -1 << "";
+    QTest::newRow("empty") << "" << -1 << "";
+}
+
+void TestFilterSelection::weekday()
+{
+    QFETCH(QString, date);
+    QFETCH(int, weekday);
+    QCOMPARE(FilterSelection::weekdayOf(date), weekday);
+    QTEST(FilterSelection::weekdayName(weekday), "name");
+}
+
+void TestFilterSelection::takes_data()
+{
+    QTest::addColumn<Pass>("pass");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("taken");
+
+    const QString jan = QStringLiteral("2008/01/20");
+    // 2008/01/20 is a Sunday.
+    QTest::newRow("all: outside every condition") << Pass::All << "x" << 3 << "2009/01/01"
+                                                  << "2009/12/31" << jan << "腹筋" << true;
+    QTest::newRow("period: inside") << Pass::Period << "" << 99 << "2008/01/01"
+                                    << "2008/01/31" << jan << "腹筋" << true;
+    QTest::newRow("period: first day belongs")
+        << Pass::Period << "" << 99 << jan << "2008/01/31" << jan << "腹筋" << true;
+    QTest::newRow("period: last day belongs")
+        << Pass::Period << "" << 99 << "2008/01/01" << jan << jan << "腹筋" << true;
+    QTest::newRow("period: the day before") << Pass::Period << "" << 99 << "2008/01/21"
+                                            << "2008/01/31" << jan << "腹筋" << false;
+    QTest::newRow("period: the day after") << Pass::Period << "" << 99 << "2008/01/01"
+                                           << "2008/01/19" << jan << "腹筋" << false;
+    QTest::newRow("period: typed 2008/1/5 compares as text")
+        << Pass::Period << "" << 99 << "2008/1/5"
+        << "2008/1/31" << jan << "腹筋" << false;
+    QTest::newRow("period: empty first day lets earlier dates through")
+        << Pass::Period << "" << 99 << ""
+        << "2008/01/31"
+        << "1999/12/31"
+        << "腹筋" << true;
+    QTest::newRow("period: first after last selects nothing")
+        << Pass::Period << "" << 99 << "2008/02/01"
+        << "2008/01/01" << jan << "腹筋" << false;
+    QTest::newRow("period: a date text that is no date, inside as text")
+        << Pass::Period << "" << 99 << "2008/01/01"
+        << "2008/01/31"
+        << "2008/01/2x"
+        << "腹筋" << true;
+    QTest::newRow("word: at the start") << Pass::Word << "ダンベル" << 99 << ""
+                                        << "9999" << jan << "ダンベルカール" << true;
+    QTest::newRow("word: in the middle") << Pass::Word << "ベルカ" << 99 << ""
+                                         << "9999" << jan << "ダンベルカール" << true;
+    QTest::newRow("word: at the end") << Pass::Word << "カール" << 99 << ""
+                                      << "9999" << jan << "ダンベルカール" << true;
+    QTest::newRow("word: half width does not find full width")
+        << Pass::Word << "ABC" << 99 << ""
+        << "9999" << jan << "ＡＢＣ体操" << false;
+    QTest::newRow("word: full width does not find half width")
+        << Pass::Word << "ＡＢＣ" << 99 << ""
+        << "9999" << jan << "ABC体操" << false;
+    QTest::newRow("word: case counts") << Pass::Word << "abc" << 99 << ""
+                                       << "9999" << jan << "ABC体操" << false;
+    QTest::newRow("word: one blank") << Pass::Word << " " << 99 << ""
+                                     << "9999" << jan << "腕 立て" << true;
+    QTest::newRow("word: the period still applies") << Pass::Word << "腹" << 99 << "2008/02/01"
+                                                    << "2008/02/29" << jan << "腹筋" << false;
+    QTest::newRow("weekday: Sunday on a Sunday") << Pass::Weekday << "" << 0 << ""
+                                                 << "9999" << jan << "腹筋" << true;
+    QTest::newRow("weekday: Monday on a Sunday") << Pass::Weekday << "" << 1 << ""
+                                                 << "9999" << jan << "腹筋" << false;
+    QTest::newRow("weekday: no date, no weekday") << Pass::Weekday << "" << 0 << ""
+                                                  << "9999"
+                                                  << "2008/02/30"
+                                                  << "腹筋" << false;
+    QTest::newRow("weekday: the word is not tested") << Pass::Weekday << "背" << 0 << ""
+                                                     << "9999" << jan << "腹筋" << true;
+    QTest::newRow("word and weekday: both") << Pass::WordWeekday << "腹" << 0 << ""
+                                            << "9999" << jan << "腹筋" << true;
+    QTest::newRow("word and weekday: wrong day") << Pass::WordWeekday << "腹" << 6 << ""
+                                                 << "9999" << jan << "腹筋" << false;
+    QTest::newRow("word and weekday: wrong word") << Pass::WordWeekday << "背" << 0 << ""
+                                                  << "9999" << jan << "腹筋" << false;
+}
+
+void TestFilterSelection::takes()
+{
+    QFETCH(Pass, pass);
+    QFETCH(QString, date);
+    QFETCH(QString, item);
+    FilterSelection::Conditions c;
+    QFETCH(QString, word);
+    QFETCH(int, weekday);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    c.word = word;
+    c.weekday = weekday;
+    c.first = first;
+    c.last = last;
+    DiaryRecord r;
+    r.date = date;
+    r.time = QStringLiteral("07:00:00");
+    r.item = item;
+    r.count = 1;
+    QTEST(FilterSelection::takes(pass, c, r, FilterSelection::weekdayOf(date)), "taken");
+}
+
+QTEST_GUILESS_MAIN(TestFilterSelection)
+#include "tst_filterselection.moc"
