@@ -60,7 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://polarino.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-noto-cjk)
+# The pictures are SVG, drawn by the SVG plugins of Qt, which no linked library names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, libqt6svg6")
 # Wayland sessions run it natively with the Wayland platform, elsewhere it uses X11 (XWayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # The summary above is its first line; CPack indents these lines and turns the empty one into " .".
