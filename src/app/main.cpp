@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/DiaryLocation.h"
 #include "shell/AppSetup.h"
 #include "shell/Clock.h"
 #include "shell/FrmMain.h"
@@ -7,12 +9,63 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
+#include <cstdio>
 
-// The diary is the working directory: the program is started in the folder that holds it.
+namespace {
+
+QStringList argumentList(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Help, version and a wrong command line are answered on the terminal and end the program.
+int answerOnTerminal(const CommandLine& line)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        out << CommandLine::helpText(DiaryLocation::userFolder());
+        return 0;
+    case CommandLine::Action::Version:
+        out << CommandLine::versionText();
+        return 0;
+    case CommandLine::Action::Error:
+        err << "polarino: " << line.error << '\n' << "polarino --help で使い方を表示します。\n";
+        return CommandLine::UsageStatus;
+    case CommandLine::Action::Start:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The diary folder comes from the command line (see CommandLine::helpText): the folder given,
+// the working directory when it holds a diary, else the user's diary folder.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("polarino"));
+    QCoreApplication::setApplicationName(QStringLiteral("polarino"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(POLARINO_VERSION));
+    // Help and version need no window system: answered before one is asked for, they work
+    // without a display too.
+    if (CommandLine::asksForTextOnly(argumentList(argc, argv))) {
+        QCoreApplication app(argc, argv);
+        return answerOnTerminal(CommandLine::parse(QCoreApplication::arguments()));
+    }
+
+    QApplication app(argc, argv); // takes Qt's own options (-platform, -style) off the list
+    // The desktop entry and the AppStream metainfo are named after this id; Wayland
+    // compositors find the entry's icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.polarino.Polarino"));
+    const CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+    if (line.action != CommandLine::Action::Start)
+        return answerOnTerminal(line);
+
     AppSetup::installFonts();
     AppSetup::takeScreenScale();
 
@@ -23,9 +76,14 @@ int main(int argc, char* argv[])
             QStringLiteral("文字コード CP932 (Shift_JIS) を扱えないため起動できません。"));
         return 1;
     }
+    QTextStream err(stderr);
+    const QString folder = DiaryLocation::open(line, QDir::currentPath(), dialogs, err);
+    if (folder.isEmpty())
+        return 1;
+
     SystemClock clock;
     HelpSystem help;
-    AppContext context{QDir::currentPath(), &dialogs, &clock, &help};
+    AppContext context{folder, &dialogs, &clock, &help};
     FrmMain window(context);
     dialogs.setParentWidget(&window);
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

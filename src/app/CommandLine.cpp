@@ -1,0 +1,119 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+struct Options
+{
+    QCommandLineOption userDiary{
+        {QStringLiteral("u"), QStringLiteral("user-diary")},
+        QStringLiteral("作業フォルダに日記があっても、ユーザーの日記フォルダを開きます。")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("この説明を表示して終了します。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("バージョンを表示して終了します。")};
+
+    QList<QCommandLineOption> all() const { return {userDiary, help, version}; }
+};
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions(options.all());
+    parser.addPositionalArgument(QStringLiteral("DIARY_FOLDER"), QString());
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.action = Action::Error;
+        const QStringList unknown = parser.unknownOptionNames();
+        line.error =
+            unknown.isEmpty()
+                ? parser.errorText()
+                : QStringLiteral("オプション「%1」はありません。").arg(dashed(unknown.first()));
+        return line;
+    }
+    if (parser.isSet(options.help)) {
+        line.action = Action::Help;
+        return line;
+    }
+    if (parser.isSet(options.version)) {
+        line.action = Action::Version;
+        return line;
+    }
+    line.userDiary = parser.isSet(options.userDiary);
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("日記のフォルダは 1 つだけ指定できます。");
+    } else if (folders.size() == 1 && folders.first().isEmpty()) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("日記のフォルダの名前が空です。");
+    } else if (folders.size() == 1 && line.userDiary) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("--user-diary と DIARY_FOLDER は一緒に指定できません。");
+    } else if (folders.size() == 1) {
+        line.folder = folders.first();
+    }
+    return line;
+}
+
+bool CommandLine::asksForTextOnly(const QStringList& arguments)
+{
+    const Action action = parse(arguments).action;
+    return action == Action::Help || action == Action::Version;
+}
+
+QString CommandLine::helpText(const QString& userFolder)
+{
+    QString options;
+    for (const QCommandLineOption& option : Options().all()) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names.append(dashed(name));
+        options += QStringLiteral("  %1  %2\n")
+                       .arg(names.join(QStringLiteral(", ")), -16)
+                       .arg(option.description());
+    }
+    return QStringLiteral(
+               "使い方: polarino [オプション] [DIARY_FOLDER]\n"
+               "ポラリノ: 続けたい習慣を毎日かんたんに記録するデスクトップ日記です。\n"
+               "\n"
+               "日記のフォルダ:\n"
+               "  DIARY_FOLDER を指定したときは、そのフォルダを開きます（なければ作ります）。\n"
+               "  指定がないときは、作業フォルダに日記（データ.txt と メニュー.txt）があれば\n"
+               "  作業フォルダを、なければユーザーの日記フォルダを開きます:\n"
+               "    %1\n"
+               "  （${XDG_DATA_HOME:-~/.local/share}/polarino。初めて使うときに作り、\n"
+               "  サンプル日記を入れます。デスクトップのメニューからは --user-diary で\n"
+               "  このフォルダを開きます。）\n"
+               "  別のフォルダを使うときは、そのフォルダを DIARY_FOLDER に指定します。\n"
+               "\n"
+               "オプション:\n"
+               "%2"
+               "\n"
+               "終了ステータス: 0 正常、1 日記のフォルダを使えない（または CP932 を扱えない）、\n"
+               "2 コマンドラインの誤り。\n"
+               "\n"
+               "The diary folder is DIARY_FOLDER when given (created when missing); else the\n"
+               "working directory when it holds a diary (データ.txt and メニュー.txt); else the\n"
+               "user's diary folder above, which the first start creates and fills with the\n"
+               "sample diary. --user-diary opens the user's diary folder whatever the working\n"
+               "directory holds; the desktop menu starts the program so.\n")
+        .arg(userFolder, options);
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("polarino %1\n").arg(QStringLiteral(POLARINO_VERSION));
+}
