@@ -14,7 +14,9 @@
 #include "ui/GraphicalCheck.h"
 #include "ui/Twips.h"
 #include "views/daily/DailyView.h"
+#include "views/editing/EditingView.h"
 #include "views/history/HistoryView.h"
+#include "views/notes/NotesView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,8 +98,9 @@ const ViewButton ViewButtons[] = {
      &plain},
     {"cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します", "cale", "fraCale",
      &plain},
-    {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo", &plain},
-    {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &plain},
+    {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo",
+     &build<NotesView>},
+    {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &build<EditingView>},
 };
 static_assert(std::size(ViewButtons) == 8);
 
@@ -129,6 +132,7 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent),
     buildToolbar();
     connect(&m_diary, &DiaryContext::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
     connect(&m_diary, &DiaryContext::homeFocusRequested, this, [this] { cmdMain->setFocus(); });
+    connect(&m_diary, &DiaryContext::endRequested, this, &FrmMain::endProgram);
 }
 
 FrmMain::~FrmMain()

@@ -344,3 +344,100 @@ WriteStatus RecordFile::clear() const
 {
     return SafeWrite::replaceFile(path(), QByteArray());
 }
+
+ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
+{
+    ReadResult<RecordList> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path());
+    if (read.status == ReadStatus::Missing)
+        stamp = FileStamp::missing();
+    else if (read.ok())
+        stamp = FileStamp::of(read.value);
+    else
+        stamp = FileStamp();
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    if (readRecordsDirect(read.value, result.value))
+        return result;
+    for (const Line& line : parseLines(read.value)) {
+        if (line.isRecord)
+            result.value.records.append(line.record);
+        else if (!line.blank)
+            result.value.badLines.append(
+                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
+    }
+    return result;
+}
+
+WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& records, FileStamp& stamp,
+                                              bool& changedOnDisk) const
+{
+    changedOnDisk = false;
+    QList<QByteArray> encoded;
+    encoded.reserve(records.size());
+    for (const DiaryRecord& record : records) {
+        QByteArray line;
+        if (WriteStatus status = encodeLine(record, line); !status.ok())
+            return status;
+        encoded.append(line);
+    }
+    const QString file = path();
+    const ReadResult<QByteArray> read = SafeWrite::readFile(file);
+    if (!read.ok() && read.status != ReadStatus::Missing)
+        return WriteStatus::failure(read.error);
+    const FileStamp now =
+        read.status == ReadStatus::Missing ? FileStamp::missing() : FileStamp::of(read.value);
+    if (!stamp.taken || now != stamp) {
+        changedOnDisk = true;
+        return WriteStatus::failure(
+            StoreText::refused(file, QStringLiteral("読み込んだ後にファイルが変更されています")));
+    }
+    const QVector<Line> lines = read.ok() ? parseLines(read.value) : QVector<Line>();
+
+    // Each bad line goes back after as many records as stood before it in the file.
+    QList<QByteArray> out;
+    out.reserve(encoded.size() + lines.size());
+    qsizetype next = 0;
+    qsizetype recordsBefore = 0;
+    for (const Line& line : lines) {
+        if (line.isRecord) {
+            ++recordsBefore;
+            continue;
+        }
+        if (line.blank)
+            continue;
+        const qsizetype place = std::min(recordsBefore, encoded.size());
+        while (next < place)
+            out.append(encoded[next++]);
+        out.append(line.raw);
+    }
+    while (next < encoded.size())
+        out.append(encoded[next++]);
+    const QByteArray content = StoreText::joinLines(out);
+    WriteStatus status = SafeWrite::replaceFile(file, content);
+    if (status.ok())
+        stamp = FileStamp::of(content);
+    return status;
+}
+
+WriteStatus RecordFile::keepCopy(const QDateTime& when, QString& copyName) const
+{
+    copyName.clear();
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path());
+    if (read.status == ReadStatus::Missing)
+        return WriteStatus::success();
+    if (!read.ok())
+        return WriteStatus::failure(read.error);
+    const QString base = QFileInfo(DiaryFiles::Data).completeBaseName() + QLatin1Char('_') +
+                         when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString name = base + QStringLiteral(".txt");
+    for (int n = 2; m_folder.exists(name); ++n)
+        name = base + QStringLiteral("_%1.txt").arg(n);
+    WriteStatus status = SafeWrite::replaceFile(m_folder.filePath(name), read.value);
+    if (status.ok())
+        copyName = name;
+    return status;
+}
