@@ -155,6 +155,7 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
         {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
+        {QStringLiteral("wait"), &ScenarioRunner::wait},
     };
     return handlers.value(command, nullptr);
 }
@@ -536,4 +537,14 @@ QString ScenarioRunner::dumpFile(const ScenarioStep& step)
     m_out << StateDump::file(step.name, filePath(step.name)) << '\n';
     m_out.flush();
     return {};
+}
+
+QString ScenarioRunner::wait(const ScenarioStep& step)
+{
+    bool ok = false;
+    const int ms = step.name.toInt(&ok);
+    if (!ok || ms < 0)
+        return QStringLiteral("wait needs a number of milliseconds");
+    QTest::qWait(ms);
+    return QString();
 }

@@ -63,6 +63,7 @@ private:
     QString input(const ScenarioStep& step);
     QString close(const ScenarioStep& step);
     QString dump(const ScenarioStep& step);
+    QString wait(const ScenarioStep& step);
     QString dumpFile(const ScenarioStep& step);
 
     // Empty when the window is running; else why a step cannot drive it.

@@ -3,8 +3,8 @@
 namespace {
 
 // Commands whose argument is the whole rest of the line.
-const QStringList RestCommands = {"file",  "emptyfile", "deletefile", "dumpfile",
-                                  "today", "now",       "answer",     "input"};
+const QStringList RestCommands = {"file", "emptyfile", "deletefile", "dumpfile", "today",
+                                  "now",  "answer",    "input",      "wait"};
 // Commands with a control name and an optional text.
 const QStringList NamedCommands = {"click", "pick", "type", "key", "date"};
 // Commands with a control name and numbers.

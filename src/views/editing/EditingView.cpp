@@ -57,6 +57,12 @@ QGroupBox* group(QWidget* parent, const char* name, const QString& caption, int 
     auto* box = new QGroupBox(caption, parent);
     Twips::place(box, name, x, y, w, h);
     box->setFont(layoutFont(11.25));
+    // The caption sits on the frame's top line, and the controls are placed from the top of
+    // the box, as the layout measures them.
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #a0a0a0; border-radius: 2px; margin-top: 0.55em; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 8px; padding: 0 3px; }"));
     return box;
 }
 

@@ -86,6 +86,8 @@ void NotesView::buildControls()
     place(cmdKizukiHozon, "cmdKizukiHozon", 9750, 4350, 1815, 315);
     cmdKizukiHozon->setText(QStringLiteral("メモ保存"));
     cmdKizukiHozon->setFont(pGothic);
+    // A caption only: the button is one line high.
+    cmdKizukiHozon->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     txtKizuki = new QPlainTextEdit(fraMemo);
     place(txtKizuki, "txtKizuki", 150, 4725, 11415, 2715);
