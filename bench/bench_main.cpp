@@ -16,14 +16,18 @@
 #include "store/RecordFile.h"
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
+#include "ui/Grid.h"
 #include "ui/MonthCalendar.h"
 #include "views/daily/DailyView.h"
+#include "views/editing/EditingView.h"
 #include "views/history/HistoryView.h"
+#include "views/notes/NotesView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -151,6 +155,7 @@ int main(int argc, char* argv[])
 
     QVector<double> startup, dspMain, append, insert;
     QVector<double> history;
+    QVector<double> notesOpen, noteSave, editingOpen, recordChange, rowDelete;
     QVector<QVector<double>> charts(6);
     const QDate midYear(diary.last.year(), 6, 15);
 
@@ -203,6 +208,45 @@ int main(int argc, char* argv[])
             charts[i].append(msSince(t));
         }
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // The notes view: opening, then a note saved into a record in the middle.
+        NotesView* notes = h.window->findChild<NotesView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdMemo")->click();
+        paint(h.window.get());
+        notesOpen.append(msSince(t));
+        const int middle = notes->msgMemoList->rows() / 2;
+        notes->msgMemoList->select(middle, 1);
+        notes->msgMemoList_Click();
+        notes->txtMemo->setText(QString("ベンチ %1").arg(run));
+        t.restart();
+        notes->cmdMemoHozon->click();
+        paint(h.window.get());
+        noteSave.append(msSince(t));
+
+        // The editing view: opening, a record's time and count changed, a record deleted.
+        EditingView* editing = h.window->findChild<EditingView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdSettei")->click();
+        paint(h.window.get());
+        editingOpen.append(msSince(t));
+        editing->msgHenList->select(middle, 1);
+        editing->msgHenList_Click();
+        editing->txtJikan->setText("7:5");
+        editing->txtKaisu->setText("21");
+        h.dialogs.queueConfirm(true);
+        t.restart();
+        editing->cmdHenkou->click();
+        paint(h.window.get());
+        recordChange.append(msSince(t));
+        editing->msgHenList->select(middle + 1, 1);
+        editing->msgHenList_Click();
+        h.dialogs.queueConfirm(true);
+        t.restart();
+        editing->cmdRowDel->click();
+        paint(h.window.get());
+        rowDelete.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -216,6 +260,12 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], 100);
+
+    report(out, "open the notes view", notesOpen, 100);
+    report(out, "note save (rewrite, sync, redraw)", noteSave, 100);
+    report(out, "open the editing view", editingOpen, 100);
+    report(out, "record change (rewrite, sync, redraw)", recordChange, 100);
+    report(out, "record delete (rewrite, sync, redraw)", rowDelete, 100);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

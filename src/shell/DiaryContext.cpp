@@ -32,11 +32,11 @@ RecordList DiaryContext::readRecords(FileStamp& stamp)
     return records;
 }
 
-bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, FileStamp& stamp,
-                                  bool& changedOnDisk)
+bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
+                                  FileStamp& stamp, bool& changedOnDisk)
 {
     const WriteStatus status =
-        RecordFile(folder()).rewriteAllIfUnchanged(records, stamp, changedOnDisk);
+        RecordFile(folder()).rewriteAllIfUnchanged(records, badLines, stamp, changedOnDisk);
     if (changedOnDisk) {
         tell(true, QStringLiteral("保存中止"),
              status.error + QStringLiteral("\r\n\r\nこの画面を開いた後に、ほかのプログラムなどで"
@@ -58,7 +58,7 @@ void DiaryContext::warnUnreadable(const QString& error)
     tell(true, QStringLiteral("読み込みエラー"), error);
 }
 
-void DiaryContext::reportBadLines(const QVector<BadLine>& badLines)
+void DiaryContext::reportBadLines(QVector<BadLine>& badLines)
 {
     if (badLines.isEmpty() || m_badLinesReported)
         return;

@@ -1,10 +1,8 @@
 #include "FileStamp.h"
 
-#include <QCryptographicHash>
-
 FileStamp FileStamp::of(const QByteArray& bytes)
 {
-    return {true, true, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return {true, true, bytes};
 }
 
 FileStamp FileStamp::missing()

@@ -2,15 +2,16 @@
 
 #include <QByteArray>
 
-// What one read saw of a file: whether it was there and a strong hash of its bytes. A rewrite
-// from values that were read earlier compares the file's stamp with this one first, so that a
-// change made meanwhile by someone else (another copy of the program, an editor, a sync tool)
-// is never overwritten unseen.
+// What one read saw of a file: whether it was there and its bytes. A rewrite from values that
+// were read earlier compares the file as it is now with this first, so that a change made
+// meanwhile by someone else (another copy of the program, an editor, a sync tool) is never
+// overwritten unseen. The bytes are shared with the read, not copied; comparing them is
+// exact and faster than hashing them.
 struct FileStamp
 {
     bool taken = false;   // false: no read has been stamped yet
     bool present = false; // the file was there
-    QByteArray digest;    // SHA-256 of its bytes
+    QByteArray bytes;
 
     // The stamp of a file that is there with these bytes.
     static FileStamp of(const QByteArray& bytes);

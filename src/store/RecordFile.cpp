@@ -167,6 +167,34 @@ QString recordLabel(const DiaryRecord& record)
     return when.isEmpty() ? QStringLiteral("記録の") : when + QStringLiteral(" の記録の");
 }
 
+// Every record's line (without CR LF) through one conversion of the whole text: a long diary
+// is encoded many times faster than line by line. False when some field is refused (a quote,
+// a line break, a character CP932 cannot hold, a count that is not a number); the caller then
+// encodes line by line, which names it.
+bool encodeAllAtOnce(const QVector<DiaryRecord>& records, QList<QByteArray>& lines)
+{
+    QString text;
+    text.reserve(records.size() * 64);
+    const QLatin1Char quote('"');
+    for (const DiaryRecord& r : records) {
+        for (const QString* field : {&r.date, &r.time, &r.item, &r.note, &r.spare})
+            if (!FieldLine::refusalFor(*field).isEmpty())
+                return false;
+        if (!std::isfinite(r.count))
+            return false;
+        text += quote + r.date + QStringLiteral("\",\"") + r.time + QStringLiteral("\",\"") +
+                r.item + QStringLiteral("\",") + Numbers::formatCount(r.count) +
+                QStringLiteral(",\"") + r.note + QStringLiteral("\",\"") + r.spare + quote +
+                QLatin1Char('\n');
+    }
+    QByteArray bytes;
+    if (!Cp932::encode(text, bytes))
+        return false;
+    // A CP932 trail byte is never LF, so the lines of the bytes are the lines of the text.
+    lines = StoreText::splitLines(bytes);
+    return lines.size() == records.size();
+}
+
 } // namespace
 
 RecordFile::RecordFile(const DiaryFolder& folder) : m_folder(folder) {}
@@ -372,17 +400,21 @@ ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
     return result;
 }
 
-WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& records, FileStamp& stamp,
+WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& records,
+                                              QVector<BadLine>& badLines, FileStamp& stamp,
                                               bool& changedOnDisk) const
 {
     changedOnDisk = false;
     QList<QByteArray> encoded;
-    encoded.reserve(records.size());
-    for (const DiaryRecord& record : records) {
-        QByteArray line;
-        if (WriteStatus status = encodeLine(record, line); !status.ok())
-            return status;
-        encoded.append(line);
+    if (!encodeAllAtOnce(records, encoded)) {
+        // Something is refused: the line by line encoding names the record and the field.
+        encoded.clear();
+        for (const DiaryRecord& record : records) {
+            QByteArray line;
+            if (WriteStatus status = encodeLine(record, line); !status.ok())
+                return status;
+            encoded.append(line);
+        }
     }
     const QString file = path();
     const ReadResult<QByteArray> read = SafeWrite::readFile(file);
@@ -395,31 +427,26 @@ WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& record
         return WriteStatus::failure(
             StoreText::refused(file, QStringLiteral("読み込んだ後にファイルが変更されています")));
     }
-    const QVector<Line> lines = read.ok() ? parseLines(read.value) : QVector<Line>();
 
     // Each bad line goes back after as many records as stood before it in the file.
     QList<QByteArray> out;
-    out.reserve(encoded.size() + lines.size());
+    out.reserve(encoded.size() + badLines.size());
     qsizetype next = 0;
-    qsizetype recordsBefore = 0;
-    for (const Line& line : lines) {
-        if (line.isRecord) {
-            ++recordsBefore;
-            continue;
-        }
-        if (line.blank)
-            continue;
-        const qsizetype place = std::min(recordsBefore, encoded.size());
+    for (const BadLine& bad : badLines) {
+        const qsizetype place = std::min<qsizetype>(bad.recordsBefore, encoded.size());
         while (next < place)
             out.append(encoded[next++]);
-        out.append(line.raw);
+        out.append(bad.raw);
     }
     while (next < encoded.size())
         out.append(encoded[next++]);
     const QByteArray content = StoreText::joinLines(out);
     WriteStatus status = SafeWrite::replaceFile(file, content);
-    if (status.ok())
+    if (status.ok()) {
         stamp = FileStamp::of(content);
+        for (BadLine& bad : badLines)
+            bad.recordsBefore = int(std::min<qsizetype>(bad.recordsBefore, encoded.size()));
+    }
     return status;
 }
 

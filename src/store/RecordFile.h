@@ -62,11 +62,13 @@ public:
     // readAll, and the stamp of the bytes it read.
     ReadResult<RecordList> readAll(FileStamp& stamp) const;
 
-    // rewriteAll, but only while the file is still the one stamp was taken of (the lines
-    // that are not records are taken from that same read). When it is not, nothing is
-    // written, changedOnDisk is set and the status is a failure naming the file. After a
-    // successful rewrite stamp is the new file's.
-    WriteStatus rewriteAllIfUnchanged(const QVector<DiaryRecord>& records, FileStamp& stamp,
+    // rewriteAll, but only while the file is still the one stamp was taken of, byte for byte;
+    // badLines are the lines that are not records of that same read, put back as rewriteAll
+    // does. When the file changed, nothing is written, changedOnDisk is set and the status is
+    // a failure naming the file. After a successful rewrite stamp and badLines are the new
+    // file's.
+    WriteStatus rewriteAllIfUnchanged(const QVector<DiaryRecord>& records,
+                                      QVector<BadLine>& badLines, FileStamp& stamp,
                                       bool& changedOnDisk) const;
 
     // Keeps a copy of the file, byte for byte, beside it as "データ_yyyyMMdd_HHmmss.txt"

@@ -15,8 +15,8 @@
 #include "ui/Twips.h"
 #include "views/editing/TimeInput.h"
 
+#include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,18 +51,12 @@ void paintBox(QWidget* box)
     box->setPalette(palette);
 }
 
-QGroupBox* group(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
-                 int h)
+GroupFrame* group(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                  int h)
 {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new GroupFrame(caption, parent);
     Twips::place(box, name, x, y, w, h);
     box->setFont(layoutFont(11.25));
-    // The caption sits on the frame's top line, and the controls are placed from the top of
-    // the box, as the layout measures them.
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid #a0a0a0; border-radius: 2px; margin-top: 0.55em; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 8px; padding: 0 3px; }"));
     return box;
 }
 
@@ -107,18 +101,6 @@ QString plainNumberText(const QString& text)
 
 } // namespace
 
-void KoumokuList::mousePressEvent(QMouseEvent* event)
-{
-    QListWidget::mousePressEvent(event);
-    emit mouseDown();
-}
-
-void KoumokuList::mouseReleaseEvent(QMouseEvent* event)
-{
-    QListWidget::mouseReleaseEvent(event);
-    emit mouseUp();
-}
-
 EditingView::EditingView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraSettei(frame), m_diary(diary)
 {
@@ -126,6 +108,19 @@ EditingView::EditingView(DiaryContext& diary, QFrame* frame)
     buildMenuGroup();
     buildPrivateGroup();
     connect(&m_diary, &DiaryContext::menuChanged, this, &EditingView::fillMenu);
+    fraSettei->installEventFilter(this);
+}
+
+bool EditingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fraSettei && event->type() == QEvent::Hide) {
+        m_records = {};
+        m_badLines = {};
+        m_stamp = {};
+        msgHenList->setRows(1);
+        setRecordButtons(false);
+    }
+    return View::eventFilter(watched, event);
 }
 
 EditingView::~EditingView() = default;
@@ -334,7 +329,9 @@ void EditingView::INIT_HENLIST()
 
 void EditingView::DSP_HENLIST()
 {
-    m_records = m_diary.readRecords(m_stamp).records;
+    RecordList read = m_diary.readRecords(m_stamp);
+    m_records = std::move(read.records);
+    m_badLines = std::move(read.badLines);
     // A diary has few distinct counts: each is written once and its text shared.
     QHash<float, QString> countTexts;
     int n = 0;
@@ -397,7 +394,7 @@ void EditingView::cmdHenkou_Click()
     records[row - 1].time = txtJikan->text();
     records[row - 1].count = count;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;
@@ -425,7 +422,7 @@ void EditingView::cmdRowDel_Click()
         r.spare.clear();
     records.removeAt(row - 1);
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;

@@ -3,35 +3,19 @@
 #include "shell/View.h"
 #include "store/DiaryRecord.h"
 #include "store/FileStamp.h"
+#include "store/RecordFile.h"
+#include "views/editing/GroupFrame.h"
+#include "views/editing/KoumokuList.h"
 
-#include <QListWidget>
 #include <QVector>
 
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class DiaryContext;
 class GraphicalButton;
 class Grid;
-
-// The menu list of the editing view: a list box that tells when a mouse button went down on
-// it and came up again, after it has moved its selection as list boxes do.
-class KoumokuList : public QListWidget
-{
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-signals:
-    void mouseDown();
-    void mouseUp();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // The editing view: a record's time and count changed or the record deleted; the menu list
 // added to, reordered by dragging, deleted from, cleared and renamed through every record;
@@ -69,7 +53,7 @@ public:
 
     QFrame* fraSettei;
 
-    QGroupBox* Frame1 = nullptr;
+    GroupFrame* Frame1 = nullptr;
     Grid* msgHenList = nullptr;
     QLabel* lblHizuke = nullptr;
     QLineEdit* txtJikan = nullptr;
@@ -77,7 +61,7 @@ public:
     QPushButton* cmdHenkou = nullptr;
     QPushButton* cmdRowDel = nullptr;
 
-    QGroupBox* Frame12 = nullptr;
+    GroupFrame* Frame12 = nullptr;
     KoumokuList* lstKoumoku = nullptr;
     QLabel* lblChgArrow = nullptr;
     QLineEdit* txtChg = nullptr;
@@ -87,12 +71,16 @@ public:
     GraphicalButton* cmdDel = nullptr;
     GraphicalButton* cmdDel2 = nullptr;
 
-    QGroupBox* Frame9 = nullptr;
+    GroupFrame* Frame9 = nullptr;
     QLineEdit* txtPriData = nullptr;
     QLineEdit* txtSincyou = nullptr;
     QLineEdit* txtMokuTai = nullptr;
     GraphicalButton* cmdNew1 = nullptr;
     GraphicalButton* cmdPHozon1 = nullptr;
+
+protected:
+    // The records are read at each opening and let go when the view is left.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildRecordGroup();
@@ -114,6 +102,7 @@ private:
     // The records the grid shows, in its row order (grid row n is m_records[n - 1]), and
     // what the read that loaded them saw of the file.
     QVector<DiaryRecord> m_records;
+    QVector<BadLine> m_badLines;
     FileStamp m_stamp;
 
     int DragFromIndex = -1;

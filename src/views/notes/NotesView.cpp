@@ -11,6 +11,7 @@
 #include "ui/Grid.h"
 #include "ui/Twips.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHash>
 #include <QLineEdit>
@@ -38,9 +39,22 @@ NotesView::NotesView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraMemo(frame), m_diary(diary)
 {
     buildControls();
+    fraMemo->installEventFilter(this);
 }
 
 NotesView::~NotesView() = default;
+
+bool NotesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fraMemo && event->type() == QEvent::Hide) {
+        m_records = {};
+        m_badLines = {};
+        m_stamp = {};
+        msgMemoList->setRows(1);
+        cmdMemoHozon->setEnabled(false);
+    }
+    return View::eventFilter(watched, event);
+}
 
 void NotesView::buildControls()
 {
@@ -154,7 +168,9 @@ void NotesView::INIT_MEMOLIST()
 
 void NotesView::DSP_MEMOLIST()
 {
-    m_records = m_diary.readRecords(m_stamp).records;
+    RecordList read = m_diary.readRecords(m_stamp);
+    m_records = std::move(read.records);
+    m_badLines = std::move(read.badLines);
     // A diary has few distinct counts: each is written once and its text shared.
     QHash<float, QString> countTexts;
     int n = 0;
@@ -208,7 +224,7 @@ void NotesView::cmdMemoHozon_Click()
         r.spare.clear();
     records[row - 1].note = note;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
         if (changedOnDisk)
             rebuild();
         return;

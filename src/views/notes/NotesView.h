@@ -3,6 +3,7 @@
 #include "shell/View.h"
 #include "store/DiaryRecord.h"
 #include "store/FileStamp.h"
+#include "store/RecordFile.h"
 
 #include <QVector>
 
@@ -45,6 +46,10 @@ public:
     GraphicalButton* cmdKizukiHozon = nullptr;
     QPlainTextEdit* txtKizuki = nullptr;
 
+protected:
+    // The records are read at each opening and let go when the view is left.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
 
@@ -52,5 +57,6 @@ private:
     // The records the grid shows, in file order (grid row n is m_records[n - 1]), and what
     // the read that loaded them saw of the file.
     QVector<DiaryRecord> m_records;
+    QVector<BadLine> m_badLines;
     FileStamp m_stamp;
 };
