@@ -10,6 +10,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/Twips.h"
+#include "views/common/RowNumberPaint.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -86,6 +87,7 @@ void NotesView::buildControls()
 
     msgMemoList = new Grid(1, 1, fraMemo);
     place(msgMemoList, "msgMemoList", 150, 600, 11415, 3690);
+    RowNumberPaint::install(msgMemoList);
 
     lblMemoTitle = new ColourLabel(fraMemo);
     place(lblMemoTitle, "lblMemoTitle", 150, 4350, 1815, 330);
