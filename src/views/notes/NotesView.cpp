@@ -13,6 +13,7 @@
 #include "views/common/RowNumberPaint.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
 #include <QLineEdit>
@@ -101,9 +102,13 @@ void NotesView::buildControls()
     cmdKizukiHozon = new GraphicalButton(fraMemo);
     place(cmdKizukiHozon, "cmdKizukiHozon", 9750, 4350, 1815, 315);
     cmdKizukiHozon->setText(QStringLiteral("メモ保存"));
-    cmdKizukiHozon->setFont(pGothic);
-    // A caption only: the button is one line high.
-    cmdKizukiHozon->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The button is one line high: the face the platform gives for the layout's font is
+    // taller than the layout measured, so the caption gets the size that fits.
+    QFont caption = pGothic;
+    while (caption.pointSizeF() > 7 &&
+           QFontMetrics(caption).height() > cmdKizukiHozon->height() - 6)
+        caption.setPointSizeF(caption.pointSizeF() - 0.5);
+    cmdKizukiHozon->setFont(caption);
 
     txtKizuki = new QPlainTextEdit(fraMemo);
     place(txtKizuki, "txtKizuki", 150, 4725, 11415, 2715);
