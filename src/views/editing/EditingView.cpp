@@ -114,7 +114,9 @@ EditingView::EditingView(DiaryContext& diary, QFrame* frame)
 
 bool EditingView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fraSettei && event->type() == QEvent::Hide) {
+    // Left for another view; a minimised window hides its frames too, but spontaneously, and
+    // keeps what they show.
+    if (watched == fraSettei && event->type() == QEvent::Hide && !event->spontaneous()) {
         m_records = {};
         m_badLines = {};
         m_stamp = {};

@@ -48,7 +48,9 @@ NotesView::~NotesView() = default;
 
 bool NotesView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fraMemo && event->type() == QEvent::Hide) {
+    // Left for another view; a minimised window hides its frames too, but spontaneously, and
+    // keeps what they show.
+    if (watched == fraMemo && event->type() == QEvent::Hide && !event->spontaneous()) {
         m_records = {};
         m_badLines = {};
         m_stamp = {};
