@@ -58,7 +58,7 @@ void DiaryContext::warnUnreadable(const QString& error)
     tell(true, QStringLiteral("読み込みエラー"), error);
 }
 
-void DiaryContext::reportBadLines(QVector<BadLine>& badLines)
+void DiaryContext::reportBadLines(const QVector<BadLine>& badLines)
 {
     if (badLines.isEmpty() || m_badLinesReported)
         return;

@@ -88,7 +88,7 @@ signals:
 
 private:
     void warnUnreadable(const QString& error);
-    void reportBadLines(QVector<BadLine>& badLines);
+    void reportBadLines(const QVector<BadLine>& badLines);
 
     struct Notice
     {
