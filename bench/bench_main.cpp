@@ -20,8 +20,10 @@
 #include "ui/MonthCalendar.h"
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
+#include "views/editing/EditingView.h"
 #include "views/filter/FilterView.h"
 #include "views/history/HistoryView.h"
+#include "views/notes/NotesView.h"
 #include "views/sorted/SortedView.h"
 #include "views/tally/GraphicalOption.h"
 #include "views/tally/TallyView.h"
@@ -30,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -160,6 +163,7 @@ int main(int argc, char* argv[])
     QVector<double> calendar;
     int monthRows = 0;
     int weekRows = 0;
+    QVector<double> notesOpen, noteSave, editingOpen, recordChange, rowDelete;
     QVector<QVector<double>> charts(6);
     QVector<double> tallyOpen, sortedOpen;
     QVector<QVector<double>> tallyOptions(3), sorts(8);
@@ -284,6 +288,45 @@ int main(int argc, char* argv[])
         paint(h.window.get());
         filterReopen.append(msSince(t));
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
+
+        // The notes view: opening, then a note saved into a record in the middle.
+        NotesView* notes = h.window->findChild<NotesView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdMemo")->click();
+        paint(h.window.get());
+        notesOpen.append(msSince(t));
+        const int middle = notes->msgMemoList->rows() / 2;
+        notes->msgMemoList->select(middle, 1);
+        notes->msgMemoList_Click();
+        notes->txtMemo->setText(QString("ベンチ %1").arg(run));
+        t.restart();
+        notes->cmdMemoHozon->click();
+        paint(h.window.get());
+        noteSave.append(msSince(t));
+
+        // The editing view: opening, a record's time and count changed, a record deleted.
+        EditingView* editing = h.window->findChild<EditingView*>();
+        t.restart();
+        h.window->findChild<GraphicalButton*>("cmdSettei")->click();
+        paint(h.window.get());
+        editingOpen.append(msSince(t));
+        editing->msgHenList->select(middle, 1);
+        editing->msgHenList_Click();
+        editing->txtJikan->setText("7:5");
+        editing->txtKaisu->setText("21");
+        h.dialogs.queueConfirm(true);
+        t.restart();
+        editing->cmdHenkou->click();
+        paint(h.window.get());
+        recordChange.append(msSince(t));
+        editing->msgHenList->select(middle + 1, 1);
+        editing->msgHenList_Click();
+        h.dialogs.queueConfirm(true);
+        t.restart();
+        editing->cmdRowDel->click();
+        paint(h.window.get());
+        rowDelete.append(msSince(t));
+        h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
     report(out, "start-up to the first painted window", startup, 300);
@@ -321,6 +364,11 @@ int main(int argc, char* argv[])
     report(out, "filter: a weekday", filterWeekday, 50);
     report(out, "filter: the period １年", filterYear, 50);
     report(out, "filter: a word search (Enter in the box)", filterWord, 50);
+    report(out, "open the notes view", notesOpen, 100);
+    report(out, "note save (rewrite, sync, redraw)", noteSave, 100);
+    report(out, "open the editing view", editingOpen, 100);
+    report(out, "record change (rewrite, sync, redraw)", recordChange, 100);
+    report(out, "record delete (rewrite, sync, redraw)", rowDelete, 100);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -25,6 +25,34 @@ RecordList DiaryContext::readRecords()
     return records;
 }
 
+RecordList DiaryContext::readRecords(FileStamp& stamp)
+{
+    RecordList records = take(RecordFile(folder()).readAll(stamp));
+    reportBadLines(records.badLines);
+    return records;
+}
+
+bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
+                                  FileStamp& stamp, bool& changedOnDisk)
+{
+    const WriteStatus status =
+        RecordFile(folder()).rewriteAllIfUnchanged(records, badLines, stamp, changedOnDisk);
+    if (changedOnDisk) {
+        tell(true, QStringLiteral("保存中止"),
+             status.error + QStringLiteral("\r\n\r\nこの画面を開いた後に、ほかのプログラムなどで"
+                                           "ファイルが書き換えられました。\r\n"
+                                           "上書きせずに、いまのファイルの内容を表示し直します。"));
+        return false;
+    }
+    if (!status.ok()) {
+        tell(true, QStringLiteral("保存エラー"),
+             status.error + QStringLiteral("\r\n\r\n変更は保存されていません。"));
+        return false;
+    }
+    recordsWritten();
+    return true;
+}
+
 void DiaryContext::warnUnreadable(const QString& error)
 {
     tell(true, QStringLiteral("読み込みエラー"), error);
@@ -103,4 +131,9 @@ void DiaryContext::recordsWritten()
 void DiaryContext::requestHomeFocus()
 {
     emit homeFocusRequested();
+}
+
+void DiaryContext::requestEnd()
+{
+    emit endRequested();
 }

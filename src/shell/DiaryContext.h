@@ -41,6 +41,15 @@ public:
     // Every record of "データ.txt". An unreadable file is warned of and reads as no records;
     // lines that are not records are told once per run.
     RecordList readRecords();
+    // The same, with the stamp of what was read, for a view that writes the records back.
+    RecordList readRecords(FileStamp& stamp);
+    // Writes "データ.txt" anew from records read with stamp (badLines, the lines of that read
+    // that are not records, kept at their places), only while the file is still what that
+    // read saw. A failure is told and false returned, the file as it was; changedOnDisk then
+    // says that the file had been changed by someone else, so the view shows it again as it
+    // now is. On success the other views are told, and stamp and badLines are the new file's.
+    bool rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
+                        FileStamp& stamp, bool& changedOnDisk);
     // The value of a read of one of the small files; an unreadable file is warned of.
     template <class T> T take(ReadResult<T> result)
     {
@@ -65,6 +74,9 @@ public:
     void recordsWritten();
     // The keyboard focus goes back to the toolbar's first button.
     void requestHomeFocus();
+    // The program ends at once, as after the toolbar's exit button but without closing the
+    // help windows (a new start).
+    void requestEnd();
 
 signals:
     void menuChanged();
@@ -72,6 +84,7 @@ signals:
     void displayDateSet();
     void recordsChanged();
     void homeFocusRequested();
+    void endRequested();
 
 private:
     void warnUnreadable(const QString& error);

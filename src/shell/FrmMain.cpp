@@ -15,8 +15,10 @@
 #include "ui/Twips.h"
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
+#include "views/editing/EditingView.h"
 #include "views/filter/FilterView.h"
 #include "views/history/HistoryView.h"
+#include "views/notes/NotesView.h"
 #include "views/sorted/SortedView.h"
 #include "views/tally/TallyView.h"
 
@@ -101,8 +103,9 @@ const ViewButton ViewButtons[] = {
      &build<SortedView>},
     {"cmdCale", 5700, "カレンダー", "実施状況把握カレンダーを表示します", "cale", "fraCale",
      &build<CalendarView>},
-    {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo", &plain},
-    {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &plain},
+    {"cmdMemo", 6825, "一言日記", "ちょっとした日記を記録、表示します", "memo", "fraMemo",
+     &build<NotesView>},
+    {"cmdSettei", 7950, "編集", "編集画面を表示します", "settei", "fraSettei", &build<EditingView>},
 };
 static_assert(std::size(ViewButtons) == 8);
 
@@ -134,6 +137,7 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent),
     buildToolbar();
     connect(&m_diary, &DiaryContext::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
     connect(&m_diary, &DiaryContext::homeFocusRequested, this, [this] { cmdMain->setFocus(); });
+    connect(&m_diary, &DiaryContext::endRequested, this, &FrmMain::endProgram);
 }
 
 FrmMain::~FrmMain()

@@ -24,6 +24,10 @@ struct Session
     // The memo as READ_MEMO read it, for the notes view.
     QString MemoText;
 
+    // The grid row (and so the record's place in the file, from 1) picked in the notes view
+    // or in the editing view; one value for both.
+    int ChosenRow = 0;
+
     bool SampleMode = false;
     bool StartingUp = false;
     int HelpTourOn = 0;

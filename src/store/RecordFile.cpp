@@ -167,6 +167,34 @@ QString recordLabel(const DiaryRecord& record)
     return when.isEmpty() ? QStringLiteral("記録の") : when + QStringLiteral(" の記録の");
 }
 
+// Every record's line (without CR LF) through one conversion of the whole text: a long diary
+// is encoded many times faster than line by line. False when some field is refused (a quote,
+// a line break, a character CP932 cannot hold, a count that is not a number); the caller then
+// encodes line by line, which names it.
+bool encodeAllAtOnce(const QVector<DiaryRecord>& records, QList<QByteArray>& lines)
+{
+    QString text;
+    text.reserve(records.size() * 64);
+    const QLatin1Char quote('"');
+    for (const DiaryRecord& r : records) {
+        for (const QString* field : {&r.date, &r.time, &r.item, &r.note, &r.spare})
+            if (!FieldLine::refusalFor(*field).isEmpty())
+                return false;
+        if (!std::isfinite(r.count))
+            return false;
+        text += quote + r.date + QStringLiteral("\",\"") + r.time + QStringLiteral("\",\"") +
+                r.item + QStringLiteral("\",") + Numbers::formatCount(r.count) +
+                QStringLiteral(",\"") + r.note + QStringLiteral("\",\"") + r.spare + quote +
+                QLatin1Char('\n');
+    }
+    QByteArray bytes;
+    if (!Cp932::encode(text, bytes))
+        return false;
+    // A CP932 trail byte is never LF, so the lines of the bytes are the lines of the text.
+    lines = StoreText::splitLines(bytes);
+    return lines.size() == records.size();
+}
+
 } // namespace
 
 RecordFile::RecordFile(const DiaryFolder& folder) : m_folder(folder) {}
@@ -343,4 +371,100 @@ WriteStatus RecordFile::renameItem(const QString& oldName, const QString& newNam
 WriteStatus RecordFile::clear() const
 {
     return SafeWrite::replaceFile(path(), QByteArray());
+}
+
+ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
+{
+    ReadResult<RecordList> result;
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path());
+    if (read.status == ReadStatus::Missing)
+        stamp = FileStamp::missing();
+    else if (read.ok())
+        stamp = FileStamp::of(read.value);
+    else
+        stamp = FileStamp();
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    if (readRecordsDirect(read.value, result.value))
+        return result;
+    for (const Line& line : parseLines(read.value)) {
+        if (line.isRecord)
+            result.value.records.append(line.record);
+        else if (!line.blank)
+            result.value.badLines.append(
+                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
+    }
+    return result;
+}
+
+WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& records,
+                                              QVector<BadLine>& badLines, FileStamp& stamp,
+                                              bool& changedOnDisk) const
+{
+    changedOnDisk = false;
+    QList<QByteArray> encoded;
+    if (!encodeAllAtOnce(records, encoded)) {
+        // Something is refused: the line by line encoding names the record and the field.
+        encoded.clear();
+        for (const DiaryRecord& record : records) {
+            QByteArray line;
+            if (WriteStatus status = encodeLine(record, line); !status.ok())
+                return status;
+            encoded.append(line);
+        }
+    }
+    const QString file = path();
+    const ReadResult<QByteArray> read = SafeWrite::readFile(file);
+    if (!read.ok() && read.status != ReadStatus::Missing)
+        return WriteStatus::failure(read.error);
+    const FileStamp now =
+        read.status == ReadStatus::Missing ? FileStamp::missing() : FileStamp::of(read.value);
+    if (!stamp.taken || now != stamp) {
+        changedOnDisk = true;
+        return WriteStatus::failure(
+            StoreText::refused(file, QStringLiteral("読み込んだ後にファイルが変更されています")));
+    }
+
+    // Each bad line goes back after as many records as stood before it in the file.
+    QList<QByteArray> out;
+    out.reserve(encoded.size() + badLines.size());
+    qsizetype next = 0;
+    for (const BadLine& bad : badLines) {
+        const qsizetype place = std::min<qsizetype>(bad.recordsBefore, encoded.size());
+        while (next < place)
+            out.append(encoded[next++]);
+        out.append(bad.raw);
+    }
+    while (next < encoded.size())
+        out.append(encoded[next++]);
+    const QByteArray content = StoreText::joinLines(out);
+    WriteStatus status = SafeWrite::replaceFile(file, content);
+    if (status.ok()) {
+        stamp = FileStamp::of(content);
+        for (BadLine& bad : badLines)
+            bad.recordsBefore = int(std::min<qsizetype>(bad.recordsBefore, encoded.size()));
+    }
+    return status;
+}
+
+WriteStatus RecordFile::keepCopy(const QDateTime& when, QString& copyName) const
+{
+    copyName.clear();
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path());
+    if (read.status == ReadStatus::Missing)
+        return WriteStatus::success();
+    if (!read.ok())
+        return WriteStatus::failure(read.error);
+    const QString base = QFileInfo(DiaryFiles::Data).completeBaseName() + QLatin1Char('_') +
+                         when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString name = base + QStringLiteral(".txt");
+    for (int n = 2; m_folder.exists(name); ++n)
+        name = base + QStringLiteral("_%1.txt").arg(n);
+    WriteStatus status = SafeWrite::replaceFile(m_folder.filePath(name), read.value);
+    if (status.ok())
+        copyName = name;
+    return status;
 }

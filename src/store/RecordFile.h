@@ -2,9 +2,11 @@
 
 #include "DiaryFolder.h"
 #include "DiaryRecord.h"
+#include "FileStamp.h"
 #include "StoreResult.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVector>
 
 // A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
@@ -56,6 +58,23 @@ public:
 
     // Empties the file (a new start).
     WriteStatus clear() const;
+
+    // readAll, and the stamp of the bytes it read.
+    ReadResult<RecordList> readAll(FileStamp& stamp) const;
+
+    // rewriteAll, but only while the file is still the one stamp was taken of, byte for byte;
+    // badLines are the lines that are not records of that same read, put back as rewriteAll
+    // does. When the file changed, nothing is written, changedOnDisk is set and the status is
+    // a failure naming the file. After a successful rewrite stamp and badLines are the new
+    // file's.
+    WriteStatus rewriteAllIfUnchanged(const QVector<DiaryRecord>& records,
+                                      QVector<BadLine>& badLines, FileStamp& stamp,
+                                      bool& changedOnDisk) const;
+
+    // Keeps a copy of the file, byte for byte, beside it as "データ_yyyyMMdd_HHmmss.txt"
+    // (with "_2", "_3", ... before ".txt" when that name is taken). copyName is the copy's
+    // file name; empty, and success, when there is no file to keep.
+    WriteStatus keepCopy(const QDateTime& when, QString& copyName) const;
 
     // The record's line without CR LF, or an error naming the field's refused character.
     static WriteStatus encodeLine(const DiaryRecord& record, QByteArray& line);

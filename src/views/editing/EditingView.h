@@ -1,0 +1,112 @@
+#pragma once
+
+#include "shell/View.h"
+#include "store/DiaryRecord.h"
+#include "store/FileStamp.h"
+#include "store/RecordFile.h"
+#include "views/editing/GroupFrame.h"
+#include "views/editing/KoumokuList.h"
+
+#include <QVector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DiaryContext;
+class GraphicalButton;
+class Grid;
+
+// The editing view: a record's time and count changed or the record deleted; the menu list
+// added to, reordered by dragging, deleted from, cleared and renamed through every record;
+// the private data saved; and a new start that empties the diary.
+class EditingView : public View
+{
+    Q_OBJECT
+public:
+    EditingView(DiaryContext& diary, QFrame* frame);
+    ~EditingView() override;
+
+    void rebuild() override;
+    QString helpText() const override;
+
+    // Records.
+    void INIT_HENLIST();
+    void DSP_HENLIST();
+    void msgHenList_Click();
+    void cmdHenkou_Click();
+    void cmdRowDel_Click();
+
+    // Menu list.
+    void lstKoumoku_Click();
+    void lstKoumoku_MouseDown();
+    void lstKoumoku_MouseUp();
+    void cmdNew2_Click();
+    void cmdSort_Click();
+    void cmdDel_Click();
+    void cmdDel2_Click();
+    void cmdChg_Click();
+
+    // Private data and new start.
+    void cmdPHozon1_Click();
+    void cmdNew1_Click();
+
+    QFrame* fraSettei;
+
+    GroupFrame* Frame1 = nullptr;
+    Grid* msgHenList = nullptr;
+    QLabel* lblHizuke = nullptr;
+    QLineEdit* txtJikan = nullptr;
+    QLineEdit* txtKaisu = nullptr;
+    QPushButton* cmdHenkou = nullptr;
+    QPushButton* cmdRowDel = nullptr;
+
+    GroupFrame* Frame12 = nullptr;
+    KoumokuList* lstKoumoku = nullptr;
+    QLabel* lblChgArrow = nullptr;
+    QLineEdit* txtChg = nullptr;
+    GraphicalButton* cmdChg = nullptr;
+    GraphicalButton* cmdNew2 = nullptr;
+    GraphicalButton* cmdSort = nullptr;
+    GraphicalButton* cmdDel = nullptr;
+    GraphicalButton* cmdDel2 = nullptr;
+
+    GroupFrame* Frame9 = nullptr;
+    QLineEdit* txtPriData = nullptr;
+    QLineEdit* txtSincyou = nullptr;
+    QLineEdit* txtMokuTai = nullptr;
+    GraphicalButton* cmdNew1 = nullptr;
+    GraphicalButton* cmdPHozon1 = nullptr;
+
+protected:
+    // The records are read at each opening and let go when the view is left.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildRecordGroup();
+    void buildMenuGroup();
+    void buildPrivateGroup();
+    void setRecordButtons(bool enabled);
+    // The list of records anew from the file, nothing picked.
+    void reloadRecords();
+    // lstKoumoku from the diary's menu items (READ_MENU's part for this view).
+    void fillMenu();
+    QStringList menuEntries() const;
+    // The daily and filter lists (and the menu items the views tally by) from lstKoumoku.
+    void publishMenu();
+    void READ_MENU();
+    // False, after a warning naming the character, when the text cannot be stored.
+    bool storable(const QString& text, const QString& what, const QString& title);
+
+    DiaryContext& m_diary;
+    // The records the grid shows, in its row order (grid row n is m_records[n - 1]), and
+    // what the read that loaded them saw of the file.
+    QVector<DiaryRecord> m_records;
+    QVector<BadLine> m_badLines;
+    FileStamp m_stamp;
+
+    int DragFromIndex = -1;
+    QString DragText;
+    // While this view changes the menu items itself, lstKoumoku is already as it should be.
+    bool m_publishing = false;
+};

@@ -1,0 +1,220 @@
+// The rewrite from records read earlier: it writes only while "データ.txt" is still what the
+// read saw, keeps the lines that are not records, encodes like the line writer, and the copy a
+// new start keeps.
+#include "StoreTestUtil.h"
+
+#include "store/DiaryFiles.h"
+#include "store/FileStamp.h"
+#include "store/RecordFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray crlf(const QList<QByteArray>& lines)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+QByteArray line(int n, const QString& note = QString())
+{
+    return sjis(
+        u"\"2008/02/%1\",\"07:00:00\",\"腹筋\",%2,\"%3\",\"\""_s.arg(10 + n).arg(n).arg(note));
+}
+
+} // namespace
+
+class TestFileStamp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir* m_dir = nullptr;
+    QString dataPath() const { return m_dir->filePath(DiaryFiles::Data); }
+    RecordFile file() const { return RecordFile(DiaryFolder(m_dir->path())); }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void rewritesWhatWasRead()
+    {
+        writeBytes(dataPath(), crlf({line(1), line(2)}));
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        QVERIFY(read.ok());
+        QVERIFY(stamp.taken && stamp.present);
+        read.value.records[1].note = u"二"_s;
+        bool changed = true;
+        const WriteStatus status =
+            file().rewriteAllIfUnchanged(read.value.records, read.value.badLines, stamp, changed);
+        QVERIFY2(status.ok(), qPrintable(status.error));
+        QVERIFY(!changed);
+        QCOMPARE(readBytes(dataPath()), crlf({line(1), line(2, u"二"_s)}));
+        // The stamp is the new file's: a second rewrite goes through without a new read.
+        read.value.records.removeFirst();
+        QVERIFY(file()
+                    .rewriteAllIfUnchanged(read.value.records, read.value.badLines, stamp, changed)
+                    .ok());
+        QCOMPARE(readBytes(dataPath()), crlf({line(2, u"二"_s)}));
+    }
+
+    void refusesAFileChangedSinceTheRead_data()
+    {
+        QTest::addColumn<QByteArray>("theirs"); // empty: the file was deleted
+        QTest::newRow("same length, other bytes") << crlf({line(1), line(3)});
+        QTest::newRow("a record added") << crlf({line(1), line(2), line(3)});
+        QTest::newRow("emptied") << QByteArray("");
+        QTest::newRow("deleted") << QByteArray();
+    }
+
+    void refusesAFileChangedSinceTheRead()
+    {
+        QFETCH(QByteArray, theirs);
+        writeBytes(dataPath(), crlf({line(1), line(2)}));
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        if (theirs.isNull())
+            QVERIFY(QFile::remove(dataPath()));
+        else
+            writeBytes(dataPath(), theirs);
+        bool changed = false;
+        const WriteStatus status =
+            file().rewriteAllIfUnchanged(read.value.records, read.value.badLines, stamp, changed);
+        QVERIFY(!status.ok());
+        QVERIFY(changed);
+        QVERIFY2(status.error.contains(DiaryFiles::Data), qPrintable(status.error));
+        if (theirs.isNull())
+            QVERIFY(!QFile::exists(dataPath()));
+        else
+            QCOMPARE(readBytes(dataPath()), theirs);
+    }
+
+    void refusesWithoutARead()
+    {
+        writeBytes(dataPath(), crlf({line(1)}));
+        FileStamp never;
+        QVector<BadLine> none;
+        bool changed = false;
+        QVERIFY(!file().rewriteAllIfUnchanged({}, none, never, changed).ok());
+        QVERIFY(changed);
+        QCOMPARE(readBytes(dataPath()), crlf({line(1)}));
+    }
+
+    void missingFileStaysMissingUntilWritten()
+    {
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        QCOMPARE(read.status, ReadStatus::Missing);
+        QVERIFY(stamp.taken && !stamp.present);
+        bool changed = true;
+        QVERIFY(file()
+                    .rewriteAllIfUnchanged({record(u"2008/02/11"_s, u"07:00:00"_s, u"腹筋"_s, 1)},
+                                           read.value.badLines, stamp, changed)
+                    .ok());
+        QCOMPARE(readBytes(dataPath()), crlf({line(1)}));
+    }
+
+    void keepsLinesThatAreNotRecordsThroughDeletes()
+    {
+        writeBytes(dataPath(), crlf({line(1), "bad one", line(2), line(3), "bad two"}));
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        QCOMPARE(read.value.badLines.size(), 2);
+        QVector<DiaryRecord> records = read.value.records;
+        bool changed = false;
+        records.removeLast();
+        QVERIFY(file().rewriteAllIfUnchanged(records, read.value.badLines, stamp, changed).ok());
+        QCOMPARE(readBytes(dataPath()), crlf({line(1), "bad one", line(2), "bad two"}));
+        records.removeLast();
+        records.removeLast();
+        QVERIFY(file().rewriteAllIfUnchanged(records, read.value.badLines, stamp, changed).ok());
+        QCOMPARE(readBytes(dataPath()), crlf({"bad one", "bad two"}));
+        // What the next read finds is what the stamp holds.
+        FileStamp again;
+        const ReadResult<RecordList> reread = file().readAll(again);
+        QCOMPARE(again, stamp);
+        QCOMPARE(reread.value.badLines.size(), 2);
+        QCOMPARE(reread.value.badLines[1].recordsBefore, read.value.badLines[1].recordsBefore);
+    }
+
+    void encodesAsTheLineWriter()
+    {
+        // Fractions, a comma, a wave dash typed as U+301C, a non-empty spare field.
+        const QVector<DiaryRecord> records = {
+            record(u"2004/10/27"_s, u"07:05:09"_s, u"体操"_s, 20, u"朝, 晴れ"_s),
+            record(u"2004/10/27"_s, u"07:06:00"_s, u"腹筋"_s, 2.5f, u"続ける〜"_s),
+            DiaryRecord{u"2004/10/28"_s, u"08:00:00"_s, u"背筋"_s, 0.1f, QString(), u"x"_s}};
+        QVERIFY(file().rewriteAll(records).ok());
+        const QByteArray byLines = readBytes(dataPath());
+        FileStamp stamp;
+        const ReadResult<RecordList> read = file().readAll(stamp);
+        QVector<BadLine> badLines = read.value.badLines;
+        bool changed = false;
+        QVERIFY(file().rewriteAllIfUnchanged(records, badLines, stamp, changed).ok());
+        QCOMPARE(readBytes(dataPath()), byLines);
+    }
+
+    void refusedFieldIsNamedAndNothingWritten_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("double quote") << u"a\"b"_s << u"二重引用符"_s;
+        QTest::newRow("not in CP932") << u"Beşiktaş"_s << u"(U+015F)"_s;
+    }
+
+    void refusedFieldIsNamedAndNothingWritten()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, named);
+        writeBytes(dataPath(), crlf({line(1), line(2)}));
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        read.value.records[1].note = note;
+        bool changed = false;
+        const WriteStatus status =
+            file().rewriteAllIfUnchanged(read.value.records, read.value.badLines, stamp, changed);
+        QVERIFY(!status.ok());
+        QVERIFY(!changed);
+        QVERIFY2(status.error.contains(u"2008/02/12 07:00:00 の記録の一言日記"_s),
+                 qPrintable(status.error));
+        QVERIFY2(status.error.contains(named), qPrintable(status.error));
+        QCOMPARE(readBytes(dataPath()), crlf({line(1), line(2)}));
+    }
+
+    void keepsACopyBesideTheFile()
+    {
+        const QByteArray bytes = crlf({line(1), "bad one"});
+        writeBytes(dataPath(), bytes);
+        const QDateTime when(QDate(2008, 3, 1), QTime(7, 5, 9));
+        QString name;
+        QVERIFY(file().keepCopy(when, name).ok());
+        QCOMPARE(name, u"データ_20080301_070509.txt"_s);
+        QCOMPARE(readBytes(m_dir->filePath(name)), bytes);
+        QString second;
+        QVERIFY(file().keepCopy(when, second).ok());
+        QCOMPARE(second, u"データ_20080301_070509_2.txt"_s);
+        QCOMPARE(readBytes(dataPath()), bytes);
+
+        QVERIFY(QFile::remove(dataPath()));
+        QString none = u"x"_s;
+        QVERIFY(file().keepCopy(when, none).ok());
+        QCOMPARE(none, QString());
+    }
+};
+
+QTEST_MAIN(TestFileStamp)
+#include "tst_filestamp.moc"
