@@ -73,12 +73,6 @@ template <class V> View* build(DiaryContext& diary, QFrame* frame)
     return new V(diary, frame);
 }
 
-// A view whose frame has no content yet.
-View* plain(DiaryContext&, QFrame* frame)
-{
-    return new View(frame);
-}
-
 // The toolbar's eight view buttons in order, each with the frame it shows and its view.
 struct ViewButton
 {

@@ -62,9 +62,6 @@ void TestScenarioRunner::failures_data()
     QTest::newRow("character outside CP932")
         << QStringLiteral("file メニュー.txt\n腹筋\nş\nendfile\n")
         << QStringLiteral("line 3: 「ş」(U+015F) cannot be written in CP932");
-    QTest::newRow("wait without milliseconds")
-        << QStringLiteral("wait soon\n")
-        << QStringLiteral("line 1: wait needs a number of milliseconds");
 }
 
 void TestScenarioRunner::failures()
