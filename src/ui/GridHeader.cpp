@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
@@ -57,15 +58,19 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
 void GridHeader::paintEvent(QPaintEvent* event)
 {
-    QHeaderView::paintEvent(event);
-    // Beyond the last cell the grid shows its dark background, as the body does.
+    const bool horizontal = orientation() == Qt::Horizontal;
     const int end = length() - offset();
-    const int extent = orientation() == Qt::Horizontal ? viewport()->width() : viewport()->height();
+    // A repaint that lies wholly beyond the last cell (a long grid scrolled to its end) has no
+    // section to draw; the base class would still walk every section to find none.
+    const int areaStart = horizontal ? event->rect().left() : event->rect().top();
+    if (areaStart < end)
+        QHeaderView::paintEvent(event);
+    // Beyond the last cell the grid shows its dark background, as the body does.
+    const int extent = horizontal ? viewport()->width() : viewport()->height();
     if (end < extent) {
         QPainter painter(viewport());
-        const QRect rest = orientation() == Qt::Horizontal
-                               ? QRect(end, 0, extent - end, viewport()->height())
-                               : QRect(0, end, viewport()->width(), extent - end);
+        const QRect rest = horizontal ? QRect(end, 0, extent - end, viewport()->height())
+                                      : QRect(0, end, viewport()->width(), extent - end);
         painter.fillRect(rest, QApplication::palette().color(QPalette::Dark));
     }
 }

@@ -13,7 +13,6 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/Twips.h"
-#include "views/common/RowNumberPaint.h"
 #include "views/editing/TimeInput.h"
 
 #include <QEvent>
@@ -135,7 +134,6 @@ void EditingView::buildRecordGroup()
 
     msgHenList = new Grid(1, 1, Frame1);
     place(msgHenList, "msgHenList", 150, 375, 6390, 6165);
-    RowNumberPaint::install(msgHenList);
 
     lblHizuke = new QLabel(Frame1);
     place(lblHizuke, "lblHizuke", 300, 6750, 1365, 315);

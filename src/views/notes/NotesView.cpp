@@ -10,7 +10,6 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/Twips.h"
-#include "views/common/RowNumberPaint.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -90,7 +89,6 @@ void NotesView::buildControls()
 
     msgMemoList = new Grid(1, 1, fraMemo);
     place(msgMemoList, "msgMemoList", 150, 600, 11415, 3690);
-    RowNumberPaint::install(msgMemoList);
 
     lblMemoTitle = new ColourLabel(fraMemo);
     place(lblMemoTitle, "lblMemoTitle", 150, 4350, 1815, 330);
