@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "DiaryFiles.h"
 #include "FieldLine.h"
+#include "FileUpdate.h"
 #include "Numbers.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
@@ -144,20 +145,59 @@ bool readRecordsDirect(const QByteArray& bytes, RecordList& out)
     return true;
 }
 
-// The current lines of the file; a missing file has none.
-bool readLines(const QString& path, QVector<Line>& lines, WriteStatus& failure)
+// The content with one more line at its end (a last line without its CR LF gets one first).
+QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
 {
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
-    if (read.status == ReadStatus::Missing) {
-        lines.clear();
-        return true;
+    QByteArray content;
+    content.reserve(bytes.size() + line.size() + 4);
+    content = bytes;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += "\r\n";
+    content += line;
+    content += "\r\n";
+    return content;
+}
+
+// The content with the record put after every record of its own day and before the first
+// record of a later day; every other line keeps its bytes.
+QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record,
+                              const QByteArray& newLine)
+{
+    const QVector<Line> lines = parseLines(bytes);
+    QList<QByteArray> out;
+    out.reserve(lines.size() + 1);
+    bool inserted = false;
+    for (const Line& line : lines) {
+        if (line.blank)
+            continue;
+        if (!inserted && line.isRecord && line.record.date > record.date) {
+            out.append(newLine);
+            inserted = true;
+        }
+        out.append(line.raw);
     }
-    if (!read.ok()) {
-        failure = WriteStatus::failure(read.error);
-        return false;
+    if (!inserted)
+        out.append(newLine);
+    return StoreText::joinLines(out);
+}
+
+// The date of the last record of the content, found from its end; false when it holds none.
+bool lastRecordDate(const QByteArray& bytes, QString& date)
+{
+    qsizetype end = bytes.size();
+    while (end > 0) {
+        qsizetype stop = end;
+        if (bytes.at(stop - 1) == '\n')
+            --stop;
+        const qsizetype start = bytes.lastIndexOf('\n', stop - 1) + 1;
+        DiaryRecord record;
+        if (stop > start && RecordFile::parseLine(bytes.mid(start, stop - start), record)) {
+            date = record.date;
+            return true;
+        }
+        end = start;
     }
-    lines = parseLines(read.value);
-    return true;
+    return false;
 }
 
 // "2004/10/27 07:05:09 の記録の": which record a refusal is about.
@@ -239,7 +279,12 @@ WriteStatus RecordFile::append(const DiaryRecord& record) const
     QByteArray line;
     if (WriteStatus status = encodeLine(record, line); !status.ok())
         return status;
-    return SafeWrite::appendLine(path(), line);
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  content = withLine(current.bytes, line);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
@@ -247,29 +292,31 @@ WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
     QByteArray newLine;
     if (WriteStatus status = encodeLine(record, newLine); !status.ok())
         return status;
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  content = withRecordInserted(current.bytes, record, newLine);
+                                  return WriteStatus::success();
+                              });
+}
 
-    QList<QByteArray> out;
-    out.reserve(lines.size() + 1);
-    bool inserted = false;
-    for (const Line& line : lines) {
-        if (line.blank)
-            continue;
-        // Before the first record of a later day: after every record of the new record's day.
-        if (!inserted && line.isRecord && line.record.date > record.date) {
-            out.append(newLine);
-            inserted = true;
-        }
-        out.append(line.raw);
-    }
-    if (!inserted)
-        out.append(newLine);
-    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::DataCopy), file,
-                                     StoreText::joinLines(out));
+WriteStatus RecordFile::add(const DiaryRecord& record) const
+{
+    QByteArray newLine;
+    if (WriteStatus status = encodeLine(record, newLine); !status.ok())
+        return status;
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  // Decided from the file as it is now, not from what a view read
+                                  // earlier: a line another program added meanwhile counts.
+                                  QString last;
+                                  content =
+                                      lastRecordDate(current.bytes, last) && last > record.date
+                                          ? withRecordInserted(current.bytes, record, newLine)
+                                          : withLine(current.bytes, newLine);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const
@@ -282,65 +329,74 @@ WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const
             return status;
         encoded.append(line);
     }
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
-
-    // Each bad line goes back after as many records as stood before it in the file.
-    QList<QByteArray> out;
-    out.reserve(encoded.size() + lines.size());
-    qsizetype next = 0; // records written so far
-    qsizetype recordsBefore = 0;
-    for (const Line& line : lines) {
-        if (line.isRecord) {
-            ++recordsBefore;
-            continue;
-        }
-        if (line.blank)
-            continue;
-        const qsizetype place = std::min(recordsBefore, encoded.size());
-        while (next < place)
-            out.append(encoded[next++]);
-        out.append(line.raw);
-    }
-    while (next < encoded.size())
-        out.append(encoded[next++]);
-    return SafeWrite::replaceFile(file, StoreText::joinLines(out));
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+                              FileUpdate::Basis::ReadEarlier,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  const QVector<Line> lines = parseLines(current.bytes);
+                                  // Each bad line goes back after as many records as stood before
+                                  // it in the file.
+                                  QList<QByteArray> out;
+                                  out.reserve(encoded.size() + lines.size());
+                                  qsizetype next = 0; // records written so far
+                                  qsizetype recordsBefore = 0;
+                                  for (const Line& line : lines) {
+                                      if (line.isRecord) {
+                                          ++recordsBefore;
+                                          continue;
+                                      }
+                                      if (line.blank)
+                                          continue;
+                                      const qsizetype place =
+                                          std::min(recordsBefore, encoded.size());
+                                      while (next < place)
+                                          out.append(encoded[next++]);
+                                      out.append(line.raw);
+                                  }
+                                  while (next < encoded.size())
+                                      out.append(encoded[next++]);
+                                  content = StoreText::joinLines(out);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::renameItem(const QString& oldName, const QString& newName) const
 {
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
-    if (lines.isEmpty() && !QFileInfo::exists(file))
-        return WriteStatus::success(); // no file, no record to rename
-
-    QList<QByteArray> out;
-    out.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (line.blank)
-            continue;
-        if (!line.isRecord || line.record.item != oldName) {
-            out.append(line.raw); // unchanged, byte for byte
-            continue;
-        }
-        DiaryRecord renamed = line.record;
-        renamed.item = newName;
-        QByteArray encoded;
-        if (WriteStatus status = encodeLine(renamed, encoded); !status.ok())
-            return status;
-        out.append(encoded);
-    }
-    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::DataRename), file,
-                                     StoreText::joinLines(out));
+    return FileUpdate::update(
+        m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+        FileUpdate::Basis::Current,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
+            if (!current.exists) {
+                skip = true; // no file, no record to rename
+                return WriteStatus::success();
+            }
+            const QVector<Line> lines = parseLines(current.bytes);
+            QList<QByteArray> out;
+            out.reserve(lines.size());
+            for (const Line& line : lines) {
+                if (line.blank)
+                    continue;
+                if (!line.isRecord || line.record.item != oldName) {
+                    out.append(line.raw); // unchanged, byte for byte
+                    continue;
+                }
+                DiaryRecord renamed = line.record;
+                renamed.item = newName;
+                QByteArray encoded;
+                if (WriteStatus status = encodeLine(renamed, encoded); !status.ok())
+                    return status;
+                out.append(encoded);
+            }
+            content = StoreText::joinLines(out);
+            return WriteStatus::success();
+        });
 }
 
 WriteStatus RecordFile::clear() const
 {
-    return SafeWrite::replaceFile(path(), QByteArray());
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+                              FileUpdate::Basis::Current,
+                              [](const SafeWrite::Snapshot&, QByteArray& content, bool&) {
+                                  content.clear();
+                                  return WriteStatus::success();
+                              });
 }

@@ -31,6 +31,10 @@ struct RecordList
     QVector<BadLine> badLines;
 };
 
+// Every writer replaces the file atomically and only while it still holds what was read (see
+// SafeWrite). A copy of the old file goes to the backup folder (see Backups) before a rewrite
+// that changes or removes records (rewriteAll, renameItem, clear) and at the first save of a day;
+// the status's backupPath names it.
 class RecordFile
 {
 public:
@@ -44,17 +48,23 @@ public:
     // its CR LF gets one first).
     WriteStatus append(const DiaryRecord& record) const;
 
-    // Puts the record after every record of its own day and before the first later day,
-    // through "データコピー.txt".
+    // Puts the record after every record of its own day and before the first later day.
     WriteStatus insertInDateOrder(const DiaryRecord& record) const;
 
+    // Adds the record where it belongs, decided from the file as it is at this moment: as the
+    // last line, or (when the file's last record is of a later day) after every record of its
+    // own day. The save of a new record uses this.
+    WriteStatus add(const DiaryRecord& record) const;
+
     // Writes the file anew from the list (the lines that are not records kept, see BadLine).
+    // Refused when the file changed since this process last read it (another program wrote
+    // it): the list was made from what was read then.
     WriteStatus rewriteAll(const QVector<DiaryRecord>& records) const;
 
-    // Renames an item in every record through "データＣＨＧ.txt".
+    // Renames an item in every record.
     WriteStatus renameItem(const QString& oldName, const QString& newName) const;
 
-    // Empties the file (a new start).
+    // Empties the file (a new start). The status names the backup of the old content.
     WriteStatus clear() const;
 
     // The record's line without CR LF, or an error naming the field's refused character.

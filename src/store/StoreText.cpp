@@ -24,6 +24,20 @@ QString writeFailed(const QString& path, const QString& reason)
            QStringLiteral("）。ファイルは以前の内容のままです。");
 }
 
+QString createFailed(const QString& path, const QString& reason)
+{
+    return fileLabel(path) + QStringLiteral("を作成できませんでした（") + reason +
+           QStringLiteral("）。");
+}
+
+QString changedOutside(const QString& path)
+{
+    return fileLabel(path) +
+           QStringLiteral("は、読み込んだ後にほかのプログラムで変更されています。その変更を"
+                          "消さないよう、保存を取りやめました。画面を開き直して今の内容を確かめて"
+                          "から、もう一度保存してください。");
+}
+
 QString missing(const QString& path)
 {
     return fileLabel(path) + QStringLiteral("が見つかりません。");

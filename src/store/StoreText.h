@@ -21,6 +21,10 @@ QString refused(const QString& path, const QString& reason);
 
 // A write failed for a system reason; the old file stays as it was.
 QString writeFailed(const QString& path, const QString& reason);
+// A write of a file that did not exist failed; nothing was created.
+QString createFailed(const QString& path, const QString& reason);
+// The file changed after it was read; nothing was written.
+QString changedOutside(const QString& path);
 
 QString missing(const QString& path);
 QString readFailed(const QString& path, const QString& reason);
