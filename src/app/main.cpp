@@ -31,6 +31,6 @@ int main(int argc, char* argv[])
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.Form_Load();
     if (window.isEnded())
-        return 0;
+        return window.wasRefused() ? 1 : 0;
     return app.exec();
 }

@@ -226,6 +226,9 @@ ReadResult<RecordList> RecordFile::readAll() const
         result.error = read.error;
         return result;
     }
+    // Bytes that are not CP932 are reported line by line as bad lines; a file in another
+    // encoding is also named as such.
+    result.notice = StoreText::encodingNotice(file, read.value, true);
     if (readRecordsDirect(read.value, result.value))
         return result;
     const QVector<Line> lines = parseLines(read.value);

@@ -27,6 +27,11 @@ QString createFailed(const QString& path, const QString& reason);
 QString changedOutside(const QString& path);
 
 QString missing(const QString& path);
+
+// What the user should hear about a file's bytes, or empty: a file that looks like UTF-8 or
+// UTF-16 (it then reads as wrong characters) is named by its encoding; otherwise, when
+// `decodes` is false, the bytes that are not CP932 are told.
+QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes);
 QString readFailed(const QString& path, const QString& reason);
 
 struct Field
