@@ -1,5 +1,6 @@
 #include "shell/AppSetup.h"
 #include "shell/Clock.h"
+#include "shell/CommandLine.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/MessageBoxDialogs.h"
@@ -7,10 +8,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
 
 // The diary is the working directory: the program is started in the folder that holds it.
+// polarino --list-backups / --restore work on the backups without a window (CommandLine.h).
 int main(int argc, char* argv[])
 {
+    // The backup commands need no window (and no display).
+    if (CommandLine::handles(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CommandLine::run(QCoreApplication::arguments().mid(1), out, err);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("polarino"));
     AppSetup::installFonts();
