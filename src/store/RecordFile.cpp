@@ -48,7 +48,7 @@ bool recordFromText(QStringView text, DiaryRecord& record)
     if (fields.size() != 6)
         return false;
     float count = 0.0f;
-    if (!Numbers::parseCount(fields[3], count))
+    if (!Numbers::parseCount(fields[3], count) || std::fabs(double(count)) > Numbers::MaxCount)
         return false;
     record.date = fields[0];
     record.time = fields[1];
@@ -257,6 +257,12 @@ WriteStatus RecordFile::encodeLine(const DiaryRecord& record, QByteArray& line)
         line.clear();
         return WriteStatus::failure(
             StoreText::refused(DiaryFiles::Data, recordLabel(record) + reason));
+    }
+    if (std::isfinite(record.count) && std::fabs(double(record.count)) > Numbers::MaxCount) {
+        line.clear();
+        return WriteStatus::failure(StoreText::refused(
+            DiaryFiles::Data,
+            recordLabel(record) + QStringLiteral("回数が大きすぎます（1000億まで）")));
     }
     if (!std::isfinite(record.count)) {
         line.clear();

@@ -92,6 +92,38 @@ private slots:
         QVERIFY(read.value.badLines.isEmpty());
     }
 
+    // A count beyond what a record holds makes the line a bad line (kept byte for byte); the
+    // largest one is still a record. Writers refuse such a count.
+    void hugeCountsAreNotRecords_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("isRecord");
+        QTest::newRow("1e11") << u"1e11"_s << true;
+        QTest::newRow("-1e11") << u"-1e11"_s << true;
+        QTest::newRow("2e11") << u"200000000000"_s << false;
+        QTest::newRow("1e19") << u"1e19"_s << false;
+        QTest::newRow("3.4e38") << u"3.4e38"_s << false;
+    }
+
+    void hugeCountsAreNotRecords()
+    {
+        QFETCH(QString, count);
+        QFETCH(bool, isRecord);
+        const QByteArray bytes =
+            sjis(u"\"2004/10/23\",\"07:00:00\",\"腹筋\","_s + count + u",\"\",\"\"\r\n"_s);
+        writeBytes(dataPath(), bytes);
+        const RecordList read = file().readAll().value;
+        QCOMPARE(read.records.size(), isRecord ? 1 : 0);
+        QCOMPARE(read.badLines.size(), isRecord ? 0 : 1);
+        if (!isRecord)
+            QCOMPARE(read.badLines[0].raw + "\r\n", bytes);
+        const WriteStatus status =
+            file().append(record(u"2004/10/24"_s, u"07:00:00"_s, u"腹筋"_s, count.toFloat()));
+        QCOMPARE(status.ok(), isRecord);
+        if (!isRecord)
+            QVERIFY2(status.error.contains(u"大きすぎます"_s), qPrintable(status.error));
+    }
+
     void reportsBadLines()
     {
         QVERIFY(QFile::copy(Fixture, dataPath()));
