@@ -71,7 +71,9 @@ WriteStatus MenuFile::append(const QString& item) const
                               [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
                                   content = current.bytes;
                                   if (!content.isEmpty() && !content.endsWith('\n'))
-                                      content += "\r\n";
+                                      content += content.endsWith('\r')
+                                                     ? "\n"
+                                                     : "\r\n"; // a lone CR ends the line already
                                   content += line + "\r\n";
                                   return WriteStatus::success();
                               });

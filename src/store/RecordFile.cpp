@@ -152,7 +152,7 @@ QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
     content.reserve(bytes.size() + line.size() + 4);
     content = bytes;
     if (!content.isEmpty() && !content.endsWith('\n'))
-        content += "\r\n";
+        content += content.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
     content += line;
     content += "\r\n";
     return content;

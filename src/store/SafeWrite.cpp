@@ -492,7 +492,7 @@ WriteStatus appendLine(const QString& path, const QByteArray& line)
             return WriteStatus::failure(error);
         QByteArray content = current.bytes;
         if (!content.isEmpty() && !content.endsWith('\n'))
-            content += "\r\n";
+            content += content.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
         content += line;
         content += "\r\n";
         status = replaceIf(path, current, content);
