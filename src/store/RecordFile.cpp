@@ -158,27 +158,68 @@ QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
     return content;
 }
 
+// True when the line is a record of a day after `date`. A line in the writer's own form
+// ("yyyy/mm/dd", ...) of that day or before is known at a glance; any other line is read whole.
+bool isRecordAfter(QByteArrayView raw, const QString& date)
+{
+    if (raw.size() > 12 && raw[0] == '"' && raw[11] == '"' && raw[12] == ',') {
+        bool ascii = true;
+        for (qsizetype i = 1; i < 11; ++i)
+            ascii = ascii && uchar(raw[i]) < 0x80 && raw[i] != '"';
+        if (ascii && QLatin1StringView(raw.data() + 1, 10) <= date)
+            return false;
+    }
+    Line line;
+    line.raw = raw.toByteArray();
+    const bool decoded = Cp932::decode(line.raw, line.text);
+    classify(line, decoded);
+    return line.isRecord && line.record.date > date;
+}
+
+bool isBlankBytes(QByteArrayView raw)
+{
+    for (const char c : raw)
+        if (c != ' ' && c != '\t')
+            return false;
+    return true;
+}
+
 // The content with the record put after every record of its own day and before the first
-// record of a later day; every other line keeps its bytes.
+// record of a later day; every other line keeps its bytes (each line ended by CR LF, lines of
+// blanks dropped, as every writer does).
 QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record,
                               const QByteArray& newLine)
 {
-    const QVector<Line> lines = parseLines(bytes);
-    QList<QByteArray> out;
-    out.reserve(lines.size() + 1);
+    QByteArray out;
+    out.reserve(bytes.size() + newLine.size() + 64);
     bool inserted = false;
-    for (const Line& line : lines) {
-        if (line.blank)
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? n : end + 1;
+        if (end < 0)
+            end = n;
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        const QByteArrayView raw(bytes.constData() + start, stop - start);
+        start = next;
+        if (isBlankBytes(raw))
             continue;
-        if (!inserted && line.isRecord && line.record.date > record.date) {
-            out.append(newLine);
+        if (!inserted && isRecordAfter(raw, record.date)) {
+            out += newLine;
+            out += "\r\n";
             inserted = true;
         }
-        out.append(line.raw);
+        out += raw;
+        out += "\r\n";
     }
-    if (!inserted)
-        out.append(newLine);
-    return StoreText::joinLines(out);
+    if (!inserted) {
+        out += newLine;
+        out += "\r\n";
+    }
+    return out;
 }
 
 // The date of the last record of the content, found from its end; false when it holds none.
