@@ -17,6 +17,7 @@
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/MonthCalendar.h"
+#include "views/common/ItemTallies.h"
 #include "views/daily/DailyView.h"
 #include "views/history/HistoryView.h"
 
@@ -216,6 +217,27 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], 100);
+
+    // Item tallies with a menu of 100,000 items: one look-up per record, whatever the menu.
+    {
+        const QVector<DiaryRecord> all =
+            RecordFile(DiaryFolder(dir.path())).readAll().value.records;
+        QStringList menu;
+        for (int i = 0; i < 100'000; ++i)
+            menu.append(QString("項目%1").arg(i));
+        for (const QString& item : Items)
+            menu.append(item);
+        QVector<double> tallies;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            ItemTallies items(menu);
+            for (const DiaryRecord& r : all)
+                items.add(r.item, r.count);
+            tallies.append(msSince(t));
+        }
+        report(out, "item tallies, 100,000 menu items", tallies, 1000);
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
