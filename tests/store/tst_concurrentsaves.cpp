@@ -86,25 +86,26 @@ private slots:
             QVERIFY(read.ok());
             if (!read.value.badLines.isEmpty())
                 QFAIL(qPrintable(read.value.badLines[0].text));
-            // The records are those of some moment of the loop: each count once, and the notes
-            // of the last rewrite on a first run of them.
+            // The records are those of some moment of the loop: each count once; the records
+            // that were there at the last rewrite (counts 1 to m) carry its note, the later
+            // ones none.
             const QVector<DiaryRecord>& records = read.value.records;
             QVERIFY(!records.isEmpty());
-            QList<int> counts;
+            QList<int> noted, plain;
             QString note;
-            bool notesEnded = false;
             for (const DiaryRecord& r : records) {
-                counts.append(int(r.count));
                 if (r.note.isEmpty()) {
-                    notesEnded = true;
-                } else {
-                    QVERIFY(!notesEnded);
-                    if (note.isEmpty())
-                        note = r.note;
-                    QCOMPARE(r.note, note);
+                    plain.append(int(r.count));
+                    continue;
                 }
+                noted.append(int(r.count));
+                if (note.isEmpty())
+                    note = r.note;
+                QCOMPARE(r.note, note);
             }
-            std::sort(counts.begin(), counts.end());
+            std::sort(noted.begin(), noted.end());
+            std::sort(plain.begin(), plain.end());
+            const QList<int> counts = noted + plain;
             for (qsizetype i = 0; i < counts.size(); ++i)
                 QCOMPARE(counts[i], int(i + 1));
 
