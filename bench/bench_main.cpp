@@ -22,7 +22,9 @@
 #include "views/history/HistoryView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -217,6 +219,34 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], 100);
+
+    // The same diary with a record of the first and one of the last day the format can name:
+    // 3.6 million calendar days for the day table and the day-trend charts.
+    {
+        QTemporaryDir far;
+        for (const QString& name : DiaryFiles::all())
+            QFile::copy(QDir(dir.path()).filePath(name), QDir(far.path()).filePath(name));
+        const RecordFile file{DiaryFolder(far.path())};
+        (void)file.insertInDateOrder({"0001/01/01", "07:00:00", Items[0], 1, {}, {}});
+        (void)file.append({"9999/12/31", "07:00:00", Items[0], 1, {}, {}});
+        QVector<double> open, trend;
+        for (int run = 0; run < runs; ++run) {
+            Harness h(far.path(), diary.last);
+            h.window->Form_Load();
+            paint(h.window.get());
+            QElapsedTimer t;
+            t.start();
+            h.window->findChild<GraphicalButton*>("cmdRentai")->click();
+            paint(h.window.get());
+            open.append(msSince(t));
+            t.restart();
+            h.window->findChild<HistoryView*>()->cmdHigoto2->click();
+            paint(h.window.get());
+            trend.append(msSince(t));
+        }
+        report(out, "open the history view, dates 0001/01/01 to 9999/12/31", open, 1000);
+        report(out, "history chart 日別推移 （合計）, dates 0001/01/01 to 9999/12/31", trend, 1000);
+    }
 
     // Item tallies with a menu of 100,000 items: one look-up per record, whatever the menu.
     {
