@@ -165,6 +165,10 @@ WriteStatus Backups::restore(const QString& backupName, QString* savedCurrent) c
         return WriteStatus::failure(
             QStringLiteral("「%1」はバックアップの名前ではありません。").arg(backupName));
     const QString source = QDir(folderPath()).filePath(backupName);
+    // Only a copy this program made: a link of that name could point at any file.
+    if (QFileInfo(source).isSymLink())
+        return WriteStatus::failure(
+            QStringLiteral("「%1」はバックアップの名前ではありません。").arg(backupName));
     const ReadResult<QByteArray> backup = SafeWrite::readCurrent(source);
     if (!backup.ok())
         return WriteStatus::failure(backup.error);

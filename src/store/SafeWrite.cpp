@@ -527,8 +527,13 @@ QStringList removeLeftovers(const QString& folder)
 }
 
 FolderWriteLock::FolderWriteLock(const QString& folder)
-    : m_key(QFileInfo(folder).absoluteFilePath())
 {
+    // One key per folder however it is spelled, so that a writer inside another one of this
+    // process never waits for itself.
+    const QFileInfo info(folder);
+    m_key = info.canonicalFilePath();
+    if (m_key.isEmpty())
+        m_key = info.absoluteFilePath();
     HeldLocks& held = heldLocks();
     {
         const QMutexLocker locker(&held.mutex);

@@ -230,11 +230,14 @@ private slots:
         QTest::newRow("a path") << u"20261220-081530_../データ.txt"_s;
         QTest::newRow("no diary file") << u"20261220-081530_other.txt"_s;
         QTest::newRow("not there") << u"20261220-081530_データ.txt"_s;
+        QTest::newRow("a link") << u"20261220-090000_データ.txt"_s;
     }
 
     void restoreRefusesOtherNames()
     {
         QFETCH(QString, name);
+        QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
+        QVERIFY(QFile::link(u"/etc/hostname"_s, backupFolder() + u"/20261220-090000_データ.txt"_s));
         QVERIFY(!Backups(folder()).restore(name).ok());
         QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
     }
