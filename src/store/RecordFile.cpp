@@ -225,14 +225,17 @@ QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record
 // The date of the last record of the content, found from its end; false when it holds none.
 bool lastRecordDate(const QByteArray& bytes, QString& date)
 {
-    qsizetype end = bytes.size();
+    qsizetype end = bytes.size(); // the line before this point is looked at next
     while (end > 0) {
         qsizetype stop = end;
         if (bytes.at(stop - 1) == '\n')
             --stop;
-        const qsizetype start = bytes.lastIndexOf('\n', stop - 1) + 1;
+        const qsizetype start = stop > 0 ? bytes.lastIndexOf('\n', stop - 1) + 1 : 0;
+        qsizetype textStop = stop;
+        if (textStop > start && bytes.at(textStop - 1) == '\r')
+            --textStop;
         DiaryRecord record;
-        if (stop > start && RecordFile::parseLine(bytes.mid(start, stop - start), record)) {
+        if (textStop > start && RecordFile::parseLine(bytes.mid(start, textStop - start), record)) {
             date = record.date;
             return true;
         }
@@ -315,11 +318,10 @@ WriteStatus RecordFile::encodeLine(const DiaryRecord& record, QByteArray& line)
 
 bool RecordFile::parseLine(const QByteArray& raw, DiaryRecord& record)
 {
-    QByteArray bytes = raw;
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
+    // The bytes are the line's own: a CR still there (a line that ended in CR CR LF) is part
+    // of it, as for the readers.
     QString text;
-    if (!Cp932::decode(bytes, text) || isBlankLine(text))
+    if (!Cp932::decode(raw, text) || isBlankLine(text))
         return false;
     return recordFromText(text, record);
 }

@@ -374,6 +374,8 @@ private slots:
             << QList<QByteArray>{d23, d25, bad} << u"2004/10/24"_s << 1;
         QTest::newRow("after a bad last line")
             << QList<QByteArray>{d23, bad} << u"2004/10/24"_s << 2;
+        QTest::newRow("empty lines first, no record")
+            << QList<QByteArray>{"", "", bad} << u"2004/10/24"_s << 3;
     }
 
     void addDecidesFromTheFileAsItIs()
@@ -385,6 +387,16 @@ private slots:
         QVERIFY(file().add(record(date, u"06:00:00"_s, u"背筋"_s, 3)).ok());
         lines.insert(position, line(date, u"06:00:00"_s, u"背筋"_s, "3"));
         QCOMPARE(readBytes(dataPath()), crlfLines(lines));
+    }
+
+    // The search for the last record from the end stops at the first byte.
+    void addToAFileStartingWithALineFeed()
+    {
+        writeBytes(dataPath(), "\n" + sjis(u"記録ではない行"_s) + "\n");
+        QVERIFY(file().add(record(u"2004/10/24"_s, u"06:00:00"_s, u"背筋"_s, 3)).ok());
+        QCOMPARE(readBytes(dataPath()), "\n" + sjis(u"記録ではない行"_s) + "\n" +
+                                            line(u"2004/10/24"_s, u"06:00:00"_s, u"背筋"_s, "3") +
+                                            "\r\n");
     }
 
     void addAfterAnotherProgramsLine()
