@@ -19,6 +19,7 @@
 #include "ui/Grid.h"
 #include "ui/MonthCalendar.h"
 #include "views/calendar/CalendarView.h"
+#include "views/common/ItemTallies.h"
 #include "views/daily/DailyView.h"
 #include "views/editing/EditingView.h"
 #include "views/filter/FilterView.h"
@@ -29,7 +30,9 @@
 #include "views/tally/TallyView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -369,6 +372,54 @@ int main(int argc, char* argv[])
     report(out, "open the editing view", editingOpen, 100);
     report(out, "record change (rewrite, sync, redraw)", recordChange, 100);
     report(out, "record delete (rewrite, sync, redraw)", rowDelete, 100);
+    // The same diary with a record of the first and one of the last day the format can name:
+    // 3.6 million calendar days for the day table and the day-trend charts.
+    {
+        QTemporaryDir far;
+        for (const QString& name : DiaryFiles::all())
+            QFile::copy(QDir(dir.path()).filePath(name), QDir(far.path()).filePath(name));
+        const RecordFile file{DiaryFolder(far.path())};
+        (void)file.insertInDateOrder({"0001/01/01", "07:00:00", Items[0], 1, {}, {}});
+        (void)file.append({"9999/12/31", "07:00:00", Items[0], 1, {}, {}});
+        QVector<double> open, trend;
+        for (int run = 0; run < runs; ++run) {
+            Harness h(far.path(), diary.last);
+            h.window->Form_Load();
+            paint(h.window.get());
+            QElapsedTimer t;
+            t.start();
+            h.window->findChild<GraphicalButton*>("cmdRentai")->click();
+            paint(h.window.get());
+            open.append(msSince(t));
+            t.restart();
+            h.window->findChild<HistoryView*>()->cmdHigoto2->click();
+            paint(h.window.get());
+            trend.append(msSince(t));
+        }
+        report(out, "open the history view, dates 0001/01/01 to 9999/12/31", open, 1000);
+        report(out, "history chart 日別推移 （合計）, dates 0001/01/01 to 9999/12/31", trend, 1000);
+    }
+
+    // Item tallies with a menu of 100,000 items: one look-up per record, whatever the menu.
+    {
+        const QVector<DiaryRecord> all =
+            RecordFile(DiaryFolder(dir.path())).readAll().value.records;
+        QStringList menu;
+        for (int i = 0; i < 100'000; ++i)
+            menu.append(QString("項目%1").arg(i));
+        for (const QString& item : Items)
+            menu.append(item);
+        QVector<double> tallies;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            ItemTallies items(menu);
+            for (const DiaryRecord& r : all)
+                items.add(r.item, r.count);
+            tallies.append(msSince(t));
+        }
+        report(out, "item tallies, 100,000 menu items", tallies, 1000);
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DiaryLocation.h"
 #include "shell/AppSetup.h"
+#include "shell/BackupCommands.h"
 #include "shell/Clock.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
@@ -51,8 +52,17 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("polarino"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLARINO_VERSION));
-    // Help and version need no window system: answered before one is asked for, they work
-    // without a display too.
+    // The backup commands, help and version need no window system: answered before one is
+    // asked for, they work without a display too.
+    if (BackupCommands::handles(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        const QString cwd = QDir::currentPath();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return BackupCommands::run(
+            QCoreApplication::arguments().mid(1),
+            DiaryLocation::holdsDiary(cwd) ? cwd : DiaryLocation::userFolder(), out, err);
+    }
     if (CommandLine::asksForTextOnly(argumentList(argc, argv))) {
         QCoreApplication app(argc, argv);
         return answerOnTerminal(CommandLine::parse(QCoreApplication::arguments()));
@@ -89,6 +99,6 @@ int main(int argc, char* argv[])
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.Form_Load();
     if (window.isEnded())
-        return 0;
+        return window.wasRefused() ? 1 : 0;
     return app.exec();
 }

@@ -9,6 +9,18 @@ namespace {
 
 // Lines named in the message about lines that are not records; the rest are counted.
 constexpr int BadLinesShown = 10;
+// Characters of each such line shown: a line of megabytes would freeze the message box.
+constexpr int BadLineCharsShown = 100;
+
+QString shortened(const QString& text)
+{
+    if (text.size() <= BadLineCharsShown)
+        return text;
+    qsizetype cut = BadLineCharsShown;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…（%1 文字）").arg(text.size());
+}
 
 } // namespace
 
@@ -58,6 +70,14 @@ void DiaryContext::warnUnreadable(const QString& error)
     tell(true, QStringLiteral("読み込みエラー"), error);
 }
 
+void DiaryContext::noticeOnce(const QString& notice)
+{
+    if (m_noticesTold.contains(notice))
+        return;
+    m_noticesTold.insert(notice);
+    tell(true, QStringLiteral("読み込み確認"), notice);
+}
+
 void DiaryContext::reportBadLines(const QVector<BadLine>& badLines)
 {
     if (badLines.isEmpty() || m_badLinesReported)
@@ -66,8 +86,9 @@ void DiaryContext::reportBadLines(const QVector<BadLine>& badLines)
     QStringList lines;
     const qsizetype shown = std::min<qsizetype>(badLines.size(), BadLinesShown);
     for (qsizetype i = 0; i < shown; ++i)
-        lines.append(
-            QStringLiteral("%1行目: %2").arg(badLines[i].lineNumber).arg(badLines[i].text));
+        lines.append(QStringLiteral("%1行目: %2")
+                         .arg(badLines[i].lineNumber)
+                         .arg(shortened(badLines[i].text)));
     if (badLines.size() > shown)
         lines.append(QStringLiteral("ほか %1 行").arg(badLines.size() - shown));
     tell(true, QStringLiteral("データ確認"),

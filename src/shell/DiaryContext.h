@@ -6,6 +6,7 @@
 #include "store/StoreResult.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -51,10 +52,14 @@ public:
     bool rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
                         FileStamp& stamp, bool& changedOnDisk);
     // The value of a read of one of the small files; an unreadable file is warned of.
+    // A notice about the file's bytes (another encoding, bytes that are not CP932) is told
+    // once per run.
     template <class T> T take(ReadResult<T> result)
     {
         if (result.status == ReadStatus::Unreadable)
             warnUnreadable(result.error);
+        if (!result.notice.isEmpty())
+            noticeOnce(result.notice);
         return std::move(result.value);
     }
 
@@ -88,6 +93,7 @@ signals:
 
 private:
     void warnUnreadable(const QString& error);
+    void noticeOnce(const QString& notice);
     void reportBadLines(const QVector<BadLine>& badLines);
 
     struct Notice
@@ -105,4 +111,5 @@ private:
     bool m_holdMessages = false;
     QVector<Notice> m_heldMessages;
     bool m_badLinesReported = false;
+    QSet<QString> m_noticesTold;
 };

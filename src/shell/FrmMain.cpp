@@ -4,7 +4,9 @@
 #include "shell/Dialogs.h"
 #include "shell/HelpSystem.h"
 #include "shell/View.h"
+#include "store/Backups.h"
 #include "store/DiaryFiles.h"
+#include "store/DiaryLock.h"
 #include "store/MemoFile.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
@@ -24,7 +26,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -132,10 +136,13 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent),
     connect(&m_diary, &DiaryContext::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
     connect(&m_diary, &DiaryContext::homeFocusRequested, this, [this] { cmdMain->setFocus(); });
     connect(&m_diary, &DiaryContext::endRequested, this, &FrmMain::endProgram);
+    // The backups the store makes are named by the window's clock.
+    Backups::setClock([this] { return QDateTime(m_diary.clock().today(), m_diary.clock().now()); });
 }
 
 FrmMain::~FrmMain()
 {
+    Backups::setClock(nullptr);
     // The views go before the context they were handed.
     for (const ViewEntry& entry : m_views)
         delete entry.view->frame();
@@ -178,6 +185,8 @@ void FrmMain::processPendingEvents()
 void FrmMain::Form_Load()
 {
     Session& s = m_diary.session();
+    if (!lockDiary())
+        return;
     m_diary.holdMessages();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
@@ -220,6 +229,44 @@ void FrmMain::Form_Load()
     cmdMain->setFocus();
 }
 
+bool FrmMain::lockDiary()
+{
+    m_lock = std::make_unique<DiaryLock>(m_diary.folderPath());
+    const DiaryLock::Result result = m_lock->tryLock();
+    if (result == DiaryLock::Result::HeldElsewhere) {
+        // Two windows saving into one diary would each overwrite the other's records.
+        m_diary.dialogs().warning(
+            QStringLiteral("二重起動"),
+            QStringLiteral("この日記はほかのポラリノで開かれています。\r\n\r\n%1\r\n\r\n"
+                           "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
+                .arg(QDir::toNativeSeparators(m_diary.folderPath())));
+        m_refused = true;
+        endProgram();
+        return false;
+    }
+    // A folder where no lock file can be made cannot be saved into either: the program starts
+    // and every save tells why it fails.
+    if (result == DiaryLock::Result::Acquired)
+        removeLeftovers();
+    return true;
+}
+
+void FrmMain::removeLeftovers()
+{
+    // The temporaries of a save that a crash interrupted, beside the diary, in the backup
+    // folder and beside the files that links of the diary point at.
+    const DiaryFolder folder = m_diary.folder();
+    QStringList folders{folder.path(), Backups(folder).folderPath()};
+    for (const QString& name : DiaryFiles::all()) {
+        const QFileInfo info(folder.filePath(name));
+        if (info.isSymLink() && info.exists())
+            folders.append(QFileInfo(info.canonicalFilePath()).absolutePath());
+    }
+    folders.removeDuplicates();
+    for (const QString& f : folders)
+        SafeWrite::removeLeftovers(f);
+}
+
 void FrmMain::checkMissingFiles()
 {
     const DiaryFolder folder = m_diary.folder();
@@ -231,6 +278,7 @@ void FrmMain::checkMissingFiles()
         return;
 
     QStringList failures;
+    QStringList created;
     if (missing.size() == DiaryFiles::all().size()) {
         // A first start in an empty folder: the delivered sample diary shows what the program does.
         const std::pair<QString, QString> sample[] = {
@@ -264,14 +312,18 @@ void FrmMain::checkMissingFiles()
             } else {
                 status = SafeWrite::replaceFile(folder.filePath(name), QByteArray());
             }
-            if (!status.ok())
+            if (status.ok())
+                created.append(name);
+            else
                 failures.append(status.error);
         }
-        m_diary.tell(
-            false, QStringLiteral("ファイル作成"),
-            QStringLiteral(
-                "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
-                missing.join(QStringLiteral("\r\n")));
+        // Only what was really made is told as made; the rest comes with its reason below.
+        if (!created.isEmpty())
+            m_diary.tell(
+                false, QStringLiteral("ファイル作成"),
+                QStringLiteral(
+                    "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
+                    created.join(QStringLiteral("\r\n")));
     }
     if (!failures.isEmpty())
         m_diary.tell(true, QStringLiteral("ファイル作成エラー"),

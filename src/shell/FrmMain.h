@@ -4,7 +4,9 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
+class DiaryLock;
 class QFrame;
 class GraphicalButton;
 class GraphicalCheck;
@@ -24,6 +26,8 @@ public:
 
     // True once the program has ended (by 終了, the title bar or a new start).
     bool isEnded() const { return m_ended; }
+    // True when start-up ended at once because another window has the diary.
+    bool wasRefused() const { return m_refused; }
     // The visible view frame, or nullptr.
     QFrame* visibleFrame() const;
 
@@ -58,6 +62,9 @@ private:
     void HIDE_FRAMES();
     void setTitleFromPrivate();
     void checkMissingFiles();
+    // One window per diary: false (the user told, the program ended) when another has it.
+    bool lockDiary();
+    void removeLeftovers();
 
     // The common pattern of the toolbar's view buttons.
     void openView(const ViewEntry& entry);
@@ -67,7 +74,9 @@ private:
     void endProgram();
 
     DiaryContext m_diary;
+    std::unique_ptr<DiaryLock> m_lock;
     bool m_ended = false;
+    bool m_refused = false;
 
     std::array<ViewEntry, ViewCount> m_views;
     GraphicalButton* cmdMain = nullptr;

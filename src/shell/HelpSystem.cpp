@@ -6,6 +6,18 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+namespace {
+
+bool isOwnRegularFile(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
 HelpSystem::HelpSystem(QObject* parent) : QObject(parent) {}
 
 HelpSystem::~HelpSystem()
@@ -19,8 +31,10 @@ void HelpSystem::display(QWidget* owner, const QString& helpFileName, const QStr
 
     // A compiled help file beside the diary is opened by the desktop when it knows how; the
     // program's own help document is the fallback and the usual case on this platform.
+    // Only a regular file that really is in the folder goes to the desktop: a link (to any
+    // file of the system) or a FIFO of that name is not handed on.
     const QString chm = QDir(diaryFolder).filePath(helpFileName);
-    if (QFile::exists(chm) && QDesktopServices::openUrl(QUrl::fromLocalFile(chm)))
+    if (isOwnRegularFile(chm) && QDesktopServices::openUrl(QUrl::fromLocalFile(chm)))
         return;
 
     if (!m_window) {

@@ -1,5 +1,7 @@
 #include "DiaryFolder.h"
 
+#include "SafeWrite.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,7 +11,7 @@ QString DiaryFolder::filePath(const QString& name) const
 {
     const QDir dir(m_path);
     const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact))
+    if (SafeWrite::entryExists(exact))
         return exact;
     // A diary copied from a case-insensitive disk may spell a name "データ.TXT"; one from a
     // disk that stores decomposed kana may spell "デ" as "テ" and a combining mark.
@@ -26,5 +28,7 @@ QString DiaryFolder::filePath(const QString& name) const
 
 bool DiaryFolder::exists(const QString& name) const
 {
-    return QFileInfo::exists(filePath(name));
+    // A link counts even when it leads nowhere (or in a loop): it is reported, never replaced
+    // by a new empty file.
+    return SafeWrite::entryExists(filePath(name));
 }

@@ -23,7 +23,11 @@ ReadResult<QString> MemoFile::read() const
         bytes.chop(2);
     else if (bytes.endsWith('\n'))
         bytes.chop(1);
-    result.value = Cp932::decodeLossy(bytes);
+    const bool decodes = Cp932::decode(bytes, result.value);
+    if (!decodes)
+        result.value = Cp932::decodeLossy(bytes);
+    result.notice =
+        StoreText::encodingNotice(m_folder.filePath(DiaryFiles::Memo), read.value, decodes);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "DiaryFiles.h"
 #include "FieldLine.h"
+#include "FileUpdate.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -65,7 +66,17 @@ WriteStatus MenuFile::append(const QString& item) const
     QByteArray line;
     if (const QString reason = itemLine(item, false, line); !reason.isEmpty())
         return WriteStatus::failure(StoreText::refused(path, reason));
-    return SafeWrite::appendLine(path, line);
+    return FileUpdate::update(m_folder, DiaryFiles::Menu, path, FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  content = current.bytes;
+                                  if (!content.isEmpty() && !content.endsWith('\n'))
+                                      content += content.endsWith('\r')
+                                                     ? "\n"
+                                                     : "\r\n"; // a lone CR ends the line already
+                                  content += line + "\r\n";
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus MenuFile::rewriteAll(const QStringList& items) const
@@ -75,12 +86,22 @@ WriteStatus MenuFile::rewriteAll(const QStringList& items) const
     const QByteArray content = encodeAll(items, false, path, status);
     if (!status.ok())
         return status;
-    return SafeWrite::replaceFile(path, content);
+    return FileUpdate::update(m_folder, DiaryFiles::Menu, path, FileUpdate::Backup::BeforeChange,
+                              FileUpdate::Basis::ReadEarlier,
+                              [&](const SafeWrite::Snapshot&, QByteArray& out, bool&) {
+                                  out = content;
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus MenuFile::clear() const
 {
-    return SafeWrite::replaceFile(m_folder.filePath(DiaryFiles::Menu), QByteArray());
+    return FileUpdate::update(m_folder, DiaryFiles::Menu, m_folder.filePath(DiaryFiles::Menu),
+                              FileUpdate::Backup::BeforeChange, FileUpdate::Basis::Current,
+                              [](const SafeWrite::Snapshot&, QByteArray& content, bool&) {
+                                  content.clear();
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus MenuFile::renameItem(const QString& oldName, const QString& newName) const
@@ -89,18 +110,20 @@ WriteStatus MenuFile::renameItem(const QString& oldName, const QString& newName)
     if (const QString reason = FieldLine::storableRefusal(newName); !reason.isEmpty())
         return WriteStatus::failure(
             StoreText::refused(path, ItemLabel + QStringLiteral("に") + reason));
-    const ReadResult<QStringList> read = this->read();
-    if (read.status == ReadStatus::Missing)
-        return WriteStatus::success(); // no menu, no item to rename
-    if (!read.ok())
-        return WriteStatus::failure(read.error);
-    QStringList items = read.value;
-    for (QString& item : items)
-        if (item == oldName)
-            item = newName;
-    WriteStatus status;
-    const QByteArray content = encodeAll(items, true, path, status);
-    if (!status.ok())
-        return status;
-    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::MenuRename), path, content);
+    return FileUpdate::update(
+        m_folder, DiaryFiles::Menu, path, FileUpdate::Backup::BeforeChange,
+        FileUpdate::Basis::Current,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
+            if (!current.exists) {
+                skip = true; // no menu, no item to rename
+                return WriteStatus::success();
+            }
+            QStringList items = StoreText::fieldsOf(Cp932::decodeLossy(current.bytes));
+            for (QString& item : items)
+                if (item == oldName)
+                    item = newName;
+            WriteStatus status;
+            content = encodeAll(items, true, path, status);
+            return status;
+        });
 }

@@ -10,7 +10,10 @@
 // would split or trim (a comma, a leading blank) is written in the quoted form. An item holding
 // a double quote, a line break or a character CP932 cannot hold is refused by every writer.
 // Bytes that are not CP932 read as U+FFFD, which no writer takes back: the item shows, and the
-// file keeps its bytes until the user deletes that item.
+// file keeps its bytes until the user deletes that item. A copy of the old file goes to the
+// backup folder before every rewrite that changes or removes items and at the first save of a
+// day (see Backups); rewriteAll, made from a list read earlier, is refused when the file changed
+// since.
 class MenuFile
 {
 public:
@@ -20,8 +23,7 @@ public:
     WriteStatus append(const QString& item) const;
     WriteStatus rewriteAll(const QStringList& items) const;
     WriteStatus clear() const;
-    // Every item equal to oldName becomes newName, through "状況リストＣＨＧ.txt", in the
-    // field-list form.
+    // Every item equal to oldName becomes newName, in the field-list form.
     WriteStatus renameItem(const QString& oldName, const QString& newName) const;
 
 private:

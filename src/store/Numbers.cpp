@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -117,6 +118,14 @@ qint64 addRounded(qint64 total, float count)
 
 qint64 roundHalfEven(double value)
 {
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; every double below it converts.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -limit)
+        return std::numeric_limits<qint64>::min();
     // The default rounding mode rounds to nearest, a half to the even neighbour.
     return qint64(std::nearbyint(value));
 }

@@ -6,6 +6,11 @@
 // Number conventions shared by every file and view.
 namespace Numbers {
 
+// The largest count a record holds: far beyond any real count, and small enough that the
+// whole-number total of every record a readable file can hold (SafeWrite::MaxFileSize) stays
+// inside 64 bits. A line with a larger count is not a record; a writer refuses one.
+inline constexpr double MaxCount = 1e11;
+
 // Shortest decimal text that reads back as the same single-precision value: 20, 1.5, 0.1.
 QString formatCount(float value);
 
@@ -21,7 +26,8 @@ double leadingNumber(const QString& text);
 // 2.5 + 2.5 added one after the other gives 2, then 4.
 qint64 addRounded(qint64 total, float count);
 
-// Rounds a single value the same way (for maxima taken from a count).
+// Rounds a single value the same way (for maxima taken from a count). A value beyond the
+// 64-bit range gives the nearest end of the range, NaN gives 0: never an undefined conversion.
 qint64 roundHalfEven(double value);
 
 // "0.0": one decimal, halves rounded away from zero, from the value's shortest decimal form.

@@ -29,6 +29,7 @@ ReadResult<PrivateData> PrivateFiles::read() const
         StoreText::readFields(m_folder.filePath(DiaryFiles::Theme));
     result.value.themeTitle = fieldAt(theme.value, 1);
     result.value.zeroComment = fieldAt(theme.value, 3);
+    result.notice = name.notice.isEmpty() ? theme.notice : name.notice;
     for (const auto* part : {&name, &theme}) {
         if (!part->ok()) {
             result.status = part->status;

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "DiaryFiles.h"
 #include "FieldLine.h"
+#include "FileUpdate.h"
 #include "Numbers.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
@@ -47,7 +48,7 @@ bool recordFromText(QStringView text, DiaryRecord& record)
     if (fields.size() != 6)
         return false;
     float count = 0.0f;
-    if (!Numbers::parseCount(fields[3], count))
+    if (!Numbers::parseCount(fields[3], count) || std::fabs(double(count)) > Numbers::MaxCount)
         return false;
     record.date = fields[0];
     record.time = fields[1];
@@ -144,20 +145,103 @@ bool readRecordsDirect(const QByteArray& bytes, RecordList& out)
     return true;
 }
 
-// The current lines of the file; a missing file has none.
-bool readLines(const QString& path, QVector<Line>& lines, WriteStatus& failure)
+// The content with one more line at its end (a last line without its CR LF gets one first).
+QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
 {
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
-    if (read.status == ReadStatus::Missing) {
-        lines.clear();
-        return true;
+    QByteArray content;
+    content.reserve(bytes.size() + line.size() + 4);
+    content = bytes;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += content.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
+    content += line;
+    content += "\r\n";
+    return content;
+}
+
+// True when the line is a record of a day after `date`. A line in the writer's own form
+// ("yyyy/mm/dd", ...) of that day or before is known at a glance; any other line is read whole.
+bool isRecordAfter(QByteArrayView raw, const QString& date)
+{
+    if (raw.size() > 12 && raw[0] == '"' && raw[11] == '"' && raw[12] == ',') {
+        bool ascii = true;
+        for (qsizetype i = 1; i < 11; ++i)
+            ascii = ascii && uchar(raw[i]) < 0x80 && raw[i] != '"';
+        if (ascii && QLatin1StringView(raw.data() + 1, 10) <= date)
+            return false;
     }
-    if (!read.ok()) {
-        failure = WriteStatus::failure(read.error);
-        return false;
-    }
-    lines = parseLines(read.value);
+    Line line;
+    line.raw = raw.toByteArray();
+    const bool decoded = Cp932::decode(line.raw, line.text);
+    classify(line, decoded);
+    return line.isRecord && line.record.date > date;
+}
+
+bool isBlankBytes(QByteArrayView raw)
+{
+    for (const char c : raw)
+        if (c != ' ' && c != '\t')
+            return false;
     return true;
+}
+
+// The content with the record put after every record of its own day and before the first
+// record of a later day; every other line keeps its bytes (each line ended by CR LF, lines of
+// blanks dropped, as every writer does).
+QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record,
+                              const QByteArray& newLine)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + newLine.size() + 64);
+    bool inserted = false;
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? n : end + 1;
+        if (end < 0)
+            end = n;
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        const QByteArrayView raw(bytes.constData() + start, stop - start);
+        start = next;
+        if (isBlankBytes(raw))
+            continue;
+        if (!inserted && isRecordAfter(raw, record.date)) {
+            out += newLine;
+            out += "\r\n";
+            inserted = true;
+        }
+        out += raw;
+        out += "\r\n";
+    }
+    if (!inserted) {
+        out += newLine;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// The date of the last record of the content, found from its end; false when it holds none.
+bool lastRecordDate(const QByteArray& bytes, QString& date)
+{
+    qsizetype end = bytes.size(); // the line before this point is looked at next
+    while (end > 0) {
+        qsizetype stop = end;
+        if (bytes.at(stop - 1) == '\n')
+            --stop;
+        const qsizetype start = stop > 0 ? bytes.lastIndexOf('\n', stop - 1) + 1 : 0;
+        qsizetype textStop = stop;
+        if (textStop > start && bytes.at(textStop - 1) == '\r')
+            --textStop;
+        DiaryRecord record;
+        if (textStop > start && RecordFile::parseLine(bytes.mid(start, textStop - start), record)) {
+            date = record.date;
+            return true;
+        }
+        end = start;
+    }
+    return false;
 }
 
 // "2004/10/27 07:05:09 の記録の": which record a refusal is about.
@@ -214,6 +298,9 @@ ReadResult<RecordList> RecordFile::readAll() const
         result.error = read.error;
         return result;
     }
+    // Bytes that are not CP932 are reported line by line as bad lines; a file in another
+    // encoding is also named as such.
+    result.notice = StoreText::encodingNotice(file, read.value, true);
     if (readRecordsDirect(read.value, result.value))
         return result;
     const QVector<Line> lines = parseLines(read.value);
@@ -243,6 +330,12 @@ WriteStatus RecordFile::encodeLine(const DiaryRecord& record, QByteArray& line)
         return WriteStatus::failure(
             StoreText::refused(DiaryFiles::Data, recordLabel(record) + reason));
     }
+    if (std::isfinite(record.count) && std::fabs(double(record.count)) > Numbers::MaxCount) {
+        line.clear();
+        return WriteStatus::failure(StoreText::refused(
+            DiaryFiles::Data,
+            recordLabel(record) + QStringLiteral("回数が大きすぎます（1000億まで）")));
+    }
     if (!std::isfinite(record.count)) {
         line.clear();
         return WriteStatus::failure(StoreText::refused(
@@ -253,11 +346,10 @@ WriteStatus RecordFile::encodeLine(const DiaryRecord& record, QByteArray& line)
 
 bool RecordFile::parseLine(const QByteArray& raw, DiaryRecord& record)
 {
-    QByteArray bytes = raw;
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
+    // The bytes are the line's own: a CR still there (a line that ended in CR CR LF) is part
+    // of it, as for the readers.
     QString text;
-    if (!Cp932::decode(bytes, text) || isBlankLine(text))
+    if (!Cp932::decode(raw, text) || isBlankLine(text))
         return false;
     return recordFromText(text, record);
 }
@@ -267,7 +359,12 @@ WriteStatus RecordFile::append(const DiaryRecord& record) const
     QByteArray line;
     if (WriteStatus status = encodeLine(record, line); !status.ok())
         return status;
-    return SafeWrite::appendLine(path(), line);
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  content = withLine(current.bytes, line);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
@@ -275,29 +372,31 @@ WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
     QByteArray newLine;
     if (WriteStatus status = encodeLine(record, newLine); !status.ok())
         return status;
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  content = withRecordInserted(current.bytes, record, newLine);
+                                  return WriteStatus::success();
+                              });
+}
 
-    QList<QByteArray> out;
-    out.reserve(lines.size() + 1);
-    bool inserted = false;
-    for (const Line& line : lines) {
-        if (line.blank)
-            continue;
-        // Before the first record of a later day: after every record of the new record's day.
-        if (!inserted && line.isRecord && line.record.date > record.date) {
-            out.append(newLine);
-            inserted = true;
-        }
-        out.append(line.raw);
-    }
-    if (!inserted)
-        out.append(newLine);
-    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::DataCopy), file,
-                                     StoreText::joinLines(out));
+WriteStatus RecordFile::add(const DiaryRecord& record) const
+{
+    QByteArray newLine;
+    if (WriteStatus status = encodeLine(record, newLine); !status.ok())
+        return status;
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
+                              FileUpdate::Basis::Current,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  // Decided from the file as it is now, not from what a view read
+                                  // earlier: a line another program added meanwhile counts.
+                                  QString last;
+                                  content =
+                                      lastRecordDate(current.bytes, last) && last > record.date
+                                          ? withRecordInserted(current.bytes, record, newLine)
+                                          : withLine(current.bytes, newLine);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const
@@ -310,67 +409,76 @@ WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const
             return status;
         encoded.append(line);
     }
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
-
-    // Each bad line goes back after as many records as stood before it in the file.
-    QList<QByteArray> out;
-    out.reserve(encoded.size() + lines.size());
-    qsizetype next = 0; // records written so far
-    qsizetype recordsBefore = 0;
-    for (const Line& line : lines) {
-        if (line.isRecord) {
-            ++recordsBefore;
-            continue;
-        }
-        if (line.blank)
-            continue;
-        const qsizetype place = std::min(recordsBefore, encoded.size());
-        while (next < place)
-            out.append(encoded[next++]);
-        out.append(line.raw);
-    }
-    while (next < encoded.size())
-        out.append(encoded[next++]);
-    return SafeWrite::replaceFile(file, StoreText::joinLines(out));
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+                              FileUpdate::Basis::ReadEarlier,
+                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+                                  const QVector<Line> lines = parseLines(current.bytes);
+                                  // Each bad line goes back after as many records as stood before
+                                  // it in the file.
+                                  QList<QByteArray> out;
+                                  out.reserve(encoded.size() + lines.size());
+                                  qsizetype next = 0; // records written so far
+                                  qsizetype recordsBefore = 0;
+                                  for (const Line& line : lines) {
+                                      if (line.isRecord) {
+                                          ++recordsBefore;
+                                          continue;
+                                      }
+                                      if (line.blank)
+                                          continue;
+                                      const qsizetype place =
+                                          std::min(recordsBefore, encoded.size());
+                                      while (next < place)
+                                          out.append(encoded[next++]);
+                                      out.append(line.raw);
+                                  }
+                                  while (next < encoded.size())
+                                      out.append(encoded[next++]);
+                                  content = StoreText::joinLines(out);
+                                  return WriteStatus::success();
+                              });
 }
 
 WriteStatus RecordFile::renameItem(const QString& oldName, const QString& newName) const
 {
-    const QString file = path();
-    QVector<Line> lines;
-    WriteStatus failure;
-    if (!readLines(file, lines, failure))
-        return failure;
-    if (lines.isEmpty() && !QFileInfo::exists(file))
-        return WriteStatus::success(); // no file, no record to rename
-
-    QList<QByteArray> out;
-    out.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (line.blank)
-            continue;
-        if (!line.isRecord || line.record.item != oldName) {
-            out.append(line.raw); // unchanged, byte for byte
-            continue;
-        }
-        DiaryRecord renamed = line.record;
-        renamed.item = newName;
-        QByteArray encoded;
-        if (WriteStatus status = encodeLine(renamed, encoded); !status.ok())
-            return status;
-        out.append(encoded);
-    }
-    return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::DataRename), file,
-                                     StoreText::joinLines(out));
+    return FileUpdate::update(
+        m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+        FileUpdate::Basis::Current,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
+            if (!current.exists) {
+                skip = true; // no file, no record to rename
+                return WriteStatus::success();
+            }
+            const QVector<Line> lines = parseLines(current.bytes);
+            QList<QByteArray> out;
+            out.reserve(lines.size());
+            for (const Line& line : lines) {
+                if (line.blank)
+                    continue;
+                if (!line.isRecord || line.record.item != oldName) {
+                    out.append(line.raw); // unchanged, byte for byte
+                    continue;
+                }
+                DiaryRecord renamed = line.record;
+                renamed.item = newName;
+                QByteArray encoded;
+                if (WriteStatus status = encodeLine(renamed, encoded); !status.ok())
+                    return status;
+                out.append(encoded);
+            }
+            content = StoreText::joinLines(out);
+            return WriteStatus::success();
+        });
 }
 
 WriteStatus RecordFile::clear() const
 {
-    return SafeWrite::replaceFile(path(), QByteArray());
+    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+                              FileUpdate::Basis::Current,
+                              [](const SafeWrite::Snapshot&, QByteArray& content, bool&) {
+                                  content.clear();
+                                  return WriteStatus::success();
+                              });
 }
 
 ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
@@ -447,24 +555,5 @@ WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& record
         for (BadLine& bad : badLines)
             bad.recordsBefore = int(std::min<qsizetype>(bad.recordsBefore, encoded.size()));
     }
-    return status;
-}
-
-WriteStatus RecordFile::keepCopy(const QDateTime& when, QString& copyName) const
-{
-    copyName.clear();
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path());
-    if (read.status == ReadStatus::Missing)
-        return WriteStatus::success();
-    if (!read.ok())
-        return WriteStatus::failure(read.error);
-    const QString base = QFileInfo(DiaryFiles::Data).completeBaseName() + QLatin1Char('_') +
-                         when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString name = base + QStringLiteral(".txt");
-    for (int n = 2; m_folder.exists(name); ++n)
-        name = base + QStringLiteral("_%1.txt").arg(n);
-    WriteStatus status = SafeWrite::replaceFile(m_folder.filePath(name), read.value);
-    if (status.ok())
-        copyName = name;
     return status;
 }

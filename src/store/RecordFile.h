@@ -6,7 +6,6 @@
 #include "StoreResult.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QVector>
 
 // A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
@@ -33,6 +32,10 @@ struct RecordList
     QVector<BadLine> badLines;
 };
 
+// Every writer replaces the file atomically and only while it still holds what was read (see
+// SafeWrite). A copy of the old file goes to the backup folder (see Backups) before a rewrite
+// that changes or removes records (rewriteAll, renameItem, clear) and at the first save of a day;
+// the status's backupPath names it.
 class RecordFile
 {
 public:
@@ -46,17 +49,23 @@ public:
     // its CR LF gets one first).
     WriteStatus append(const DiaryRecord& record) const;
 
-    // Puts the record after every record of its own day and before the first later day,
-    // through "データコピー.txt".
+    // Puts the record after every record of its own day and before the first later day.
     WriteStatus insertInDateOrder(const DiaryRecord& record) const;
 
+    // Adds the record where it belongs, decided from the file as it is at this moment: as the
+    // last line, or (when the file's last record is of a later day) after every record of its
+    // own day. The save of a new record uses this.
+    WriteStatus add(const DiaryRecord& record) const;
+
     // Writes the file anew from the list (the lines that are not records kept, see BadLine).
+    // Refused when the file changed since this process last read it (another program wrote
+    // it): the list was made from what was read then.
     WriteStatus rewriteAll(const QVector<DiaryRecord>& records) const;
 
-    // Renames an item in every record through "データＣＨＧ.txt".
+    // Renames an item in every record.
     WriteStatus renameItem(const QString& oldName, const QString& newName) const;
 
-    // Empties the file (a new start).
+    // Empties the file (a new start). The status names the backup of the old content.
     WriteStatus clear() const;
 
     // readAll, and the stamp of the bytes it read.
@@ -70,11 +79,6 @@ public:
     WriteStatus rewriteAllIfUnchanged(const QVector<DiaryRecord>& records,
                                       QVector<BadLine>& badLines, FileStamp& stamp,
                                       bool& changedOnDisk) const;
-
-    // Keeps a copy of the file, byte for byte, beside it as "データ_yyyyMMdd_HHmmss.txt"
-    // (with "_2", "_3", ... before ".txt" when that name is taken). copyName is the copy's
-    // file name; empty, and success, when there is no file to keep.
-    WriteStatus keepCopy(const QDateTime& when, QString& copyName) const;
 
     // The record's line without CR LF, or an error naming the field's refused character.
     static WriteStatus encodeLine(const DiaryRecord& record, QByteArray& line);

@@ -7,10 +7,25 @@
 struct [[nodiscard]] WriteStatus
 {
     QString error;
+    // The file was changed by someone else after it was read; nothing was written.
+    bool conflict = false;
+    // The backup this write made of the old content first (its path), or empty.
+    QString backupPath;
 
     bool ok() const { return error.isEmpty(); }
     static WriteStatus success() { return {}; }
-    static WriteStatus failure(const QString& text) { return {text}; }
+    static WriteStatus failure(const QString& text)
+    {
+        WriteStatus status;
+        status.error = text;
+        return status;
+    }
+    static WriteStatus conflicted(const QString& text)
+    {
+        WriteStatus status = failure(text);
+        status.conflict = true;
+        return status;
+    }
 };
 
 enum class ReadStatus
@@ -26,6 +41,9 @@ template <class T> struct [[nodiscard]] ReadResult
     T value{};
     ReadStatus status = ReadStatus::Ok;
     QString error;
+    // Something the user should know although the read succeeded (bytes that are not CP932,
+    // a file that looks like another encoding), or empty.
+    QString notice;
 
     bool ok() const { return status == ReadStatus::Ok; }
 };

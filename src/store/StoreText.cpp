@@ -5,6 +5,9 @@
 #include "SafeWrite.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace StoreText {
 
@@ -22,6 +25,48 @@ QString writeFailed(const QString& path, const QString& reason)
 {
     return fileLabel(path) + QStringLiteral("を保存できませんでした（") + reason +
            QStringLiteral("）。ファイルは以前の内容のままです。");
+}
+
+QString createFailed(const QString& path, const QString& reason)
+{
+    return fileLabel(path) + QStringLiteral("を作成できませんでした（") + reason +
+           QStringLiteral("）。");
+}
+
+QString changedOutside(const QString& path)
+{
+    return fileLabel(path) +
+           QStringLiteral("は、読み込んだ後にほかのプログラムで変更されています。その変更を"
+                          "消さないよう、保存を取りやめました。画面を開き直して今の内容を確かめて"
+                          "から、もう一度保存してください。");
+}
+
+QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes)
+{
+    QString encoding;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        encoding = QStringLiteral("UTF-8 (BOM 付き)");
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        encoding = QStringLiteral("UTF-16");
+    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+        // Text in CP932 with any Japanese in it is practically never valid UTF-8 as well.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            encoding = QStringLiteral("UTF-8");
+    }
+    if (!encoding.isEmpty())
+        return fileLabel(path) +
+               QStringLiteral("は %1 で保存されているようです。ポラリノのファイルは "
+                              "Shift_JIS (CP932) で読み書きするため、文字が正しく"
+                              "表示されません。Shift_JIS (CP932) で保存し直して"
+                              "ください。")
+                   .arg(encoding);
+    if (!decodes)
+        return fileLabel(path) +
+               QStringLiteral("に Shift_JIS (CP932) として読めないバイトがあります。その文字は"
+                              "「\uFFFD」と表示され、その項目は保存し直せません。");
+    return QString();
 }
 
 QString missing(const QString& path)
@@ -112,7 +157,12 @@ ReadResult<QStringList> readFields(const QString& path)
         result.error = read.error;
         return result;
     }
-    result.value = fieldsOf(Cp932::decodeLossy(read.value));
+    QString text;
+    const bool decodes = Cp932::decode(read.value, text);
+    if (!decodes)
+        text = Cp932::decodeLossy(read.value);
+    result.value = fieldsOf(text);
+    result.notice = encodingNotice(path, read.value, decodes);
     return result;
 }
 

@@ -21,8 +21,17 @@ QString refused(const QString& path, const QString& reason);
 
 // A write failed for a system reason; the old file stays as it was.
 QString writeFailed(const QString& path, const QString& reason);
+// A write of a file that did not exist failed; nothing was created.
+QString createFailed(const QString& path, const QString& reason);
+// The file changed after it was read; nothing was written.
+QString changedOutside(const QString& path);
 
 QString missing(const QString& path);
+
+// What the user should hear about a file's bytes, or empty: a file that looks like UTF-8 or
+// UTF-16 (it then reads as wrong characters) is named by its encoding; otherwise, when
+// `decodes` is false, the bytes that are not CP932 are told.
+QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes);
 QString readFailed(const QString& path, const QString& reason);
 
 struct Field

@@ -490,6 +490,11 @@ void Grid::sortRows(bool ascending, SortKind kind)
     m_model->sortRows(m_col, ascending, kind == SortKind::Number);
 }
 
+void Grid::setGeneratedRows(int count, std::function<QStringList(int row)> source)
+{
+    m_model->setGeneratedRows(count, std::move(source));
+}
+
 void Grid::removeRow(int row)
 {
     const int old = rows();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class GridModel;
@@ -85,6 +86,10 @@ public:
 
     // Appends one row at the end with its texts (a fast path for rebuilds).
     void appendRow(const QStringList& texts);
+    // After the rows there are, `count` rows whose texts are made only when they are shown or
+    // asked for (cellText): source(row) gives the texts of that grid row. For tables that can
+    // be millions of rows long; see GridModel::setGeneratedRows.
+    void setGeneratedRows(int count, std::function<QStringList(int row)> source);
 
     // The area of a cell in viewport coordinates (header cells in their header's).
     QRect cellRect(int row, int col) const;

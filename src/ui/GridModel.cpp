@@ -12,8 +12,22 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 {
 }
 
+void GridModel::setGeneratedRows(int count, RowSource source)
+{
+    m_generatedRows = std::max(count, 0);
+    m_source = std::move(source);
+    m_cachedRow = -1;
+    markShape();
+}
+
 void GridModel::setRows(int count)
 {
+    if (m_generatedRows > 0) {
+        m_generatedRows = 0;
+        m_source = nullptr;
+        m_cachedRow = -1;
+        markShape();
+    }
     count = std::max(count, m_fixedRows);
     if (count == rows())
         return;
@@ -48,12 +62,19 @@ const QString& GridModel::text(int row, int col) const
     static const QString empty;
     if (!contains(row, col))
         return empty;
+    if (isGenerated(row)) {
+        if (m_cachedRow != row) {
+            m_cachedTexts = m_source ? m_source(row) : QStringList();
+            m_cachedRow = row;
+        }
+        return col < m_cachedTexts.size() ? m_cachedTexts[col] : empty;
+    }
     return m_cells[row].cells[col];
 }
 
 void GridModel::setText(int row, int col, const QString& text)
 {
-    if (!contains(row, col)) {
+    if (!contains(row, col) || isGenerated(row)) {
         qWarning("Grid: cell (%d, %d) outside %d x %d", row, col, rows(), m_cols);
         return;
     }
@@ -66,6 +87,10 @@ void GridModel::setText(int row, int col, const QString& text)
 
 void GridModel::appendRow(const QStringList& texts)
 {
+    if (m_generatedRows > 0) {
+        qWarning("Grid: no row can follow generated rows");
+        return;
+    }
     Row row;
     row.cells.resize(m_cols);
     const int n = std::min<int>(texts.size(), m_cols);
@@ -77,7 +102,7 @@ void GridModel::appendRow(const QStringList& texts)
 
 void GridModel::removeRow(int row)
 {
-    if (row < m_fixedRows || row >= rows()) {
+    if (row < m_fixedRows || row >= storedRows()) {
         qWarning("Grid: cannot remove row %d of %d", row, rows());
         return;
     }
@@ -93,6 +118,10 @@ void GridModel::clearCells()
         row.back.clear();
         row.fore.clear();
     }
+    if (m_generatedRows > 0) {
+        m_source = nullptr;
+        m_cachedRow = -1;
+    }
     if (!m_cells.empty() && m_cols > 0) {
         markData(0, 0);
         markData(rows() - 1, m_cols - 1);
@@ -101,7 +130,7 @@ void GridModel::clearCells()
 
 void GridModel::sortRows(int col, bool ascending, bool numeric)
 {
-    if (col < 0 || col >= m_cols || rows() - m_fixedRows < 2)
+    if (col < 0 || col >= m_cols || rows() - m_fixedRows < 2 || m_generatedRows > 0)
         return;
     const int first = m_fixedRows;
     const int n = rows() - first;
@@ -151,17 +180,17 @@ void GridModel::putColour(std::vector<std::pair<int, QColor>>& list, int col, co
 
 QColor GridModel::back(int row, int col) const
 {
-    return contains(row, col) ? findColour(m_cells[row].back, col) : QColor();
+    return contains(row, col) && !isGenerated(row) ? findColour(m_cells[row].back, col) : QColor();
 }
 
 QColor GridModel::fore(int row, int col) const
 {
-    return contains(row, col) ? findColour(m_cells[row].fore, col) : QColor();
+    return contains(row, col) && !isGenerated(row) ? findColour(m_cells[row].fore, col) : QColor();
 }
 
 void GridModel::setBack(int row, int col, const QColor& colour)
 {
-    if (!contains(row, col))
+    if (!contains(row, col) || isGenerated(row))
         return;
     putColour(m_cells[row].back, col, colour);
     markData(row, col);
@@ -169,7 +198,7 @@ void GridModel::setBack(int row, int col, const QColor& colour)
 
 void GridModel::setFore(int row, int col, const QColor& colour)
 {
-    if (!contains(row, col))
+    if (!contains(row, col) || isGenerated(row))
         return;
     putColour(m_cells[row].fore, col, colour);
     markData(row, col);
@@ -183,7 +212,7 @@ static QString cellKey(int row, int col)
 QHash<QString, QColor> GridModel::backColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < rows(); ++r)
+    for (int r = 0; r < storedRows(); ++r)
         for (const auto& [c, colour] : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
     return result;
@@ -192,7 +221,7 @@ QHash<QString, QColor> GridModel::backColours() const
 QHash<QString, QColor> GridModel::foreColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < rows(); ++r)
+    for (int r = 0; r < storedRows(); ++r)
         for (const auto& [c, colour] : m_cells[r].fore)
             result.insert(cellKey(r, c), colour);
     return result;

@@ -16,6 +16,14 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The files of a diary folder, without the lock the running window holds there.
+QStringList diaryFiles(const QString& folder)
+{
+    QStringList names = entries(folder);
+    names.removeAll(u"polarino.lock"_s);
+    return names;
+}
+
 void touch(const QString& path)
 {
     QFile file(path);
@@ -162,7 +170,8 @@ private slots:
         m_process->start(QStringLiteral(POLARINO_EXE), arguments);
         QVERIFY(m_process->waitForStarted());
         // The window fills a new diary with the sample, or adds the missing files to a diary.
-        QTRY_COMPARE_WITH_TIMEOUT(entries(folder), SixFiles, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(diaryFiles(folder), SixFiles, 30000);
+        QVERIFY(entries(folder).contains(u"polarino.lock"_s));
         QCOMPARE(m_process->state(), QProcess::Running);
         if (opened != u"."_s) {
             QCOMPARE(entries(m_work), [&] {

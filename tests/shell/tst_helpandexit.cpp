@@ -4,8 +4,11 @@
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +30,18 @@ private slots:
     void helpButtonAsksForHelpEachTime();
     void exitButtonClosesHelpAndEnds();
     void titleBarCloseEndsWithoutClosingHelp();
+    void onlyTheFoldersOwnHelpFileGoesToTheDesktop_data();
+    void onlyTheFoldersOwnHelpFileGoesToTheDesktop();
+};
+
+// Catches what the program hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 void TestHelpAndExit::storedFlagSetsTheBoxSilently_data()
@@ -113,6 +128,41 @@ void TestHelpAndExit::titleBarCloseEndsWithoutClosingHelp()
     QVERIFY(w.isEnded());
     QCOMPARE(ended.count(), 1);
     QCOMPARE(d.help.requests(), QStringList{"display"});
+}
+
+void TestHelpAndExit::onlyTheFoldersOwnHelpFileGoesToTheDesktop_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("handedOn");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a system file") << "link" << false;
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("none") << "none" << false;
+}
+
+void TestHelpAndExit::onlyTheFoldersOwnHelpFileGoesToTheDesktop()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, handedOn);
+    DiaryFixture d;
+    writeDiary(d, 0);
+    const QString chm = d.filePath("PolarinoHelp.chm");
+    if (kind == "file")
+        d.writeBytes("PolarinoHelp.chm", "ITSF");
+    else if (kind == "link")
+        QVERIFY(QFile::link("/etc/passwd", chm));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(chm).constData(), 0644), 0);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    FrmMain& w = d.start();
+    QTest::mouseClick(ctl<GraphicalButton>(w, "cmdHelp"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(catcher.urls.size(), handedOn ? 1 : 0);
+    if (handedOn)
+        QCOMPARE(catcher.urls[0], QUrl::fromLocalFile(chm));
+    else
+        QVERIFY(d.help.isOpen()); // the program's own help document instead
 }
 
 QTEST_MAIN(TestHelpAndExit)

@@ -12,6 +12,10 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 void writeSample(DiaryFixture& d, const QString& userName = "ソラネ",
@@ -48,6 +52,15 @@ private slots:
     void unreadableFilesAreToldOnceTheWindowShows();
     void viewButtonsSwitchOnlyOnce();
     void itemListsAndMemoFilled();
+    void secondWindowOnTheDiaryIsRefused();
+    void lockOfACrashedWindowIsTakenOver();
+    void leftoversOfACrashAreRemoved();
+    void hostileDataFileDoesNotStopTheStart_data();
+    void hostileDataFileDoesNotStopTheStart();
+    void longBadLineIsShortened();
+    void otherEncodingIsNamed_data();
+    void otherEncodingIsNamed();
+    void readOnlyFolderTellsOnlyWhatWasCreated();
 };
 
 void TestStartup::windowTitle_data()
@@ -330,6 +343,173 @@ void TestStartup::itemListsAndMemoFilled()
     QCOMPARE(w.session().menuItems, (QStringList{"腕立て伏せ", "腹筋"}));
     QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
     QCOMPARE(w.session().MemoText, QString("一行目\r\n二行目"));
+}
+
+// One window per diary: the second start on the folder says so and ends at once, without
+// reading or creating anything.
+void TestStartup::secondWindowOnTheDiaryIsRefused()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.start();
+    ScriptedDialogs dialogs;
+    ScriptedClock clock;
+    HelpSystem help;
+    FrmMain second(AppContext{d.path(), &dialogs, &clock, &help});
+    second.Form_Load();
+    QVERIFY(second.isEnded());
+    QVERIFY(second.wasRefused());
+    QCOMPARE(dialogs.log().size(), 1);
+    QCOMPARE(dialogs.log()[0].title, QString("二重起動"));
+    QCOMPARE(dialogs.log()[0].icon, QString("warning"));
+    QVERIFY(dialogs.log()[0].text.contains(QDir::toNativeSeparators(d.path())));
+    QVERIFY(!d.window->isEnded());
+    // Once the first window is gone the folder is free again.
+    d.window.reset();
+    FrmMain third(AppContext{d.path(), &dialogs, &clock, &help});
+    third.Form_Load();
+    QVERIFY(!third.isEnded());
+}
+
+// A lock file left by a window that was killed holds no lock any more.
+void TestStartup::lockOfACrashedWindowIsTakenOver()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.writeBytes("polarino.lock", "pid 999999 on elsewhere, since 2004-10-23T07:00:00\n");
+    FrmMain& w = d.start();
+    QVERIFY(!w.isEnded());
+    QVERIFY(QString::fromUtf8(d.readBytes("polarino.lock"))
+                .startsWith(QString("pid %1 ").arg(QCoreApplication::applicationPid())));
+}
+
+void TestStartup::leftoversOfACrashAreRemoved()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.writeBytes(".polarino-00000000abcd.tmp", "half a save");
+    QVERIFY(QDir(d.path()).mkdir("バックアップ"));
+    d.writeBytes("バックアップ/.polarino-0000000000ef.tmp", "half a backup");
+    d.writeBytes(DiaryFiles::DataCopy, "the user's own file");
+    d.start();
+    QVERIFY(!QFile::exists(d.filePath(".polarino-00000000abcd.tmp")));
+    QVERIFY(!QFile::exists(d.filePath("バックアップ/.polarino-0000000000ef.tmp")));
+    QCOMPARE(d.readBytes(DiaryFiles::DataCopy), QByteArray("the user's own file"));
+}
+
+// What a hostile folder puts in place of "データ.txt" is told and the window starts with the
+// other files; nothing blocks, nothing takes the memory, nothing replaces the entry.
+void TestStartup::hostileDataFileDoesNotStopTheStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("symlink loop") << "loop";
+}
+
+void TestStartup::hostileDataFileDoesNotStopTheStart()
+{
+    QFETCH(QString, kind);
+    DiaryFixture d;
+    writeSample(d, "A", "テーマ", "2004/10/23", 0);
+    const QString data = d.filePath(DiaryFiles::Data);
+    QFile::remove(data);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(data).constData(), 0644), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", data));
+    else
+        QVERIFY(QFile::link(data, data));
+    FrmMain& w = d.start();
+    QVERIFY(!w.isEnded());
+    QVERIFY(!d.messageTitles().contains("ファイル作成"));
+    QVERIFY(d.messageTitles().contains("読み込みエラー"));
+    QCOMPARE(w.windowTitle(), QString(" A の ポラリノ ～ テーマ"));
+    const QFileInfo entry(data);
+    QCOMPARE(entry.isSymLink(), kind != "fifo");
+}
+
+void TestStartup::longBadLineIsShortened()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.write(DiaryFiles::Data, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"),
+                               QString(2'000'000, QChar(u'あ'))});
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList{"データ確認"});
+    const QString text = d.dialogs.log()[0].text;
+    QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
+    QVERIFY(text.contains("2行目: " + QString(100, QChar(u'あ')) + "…（2000000 文字）"));
+}
+
+// A file saved in another encoding reads as wrong characters: the message names the encoding.
+// A menu with bytes that are not CP932 is told too.
+void TestStartup::otherEncodingIsNamed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    const QByteArray utf8 =
+        QString("\"2008/03/01\",\"07:00:00\",\"腹筋\",10,\"\",\"\"\r\n").toUtf8();
+    QTest::newRow("UTF-8 records") << DiaryFiles::Data << utf8 << "UTF-8 で保存";
+    QTest::newRow("UTF-8 records with BOM")
+        << DiaryFiles::Data << QByteArray("\xEF\xBB\xBF") + utf8 << "UTF-8 (BOM 付き)";
+    QTest::newRow("UTF-8 menu") << DiaryFiles::Menu << QString("腹筋\r\n").toUtf8() << "UTF-8";
+    QTest::newRow("menu with bytes that are not CP932")
+        << DiaryFiles::Menu << QByteArray("\x82\xa0\r\n\x85\x40\r\n") << "読めないバイト";
+}
+
+void TestStartup::otherEncodingIsNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.writeBytes(file, bytes);
+    FrmMain& w = d.start();
+    QVERIFY2(d.messageTitles().contains("読み込み確認"), qPrintable(d.messageTitles().join(",")));
+    const auto it = std::find_if(d.dialogs.log().begin(), d.dialogs.log().end(),
+                                 [](const auto& e) { return e.title == "読み込み確認"; });
+    QVERIFY2(it->text.contains(file) && it->text.contains(told), qPrintable(it->text));
+    // Told once, not at every rebuild.
+    const qsizetype count = d.dialogs.log().size();
+    w.findChild<DailyView*>()->DSP_MAIN();
+    QCOMPARE(d.dialogs.log().size(), count);
+}
+
+// When some missing files cannot be created, the start tells those with their reason and
+// names as created only the others.
+void TestStartup::readOnlyFolderTellsOnlyWhatWasCreated()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    QFile::remove(d.filePath(DiaryFiles::Memo));
+    QFile::remove(d.filePath(DiaryFiles::Settings));
+    {
+        // No file may grow beyond one byte: the empty memo can be made, the help tour file
+        // cannot (a real write failure, also for root).
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = 1;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        d.start();
+        setrlimit(RLIMIT_FSIZE, &old);
+    }
+    const QStringList titles = d.messageTitles();
+    QVERIFY2(titles.contains("ファイル作成") && titles.contains("ファイル作成エラー"),
+             qPrintable(titles.join(",")));
+    for (const auto& e : d.dialogs.log()) {
+        if (e.title == "ファイル作成")
+            QVERIFY2(e.text.contains(DiaryFiles::Memo) && !e.text.contains(DiaryFiles::Settings),
+                     qPrintable(e.text));
+        if (e.title == "ファイル作成エラー")
+            QVERIFY2(e.text.contains(DiaryFiles::Settings) &&
+                         e.text.contains("作成できませんでした") && !e.text.contains("以前の内容"),
+                     qPrintable(e.text));
+    }
 }
 
 QTEST_MAIN(TestStartup)

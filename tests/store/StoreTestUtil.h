@@ -35,10 +35,13 @@ inline QByteArray readBytes(const QString& path)
     return file.readAll();
 }
 
+// What a folder holds besides the backup folder (which the tests of backups look into).
 inline QStringList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryList(
+    QStringList entries = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    entries.removeAll(QStringLiteral("バックアップ"));
+    return entries;
 }
 
 inline DiaryRecord record(const QString& date, const QString& time, const QString& item,

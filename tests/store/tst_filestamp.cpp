@@ -194,26 +194,6 @@ private slots:
         QVERIFY2(status.error.contains(named), qPrintable(status.error));
         QCOMPARE(readBytes(dataPath()), crlf({line(1), line(2)}));
     }
-
-    void keepsACopyBesideTheFile()
-    {
-        const QByteArray bytes = crlf({line(1), "bad one"});
-        writeBytes(dataPath(), bytes);
-        const QDateTime when(QDate(2008, 3, 1), QTime(7, 5, 9));
-        QString name;
-        QVERIFY(file().keepCopy(when, name).ok());
-        QCOMPARE(name, u"データ_20080301_070509.txt"_s);
-        QCOMPARE(readBytes(m_dir->filePath(name)), bytes);
-        QString second;
-        QVERIFY(file().keepCopy(when, second).ok());
-        QCOMPARE(second, u"データ_20080301_070509_2.txt"_s);
-        QCOMPARE(readBytes(dataPath()), bytes);
-
-        QVERIFY(QFile::remove(dataPath()));
-        QString none = u"x"_s;
-        QVERIFY(file().keepCopy(when, none).ok());
-        QCOMPARE(none, QString());
-    }
 };
 
 QTEST_MAIN(TestFileStamp)

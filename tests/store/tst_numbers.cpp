@@ -132,6 +132,30 @@ private slots:
                  qint64(std::numeric_limits<int>::max()) + 1);
     }
 
+    // Values beyond the 64-bit range never reach an undefined conversion.
+    void roundingBeyondTheRange_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("rounded");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("1e19") << 1e19 << max;
+        QTest::newRow("3.4e38") << 3.4e38 << max;
+        QTest::newRow("2^63") << 9223372036854775808.0 << max;
+        QTest::newRow("just below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784);
+        QTest::newRow("-2^63") << -9223372036854775808.0 << min;
+        QTest::newRow("-1e30") << -1e30 << min;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << max;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+    }
+
+    void roundingBeyondTheRange()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, rounded);
+        QCOMPARE(Numbers::roundHalfEven(value), rounded);
+    }
+
     void formatOneDecimal_data()
     {
         QTest::addColumn<float>("value");

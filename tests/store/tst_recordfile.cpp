@@ -92,6 +92,38 @@ private slots:
         QVERIFY(read.value.badLines.isEmpty());
     }
 
+    // A count beyond what a record holds makes the line a bad line (kept byte for byte); the
+    // largest one is still a record. Writers refuse such a count.
+    void hugeCountsAreNotRecords_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("isRecord");
+        QTest::newRow("1e11") << u"1e11"_s << true;
+        QTest::newRow("-1e11") << u"-1e11"_s << true;
+        QTest::newRow("2e11") << u"200000000000"_s << false;
+        QTest::newRow("1e19") << u"1e19"_s << false;
+        QTest::newRow("3.4e38") << u"3.4e38"_s << false;
+    }
+
+    void hugeCountsAreNotRecords()
+    {
+        QFETCH(QString, count);
+        QFETCH(bool, isRecord);
+        const QByteArray bytes =
+            sjis(u"\"2004/10/23\",\"07:00:00\",\"腹筋\","_s + count + u",\"\",\"\"\r\n"_s);
+        writeBytes(dataPath(), bytes);
+        const RecordList read = file().readAll().value;
+        QCOMPARE(read.records.size(), isRecord ? 1 : 0);
+        QCOMPARE(read.badLines.size(), isRecord ? 0 : 1);
+        if (!isRecord)
+            QCOMPARE(read.badLines[0].raw + "\r\n", bytes);
+        const WriteStatus status =
+            file().append(record(u"2004/10/24"_s, u"07:00:00"_s, u"腹筋"_s, count.toFloat()));
+        QCOMPARE(status.ok(), isRecord);
+        if (!isRecord)
+            QVERIFY2(status.error.contains(u"大きすぎます"_s), qPrintable(status.error));
+    }
+
     void reportsBadLines()
     {
         QVERIFY(QFile::copy(Fixture, dataPath()));
@@ -320,6 +352,88 @@ private slots:
             file().insertInDateOrder(record(u"2004/10/24"_s, u"07:05:09"_s, u"体操"_s, 2)).ok());
         QCOMPARE(file().readAll().value.records.size(), 3);
         QCOMPARE(entriesOf(m_dir->path()), QStringList{u"データ.TXT"_s});
+    }
+
+    // add() looks at the file as it is when it saves: a line another program wrote after the
+    // view last read the file decides as much as the others.
+    void addDecidesFromTheFileAsItIs_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("position");
+        const QByteArray d23 = line(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, "1");
+        const QByteArray d25 = line(u"2004/10/25"_s, u"07:00:00"_s, u"腹筋"_s, "2");
+        const QByteArray bad = sjis(u"記録ではない行"_s);
+        QTest::newRow("empty file") << QList<QByteArray>{} << u"2004/10/24"_s << 0;
+        QTest::newRow("same day as the last: appended")
+            << QList<QByteArray>{d23, d25} << u"2004/10/25"_s << 2;
+        QTest::newRow("later day: appended") << QList<QByteArray>{d23} << u"2004/10/30"_s << 1;
+        QTest::newRow("earlier day: inserted")
+            << QList<QByteArray>{d23, d25} << u"2004/10/24"_s << 1;
+        QTest::newRow("a bad last line does not count")
+            << QList<QByteArray>{d23, d25, bad} << u"2004/10/24"_s << 1;
+        QTest::newRow("after a bad last line")
+            << QList<QByteArray>{d23, bad} << u"2004/10/24"_s << 2;
+        QTest::newRow("empty lines first, no record")
+            << QList<QByteArray>{"", "", bad} << u"2004/10/24"_s << 3;
+    }
+
+    void addDecidesFromTheFileAsItIs()
+    {
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QString, date);
+        QFETCH(int, position);
+        writeBytes(dataPath(), crlfLines(lines));
+        QVERIFY(file().add(record(date, u"06:00:00"_s, u"背筋"_s, 3)).ok());
+        lines.insert(position, line(date, u"06:00:00"_s, u"背筋"_s, "3"));
+        QCOMPARE(readBytes(dataPath()), crlfLines(lines));
+    }
+
+    // The search for the last record from the end stops at the first byte.
+    void addToAFileStartingWithALineFeed()
+    {
+        writeBytes(dataPath(), "\n" + sjis(u"記録ではない行"_s) + "\n");
+        QVERIFY(file().add(record(u"2004/10/24"_s, u"06:00:00"_s, u"背筋"_s, 3)).ok());
+        QCOMPARE(readBytes(dataPath()), "\n" + sjis(u"記録ではない行"_s) + "\n" +
+                                            line(u"2004/10/24"_s, u"06:00:00"_s, u"背筋"_s, "3") +
+                                            "\r\n");
+    }
+
+    void addAfterAnotherProgramsLine()
+    {
+        writeBytes(dataPath(), crlfLines({line(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, "1")}));
+        QCOMPARE(file().readAll().value.records.size(), 1); // what the view saw: LastDate 10/23
+        const QByteArray later = line(u"2004/10/27"_s, u"08:00:00"_s, u"体操"_s, "5");
+        QFile other(dataPath());
+        QVERIFY(other.open(QIODevice::Append));
+        other.write(later + "\r\n");
+        other.close();
+        QVERIFY(file().add(record(u"2004/10/24"_s, u"09:00:00"_s, u"背筋"_s, 2)).ok());
+        const QVector<DiaryRecord> records = file().readAll().value.records;
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[1].date, u"2004/10/24"_s);
+        QCOMPARE(records[2].date, u"2004/10/27"_s);
+    }
+
+    // A list edited from an earlier read never overwrites what another program wrote since.
+    void rewriteOfAChangedFileIsRefused()
+    {
+        writeBytes(dataPath(), crlfLines({line(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, "1")}));
+        QVector<DiaryRecord> records = file().readAll().value.records;
+        const QByteArray changed =
+            crlfLines({line(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, "1"),
+                       line(u"2004/10/24"_s, u"07:00:00"_s, u"体操"_s, "9")});
+        writeBytes(dataPath(), changed);
+        records[0].count = 2;
+        const WriteStatus status = file().rewriteAll(records);
+        QVERIFY(status.conflict);
+        QVERIFY2(status.error.contains(u"「データ.txt」"_s), qPrintable(status.error));
+        QCOMPARE(readBytes(dataPath()), changed);
+        // Read again, the edit goes through.
+        records = file().readAll().value.records;
+        records[0].count = 2;
+        QVERIFY(file().rewriteAll(records).ok());
+        QCOMPARE(file().readAll().value.records.size(), 2);
     }
 };
 

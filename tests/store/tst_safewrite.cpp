@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,13 @@ private:
     rlimit m_old{};
     bool m_ok = false;
 };
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
 
 const QString Content = u"\"2004/10/23\",\"07:00:00\",\"腕立て伏せ\",20,\"\",\"\""_s;
 
@@ -199,33 +207,47 @@ private slots:
         QCOMPARE(file.readAll().status, ReadStatus::Missing);
     }
 
-    // The copy of an insert lands on a full disk.
-    void copyOntoFullDisk()
+    // A link planted under the old fixed name of the insert's copy points at a device (or any
+    // file the user can write): the insert never writes through it and leaves it alone.
+    void plantedCopyLinkIsLeftAlone()
     {
-        if (!QFileInfo(u"/dev/full"_s).exists())
-            QSKIP("this platform has no /dev/full");
         QTemporaryDir dir;
         const QString data = dir.filePath(DiaryFiles::Data);
         const QByteArray old = sjis(Content) + "\r\n";
         writeBytes(data, old);
-        QVERIFY(QFile::link(u"/dev/full"_s, dir.filePath(DiaryFiles::DataCopy)));
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(u"victim.txt"_s);
+        writeBytes(victim, "precious");
+        QVERIFY(QFile::link(victim, dir.filePath(DiaryFiles::DataCopy)));
+        QVERIFY(QFile::link(u"/dev/full"_s, dir.filePath(DiaryFiles::DataRename)));
 
-        const WriteStatus status =
-            RecordFile(DiaryFolder(dir.path()))
-                .insertInDateOrder(record(u"2004/10/01"_s, u"07:00:00"_s, u"腹筋"_s, 1));
-        QVERIFY(!status.ok());
-        QVERIFY2(status.error.contains(u"「データ.txt」"_s) &&
-                     status.error.contains(u"「データコピー.txt」"_s) &&
-                     status.error.contains(u"No space left on device"_s),
-                 qPrintable(status.error));
-        QCOMPARE(readBytes(data), old);
-        QCOMPARE(entriesOf(dir.path()), QStringList{DiaryFiles::Data}); // the copy is gone
-        QVERIFY(QFileInfo(u"/dev/full"_s).exists());
+        const RecordFile file{DiaryFolder(dir.path())};
+        QVERIFY(file.insertInDateOrder(record(u"2004/10/01"_s, u"07:00:00"_s, u"腹筋"_s, 1)).ok());
+        QVERIFY(file.renameItem(u"腹筋"_s, u"腹筋2"_s).ok());
+        QCOMPARE(readBytes(victim), QByteArray("precious"));
+        QVERIFY(!QFileInfo(data).isSymLink());
+        QCOMPARE(file.readAll().value.records.size(), 2);
+        QCOMPARE(QFileInfo(dir.filePath(DiaryFiles::DataCopy)).symLinkTarget(), victim);
+        QStringList expected{DiaryFiles::Data, DiaryFiles::DataRename, DiaryFiles::DataCopy};
+        expected.sort();
+        QCOMPARE(entriesOf(dir.path()), expected);
     }
 
-    void failedRenameKeepsTheTarget()
+    // A user's own file under one of the old temporary names is not consumed.
+    void ownFileUnderTheOldCopyNameStays()
     {
-        // The target is a folder holding a file: no rename can replace it.
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(DiaryFiles::Data), sjis(Content) + "\r\n");
+        writeBytes(dir.filePath(DiaryFiles::DataCopy), "my notes");
+        QVERIFY(RecordFile(DiaryFolder(dir.path()))
+                    .insertInDateOrder(record(u"2004/10/01"_s, u"07:00:00"_s, u"腹筋"_s, 1))
+                    .ok());
+        QCOMPARE(readBytes(dir.filePath(DiaryFiles::DataCopy)), QByteArray("my notes"));
+    }
+
+    void targetThatIsNoFileIsRefused()
+    {
+        // The target is a folder holding a file: nothing replaces it.
         QTemporaryDir dir;
         const QString target = dir.filePath(DiaryFiles::Data);
         QVERIFY(QDir(dir.path()).mkdir(DiaryFiles::Data));
@@ -233,9 +255,168 @@ private slots:
         const WriteStatus status =
             SafeWrite::replaceThrough(dir.filePath(DiaryFiles::DataCopy), target, "new");
         QVERIFY(!status.ok());
-        QVERIFY2(status.error.contains(u"名前を変更できません"_s), qPrintable(status.error));
+        QVERIFY2(status.error.contains(u"通常のファイルではありません"_s),
+                 qPrintable(status.error));
         QCOMPARE(readBytes(target + u"/inside"_s), QByteArray("old"));
         QCOMPARE(entriesOf(dir.path()), QStringList{DiaryFiles::Data});
+    }
+
+    // What a hostile folder puts where a diary file should be: the read ends at once with a
+    // message, nothing blocks, nothing fills the memory, and no writer replaces it.
+    void hostileEntriesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << u"fifo"_s << u"通常のファイルではありません"_s;
+        QTest::newRow("link to /dev/zero") << u"zero"_s << u"通常のファイルではありません"_s;
+        QTest::newRow("symlink loop") << u"loop"_s << u"Too many levels of symbolic links"_s;
+        QTest::newRow("link to nothing") << u"dangling"_s << u"リンク先のファイルがありません"_s;
+        QTest::newRow("beyond 256 MB") << u"huge"_s << u"256 MB を超える"_s;
+    }
+
+    void hostileEntriesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(DiaryFiles::Data);
+        const QByteArray native = QFile::encodeName(data);
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        else if (kind == u"zero"_s)
+            QVERIFY(QFile::link(u"/dev/zero"_s, data));
+        else if (kind == u"loop"_s)
+            QVERIFY(QFile::link(data, data));
+        else if (kind == u"dangling"_s)
+            QVERIFY(QFile::link(dir.filePath(u"gone.txt"_s), data));
+        else if (kind == u"huge"_s) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(SafeWrite::MaxFileSize + 1)); // sparse: no disk taken
+        }
+        const QStringList before = entriesOf(dir.path());
+        const DiaryFolder folder(dir.path());
+        QVERIFY(folder.exists(DiaryFiles::Data)); // never taken for missing and created anew
+
+        const ReadResult<RecordList> read = RecordFile(folder).readAll();
+        QCOMPARE(read.status, ReadStatus::Unreadable);
+        QVERIFY2(read.error.contains(reason) && read.error.contains(DiaryFiles::Data),
+                 qPrintable(read.error));
+        const RecordFile file(folder);
+        const DiaryRecord r = record(u"2004/10/01"_s, u"07:00:00"_s, u"腹筋"_s, 1);
+        for (const WriteStatus& status :
+             {file.append(r), file.add(r), file.insertInDateOrder(r), file.rewriteAll({r}),
+              file.renameItem(u"腹筋"_s, u"背筋"_s), file.clear()})
+            QVERIFY2(!status.ok() && status.error.contains(DiaryFiles::Data),
+                     qPrintable(status.error));
+        QCOMPARE(entriesOf(dir.path()), before);
+        if (kind == u"zero"_s || kind == u"loop"_s || kind == u"dangling"_s)
+            QVERIFY(QFileInfo(data).isSymLink());
+    }
+
+    // Each writer on a symlinked, a private (0600) and a read-only (0444) diary: the link
+    // still points at the diary, which got the change; the permissions stay; the read-only
+    // one is refused by every writer.
+    void writersKeepLinksAndPermissions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        for (const char* kind : {"symlinked", "0600", "0444"})
+            for (const char* op : {"append", "add", "insert", "rewrite", "rename", "clear"})
+                QTest::addRow("%s %s", kind, op)
+                    << QString::fromLatin1(kind) << QString::fromLatin1(op);
+    }
+
+    void writersKeepLinksAndPermissions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        QTemporaryDir dir, elsewhere;
+        const QString data = dir.filePath(DiaryFiles::Data);
+        const QString real = kind == u"symlinked"_s ? elsewhere.filePath(u"diary.txt"_s) : data;
+        const QByteArray old = sjis(Content) + "\r\n";
+        writeBytes(real, old);
+        if (kind == u"symlinked"_s)
+            QVERIFY(QFile::link(real, data));
+        const mode_t mode = kind == u"0444"_s ? 0444 : kind == u"0600"_s ? 0600 : 0640;
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode), 0);
+
+        const RecordFile file{DiaryFolder(dir.path())};
+        const DiaryRecord r = record(u"2004/10/01"_s, u"07:00:00"_s, u"腕立て伏せ"_s, 1);
+        WriteStatus status;
+        if (operation == u"append"_s)
+            status = file.append(r);
+        else if (operation == u"add"_s)
+            status = file.add(r);
+        else if (operation == u"insert"_s)
+            status = file.insertInDateOrder(r);
+        else if (operation == u"rewrite"_s)
+            status = file.rewriteAll({r});
+        else if (operation == u"rename"_s)
+            status = file.renameItem(u"腕立て伏せ"_s, u"腕立て"_s);
+        else
+            status = file.clear();
+
+        if (kind == u"0444"_s) {
+            QVERIFY(!status.ok());
+            QVERIFY2(status.error.contains(u"読み取り専用"_s), qPrintable(status.error));
+            QCOMPARE(readBytes(real), old);
+        } else {
+            QVERIFY2(status.ok(), qPrintable(status.error));
+            QVERIFY(readBytes(real) != old);
+        }
+        QCOMPARE(modeOf(real), mode);
+        QCOMPARE(QFileInfo(data).isSymLink(), kind == u"symlinked"_s);
+        QCOMPARE(entriesOf(QFileInfo(real).absolutePath()).size(), 1); // no temporary left
+    }
+
+    // A replace made from values read earlier is refused once the file changed under it;
+    // told once, the user can save again.
+    void replaceOfWhatChangedIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString memo = dir.filePath(DiaryFiles::Memo);
+        writeBytes(memo, "old\r\n");
+        QVERIFY(SafeWrite::readFile(memo).ok());
+        writeBytes(memo, "another program's\r\n");
+        const WriteStatus refused = SafeWrite::replaceFile(memo, "mine\r\n");
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.conflict);
+        QVERIFY2(refused.error.contains(u"ほかのプログラムで変更されています"_s),
+                 qPrintable(refused.error));
+        QCOMPARE(readBytes(memo), QByteArray("another program's\r\n"));
+        QVERIFY(SafeWrite::replaceFile(memo, "mine\r\n").ok());
+        QCOMPARE(readBytes(memo), QByteArray("mine\r\n"));
+    }
+
+    void replaceIfComparesRightBeforeTheRename()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(DiaryFiles::Data);
+        writeBytes(path, "now");
+        const WriteStatus stale = SafeWrite::replaceIf(path, {true, "then"}, "new");
+        QVERIFY(stale.conflict);
+        QCOMPARE(readBytes(path), QByteArray("now"));
+        QVERIFY(SafeWrite::replaceIf(path, {true, "now"}, "new").ok());
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QVERIFY(SafeWrite::replaceIf(dir.filePath(u"x.txt"_s), {true, "x"}, "y").conflict);
+        QCOMPARE(entriesOf(dir.path()), QStringList{DiaryFiles::Data});
+    }
+
+    // A crash between creating the temporary and the rename leaves it; the next start removes
+    // it and nothing else.
+    void leftoversAreRemoved()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(u".polarino-0123456789ab.tmp"_s), "half");
+        writeBytes(dir.filePath(u".polarino-notmine.tmp"_s), "keep");
+        writeBytes(dir.filePath(DiaryFiles::DataCopy), "keep");
+        QVERIFY(QDir(dir.path()).mkdir(u".polarino-aaaaaaaaaaaa.tmp"_s));
+        QCOMPARE(SafeWrite::removeLeftovers(dir.path()),
+                 QStringList{u".polarino-0123456789ab.tmp"_s});
+        QCOMPARE(entriesOf(dir.path()),
+                 (QStringList{u".polarino-aaaaaaaaaaaa.tmp"_s, u".polarino-notmine.tmp"_s,
+                              DiaryFiles::DataCopy}));
     }
 
     void replacesAndReads()

@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("not a number is on") << u"\"ヘルプツアー\",abc\r\n"_s << true;
         QTest::newRow("flag missing is on") << u"\"ヘルプツアー\"\r\n"_s << true;
         QTest::newRow("flag on the next line") << u"\"ヘルプツアー\"\r\n0\r\n"_s << false;
+        QTest::newRow("1e38 is on") << u"\"ヘルプツアー\",1e38\r\n"_s << true;
+        QTest::newRow("-1e38 is on") << u"\"ヘルプツアー\",-1e38\r\n"_s << true;
     }
 
     void reads()

@@ -68,6 +68,40 @@ private slots:
         QCOMPARE(grid.topRow(), 1);
     }
 
+    // Rows made when asked for: a table of millions of rows holds nothing per row.
+    void generatedRowsAreMadeWhenAsked()
+    {
+        Fixture f(1, 0);
+        int made = 0;
+        f.grid->setGeneratedRows(5'000'000, [&made](int row) {
+            ++made;
+            return QStringList{QString::number(row), QStringLiteral("g%1").arg(row)};
+        });
+        QCOMPARE(f.grid->rows(), 5'000'001);
+        QCOMPARE(made, 0);
+        QCOMPARE(f.grid->cellText(0, 1), QStringLiteral("h1"));
+        QCOMPARE(f.grid->cellText(4'999'999, 1), QStringLiteral("g4999999"));
+        QCOMPARE(f.grid->cellText(4'999'999, 0), QStringLiteral("4999999"));
+        QCOMPARE(f.grid->cellText(4'999'999, 4), QString()); // the source gave two texts
+        QCOMPARE(f.grid->cellText(5'000'001, 0), QString());
+        f.show();
+        f.grid->setTopRow(f.grid->rows() - 1);
+        QCoreApplication::processEvents();
+        QAbstractItemModel* model = f.grid->model();
+        QCOMPARE(model->rowCount(), 5'000'000);
+        QCOMPARE(model->headerData(4'999'999, Qt::Vertical).toString(), QStringLiteral("5000000"));
+        QVERIFY(made < 1000); // only what is shown and asked for
+        // No colours, edits or sorting on such rows; setRows ends them.
+        f.grid->select(3, 1);
+        f.grid->setCellBack(Qt::red);
+        f.grid->setCellText(3, 1, QStringLiteral("x"));
+        QCOMPARE(f.grid->cellText(3, 1), QStringLiteral("g3"));
+        QVERIFY(f.grid->setBackColours().isEmpty());
+        f.grid->setRows(2);
+        QCOMPARE(f.grid->rows(), 2);
+        QCOMPARE(f.grid->cellText(1, 1), QString());
+    }
+
     void cellsAreReadableAtOnceAndReachTheViewsAfterTheFlush()
     {
         Fixture f(1, 3);

@@ -2,6 +2,7 @@
 
 #include "views/common/DayNumbers.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -29,11 +30,34 @@ DayTallies DayTallies::of(const QVector<DiaryRecord>& records)
     if (firstDay > lastDay)
         return days;
     days.m_firstDay = firstDay;
-    days.m_tallies.resize(lastDay - firstDay + 1);
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (dayOfRecord[i] != NoDay)
-            days.m_tallies[dayOfRecord[i] - firstDay].add(records[i].count);
+    days.m_dayCount = qsizetype(lastDay - firstDay + 1);
+    // The records' days in order, each once; records are added in file order.
+    QVector<qint64> offsets;
+    offsets.reserve(records.size());
+    for (qint64 day : std::as_const(dayOfRecord))
+        if (day != NoDay)
+            offsets.append(day - firstDay);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    days.m_offsets = offsets;
+    days.m_tallies.resize(offsets.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (dayOfRecord[i] == NoDay)
+            continue;
+        const auto it = std::lower_bound(days.m_offsets.cbegin(), days.m_offsets.cend(),
+                                         dayOfRecord[i] - firstDay);
+        days.m_tallies[it - days.m_offsets.cbegin()].add(records[i].count);
+    }
     return days;
+}
+
+const Tally& DayTallies::at(qsizetype k) const
+{
+    static const Tally none;
+    const auto it = std::lower_bound(m_offsets.cbegin(), m_offsets.cend(), qint64(k));
+    if (it == m_offsets.cend() || *it != k)
+        return none;
+    return m_tallies[it - m_offsets.cbegin()];
 }
 
 QString DayTallies::dateText(qsizetype k) const

@@ -9,18 +9,29 @@
 // One tally per calendar day from the earliest to the latest record's day. Each record is
 // added to the day its date names, so a file out of date order still shows every record on
 // its own day; a date that names no calendar day is left out.
+//
+// Only the days with records are kept: records of 0001/01/01 and 9999/12/31 make 3.6 million
+// days, which cost nothing until they are asked for.
 class DayTallies
 {
 public:
     static DayTallies of(const QVector<DiaryRecord>& records);
 
-    qsizetype dayCount() const { return m_tallies.size(); }
+    qsizetype dayCount() const { return m_dayCount; }
     qint64 firstDay() const { return m_firstDay; }
-    const Tally& at(qsizetype k) const { return m_tallies[k]; }
+    // The k-th day's tally (an empty one for a day without records).
+    const Tally& at(qsizetype k) const;
     // "yyyy/mm/dd" of the k-th day.
     QString dateText(qsizetype k) const;
 
+    // The days with records, in order: their index k and their tally.
+    qsizetype recordDayCount() const { return m_offsets.size(); }
+    qsizetype recordDayIndex(qsizetype i) const { return qsizetype(m_offsets[i]); }
+    const Tally& recordDayTally(qsizetype i) const { return m_tallies[i]; }
+
 private:
     qint64 m_firstDay = 0;
-    QVector<Tally> m_tallies;
+    qsizetype m_dayCount = 0;
+    QVector<qint64> m_offsets; // from the first day, ascending
+    QVector<Tally> m_tallies;  // parallel to m_offsets
 };

@@ -2,6 +2,7 @@
 
 #include "views/common/Tally.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -21,4 +22,6 @@ public:
 private:
     QStringList m_names;
     QVector<Tally> m_tallies;
+    QHash<QString, qsizetype> m_first; // the first entry of each text
+    QVector<qsizetype> m_nextSame;     // the next entry of the same text, or -1
 };

@@ -448,9 +448,9 @@ void DailyView::cmdTaiHozon_Click()
     record.item = m_selectedItem;
     record.count = count;
 
-    const RecordFile file(m_diary.folder());
-    const WriteStatus status =
-        s.LastDate > record.date ? file.insertInDateOrder(record) : file.append(record);
+    // Appended, or inserted after the records of its day: decided by the store from the file as
+    // it is now, so a line another program added since the last rebuild keeps the order.
+    const WriteStatus status = RecordFile(m_diary.folder()).add(record);
     if (!status.ok()) {
         dialogs.warning(QStringLiteral("保存エラー"),
                         status.error + QStringLiteral("\r\n\r\n記録は保存されていません。"));

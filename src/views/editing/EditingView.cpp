@@ -15,6 +15,7 @@
 #include "ui/Twips.h"
 #include "views/editing/TimeInput.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QHash>
@@ -673,27 +674,21 @@ void EditingView::cmdNew1_Click()
                   QStringLiteral("新規スタート")))
         return;
 
-    // The records are kept in a copy first, so that a mistaken new start loses nothing.
-    const RecordFile file(m_diary.folder());
-    QString copyName;
-    const QDateTime now(m_diary.clock().today(), m_diary.clock().now());
-    if (const WriteStatus status = file.keepCopy(now, copyName); !status.ok()) {
+    // The store copies the records to the backup folder before it empties the file; a backup
+    // that fails stops the new start with the diary untouched.
+    const WriteStatus cleared = RecordFile(m_diary.folder()).clear();
+    if (!cleared.ok()) {
         dialogs.warning(QStringLiteral("保存エラー"),
-                        status.error + QStringLiteral("\r\n\r\nこれまでの記録を残せなかったため、"
-                                                      "新規スタートを中止しました。"));
-        return;
-    }
-    if (const WriteStatus status = file.clear(); !status.ok()) {
-        dialogs.warning(QStringLiteral("保存エラー"),
-                        status.error + QStringLiteral("\r\n\r\n新規スタートを中止しました。"));
+                        cleared.error + QStringLiteral("\r\n\r\n新規スタートを中止しました。"));
         return;
     }
     m_diary.recordsWritten();
 
     const QString br = QStringLiteral("\r\n");
     QString kept;
-    if (!copyName.isEmpty())
-        kept = br + QStringLiteral("これまでの記録は「%1」として残してあります。").arg(copyName);
+    if (!cleared.backupPath.isEmpty())
+        kept = br + QStringLiteral("これまでの記録は「%1」として残してあります。")
+                        .arg(QDir(m_diary.folderPath()).relativeFilePath(cleared.backupPath));
     Session& s = m_diary.session();
     s.UserName = data.userName;
     s.ThemeTitle = data.themeTitle;

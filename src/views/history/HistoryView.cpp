@@ -12,10 +12,18 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
+
+// The day table shows every calendar day up to this many (a span of 27,000 years, beyond any
+// date the file can hold); the day-trend charts show one value per day up to MaxDayTrendRows
+// days (274 years) and thin a longer span to that many values.
+constexpr qsizetype MaxDayRows = 10'000'000;
+constexpr qsizetype MaxDayTrendRows = 100'000;
 
 // The selected colour of the record, item and hour charts, and of the three day-trend charts.
 const QColor RecordSideColour(255, 224, 192);
@@ -167,9 +175,6 @@ void HistoryView::DSP_RENTAI()
     m_records.clear();
     m_items = ItemTallies();
     m_days = DayTallies();
-    m_daySets.clear();
-    m_dayTotals.clear();
-    m_dayAverages.clear();
     const Session& s = m_diary.session();
     // The daily rebuild found no records: the tables keep their headers and the charts what
     // they showed.
@@ -218,15 +223,16 @@ void HistoryView::DSP_RENTAI()
     // Day table: every calendar day from the earliest to the latest record. A date that names
     // no calendar day is in the record list only.
     m_days = DayTallies::of(m_records);
-    for (qsizetype k = 0; k < m_days.dayCount(); ++k) {
-        const Tally& day = m_days.at(k);
-        m_daySets.append(QString::number(day.sets));
-        m_dayTotals.append(QString::number(day.total));
-        m_dayAverages.append(Numbers::formatOneDecimal(day.average()));
-        msgDayList3->appendRow({QString::number(k + 1), m_days.dateText(k), m_daySets.last(),
-                                m_dayTotals.last(), QString::number(day.maximum),
-                                m_dayAverages.last()});
-    }
+    // The rows are made when they are shown: records of 0001/01/01 and 9999/12/31 would make
+    // 3.6 million of them.
+    const int dayRows = int(std::min<qsizetype>(m_days.dayCount(), MaxDayRows));
+    msgDayList3->setGeneratedRows(dayRows, [days = m_days](int row) {
+        const qsizetype k = row - 1;
+        const Tally& day = days.at(k);
+        return QStringList{QString::number(k + 1),       days.dateText(k),
+                           QString::number(day.sets),    QString::number(day.total),
+                           QString::number(day.maximum), Numbers::formatOneDecimal(day.average())};
+    });
     if (msgDayList3->rows() > 8)
         msgDayList3->setTopRow(msgDayList3->rows() - 1);
 
@@ -273,6 +279,79 @@ void HistoryView::showDayTable(bool dayTable)
     msgDayList2->setVisible(!dayTable);
 }
 
+QStringList HistoryView::dayTrend(DayMeasure measure) const
+{
+    auto value = [measure](const Tally& day) {
+        return measure == DayMeasure::Sets     ? double(day.sets)
+               : measure == DayMeasure::Totals ? double(day.total)
+                                               : double(day.average());
+    };
+    auto text = [measure](const Tally& day) {
+        return measure == DayMeasure::Sets     ? QString::number(day.sets)
+               : measure == DayMeasure::Totals ? QString::number(day.total)
+                                               : Numbers::formatOneDecimal(day.average());
+    };
+    const qsizetype n = m_days.dayCount();
+    const qsizetype recordDays = m_days.recordDayCount();
+    const Tally none;
+    const QString noneText = text(none);
+    QStringList values;
+    qsizetype next = 0; // the next day with records
+    if (n <= MaxDayTrendRows) {
+        values.reserve(n);
+        for (qsizetype k = 0; k < n; ++k) {
+            if (next < recordDays && m_days.recordDayIndex(next) == k)
+                values.append(text(m_days.recordDayTally(next++)));
+            else
+                values.append(noneText);
+        }
+        return values;
+    }
+    // Far more days than the chart has pixels: of each stretch of days the lowest and the
+    // highest, in day order, as the chart itself thins a long line.
+    constexpr qsizetype Buckets = MaxDayTrendRows / 2;
+    for (qsizetype b = 0; b < Buckets; ++b) {
+        const qsizetype from = n * b / Buckets;
+        const qsizetype to = n * (b + 1) / Buckets;
+        struct Pick
+        {
+            qsizetype k;
+            double value;
+            QString text;
+        };
+        std::optional<Pick> low, high;
+        auto consider = [&](qsizetype k, const Tally& day) {
+            const double v = value(day);
+            if (!low || v < low->value)
+                low = Pick{k, v, text(day)};
+            if (!high || v > high->value)
+                high = Pick{k, v, text(day)};
+        };
+        qsizetype withRecords = 0;
+        qsizetype firstEmpty = from;
+        for (; next < recordDays && m_days.recordDayIndex(next) < to; ++next) {
+            const qsizetype k = m_days.recordDayIndex(next);
+            if (k == firstEmpty)
+                ++firstEmpty;
+            consider(k, m_days.recordDayTally(next));
+            ++withRecords;
+        }
+        if (withRecords < to - from)
+            consider(firstEmpty, none);
+        if (!low)
+            continue;
+        if (low->k <= high->k) {
+            values.append(low->text);
+            if (high->k != low->k)
+                values.append(high->text);
+        } else {
+            values.append(high->text);
+            values.append(low->text);
+        }
+    }
+    return values;
+}
+
 void HistoryView::fillDayTrend(const QStringList& values)
 {
     mcrMain3->setRowCount(0);
@@ -307,7 +386,7 @@ void HistoryView::cmdHigoto_Click()
     setChartMode(ChartMode::DaySets);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_daySets);
+    fillDayTrend(dayTrend(DayMeasure::Sets));
 }
 
 void HistoryView::cmdHigoto2_Click()
@@ -315,7 +394,7 @@ void HistoryView::cmdHigoto2_Click()
     setChartMode(ChartMode::DayTotals);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_dayTotals);
+    fillDayTrend(dayTrend(DayMeasure::Totals));
 }
 
 void HistoryView::cmdHigoto3_Click()
@@ -323,5 +402,5 @@ void HistoryView::cmdHigoto3_Click()
     setChartMode(ChartMode::DayAverages);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_dayAverages);
+    fillDayTrend(dayTrend(DayMeasure::Averages));
 }

@@ -80,7 +80,13 @@ private:
     QVector<DiaryRecord> m_records;
     ItemTallies m_items;
     DayTallies m_days;
-    QStringList m_daySets;
-    QStringList m_dayTotals;
-    QStringList m_dayAverages;
+    enum class DayMeasure
+    {
+        Sets,
+        Totals,
+        Averages
+    };
+    // The values of a day-trend chart, one per calendar day (thinned to the chart's width for
+    // a span of days no diary has).
+    QStringList dayTrend(DayMeasure measure) const;
 };

@@ -302,14 +302,16 @@ void TestRecordEntry::failedSaveLeavesDiaryWhole()
                         DiaryFixture::record("2008/03/05", "07:00:00", "腹筋", "10")});
     d.start();
     const QByteArray before = d.readBytes(DiaryFiles::Data);
-    // A folder where the insert's temporary copy must go makes the copy fail, even for root.
-    QVERIFY(QDir(d.path()).mkdir(DiaryFiles::DataCopy));
+    // A diary its owner made read-only is not rewritten, also by root.
+    QVERIFY(QFile::setPermissions(d.filePath(DiaryFiles::Data),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     DailyView* v = d.view<DailyView>();
     pick(v, "腹筋");
     typeCount(v, "12");
     QTest::mouseClick(v->cmdTaiHozon, Qt::LeftButton);
     QCOMPARE(d.messageTitles(), QStringList{"保存エラー"});
-    QVERIFY(d.dialogs.log()[0].text.contains(DiaryFiles::DataCopy));
+    QVERIFY(d.dialogs.log()[0].text.contains(DiaryFiles::Data));
+    QVERIFY(d.dialogs.log()[0].text.contains("読み取り専用"));
     QCOMPARE(d.readBytes(DiaryFiles::Data), before);
     QCOMPARE(v->selectedItem(), QString("腹筋"));
     QCOMPARE(v->txtTaiInp->text(), QString("12"));

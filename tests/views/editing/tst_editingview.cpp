@@ -425,8 +425,10 @@ void TestEditingView::renameWhoseMenuFailsSaysSo()
     d.writeDiary(Menu, {rec(1), rec(2)});
     EditingView* v = open(d);
     const QByteArray menuBefore = d.readBytes(DiaryFiles::Menu);
-    // A folder where the menu's new version must be written makes that write fail.
-    QVERIFY(QDir(d.path()).mkdir(DiaryFiles::MenuRename));
+    // A menu file without write permission refuses the menu's new version.
+    QVERIFY(QFile::setPermissions(d.filePath(DiaryFiles::Menu), QFileDevice::ReadOwner |
+                                                                    QFileDevice::ReadGroup |
+                                                                    QFileDevice::ReadOther));
     QListWidget* list = v->lstKoumoku;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
@@ -546,7 +548,7 @@ void TestEditingView::newStartKeepsACopyAndEnds()
     QCOMPARE(d.messageTitles(), (QStringList{"クリア確認", "新規スタート準備完了"}));
     QCOMPARE(d.dialogs.log()[0].text,
              QString("これまでのデータを削除して新しくスタートします。よろしいですか？"));
-    const QString copy = "データ_20080301_070509.txt";
+    const QString copy = "バックアップ/20080301-070509_データ.txt";
     QCOMPARE(
         d.dialogs.log()[1].text,
         QString("データを削除しました。\r\nこれまでの記録は「%1」として残してあります。\r\n\r\n"
@@ -566,7 +568,7 @@ void TestEditingView::newStartKeepsACopyAndEnds()
     QCOMPARE(d.readBytes(DiaryFiles::Theme),
              crlf({"\"テーマ\",\"新テーマ\"", "\"ゼロ回時\",\"ゼロの日\""}));
 
-    // A second new start in the same second keeps its own copy.
+    // A second new start in the same second keeps its own backup.
     d.window.reset();
     d.dialogs.clearLog();
     d.writeDiary(Menu, records(1));
@@ -574,7 +576,7 @@ void TestEditingView::newStartKeepsACopyAndEnds()
     v = open(d);
     d.dialogs.queueConfirm(true);
     click(v->cmdNew1);
-    QVERIFY(d.dialogs.log().last().text.contains("「データ_20080301_070509_2.txt」"));
+    QVERIFY(d.dialogs.log().last().text.contains("「バックアップ/20080301-070509-2_データ.txt」"));
     QCOMPARE(d.readBytes(copy), data);
 
     // The next start shows an empty diary with the same menu and memo.

@@ -15,6 +15,7 @@
 #include "ui/Grid.h"
 #include "views/history/HistoryView.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFrame>
 #include <QTemporaryDir>
@@ -161,6 +162,7 @@ private slots:
     void selectedChartAfterReopening_data();
     void selectedChartAfterReopening();
     void buttonWhileShownDoesNothing();
+    void datesFarApart();
     void emptyDiary_data();
     void emptyDiary();
 };
@@ -543,6 +545,39 @@ void TestHistoryView::buttonWhileShownDoesNothing()
     QCOMPARE(d.dialogs.log().size(), messages);
     QCOMPARE(v.msgDayList2->rows(), 2);
     QCOMPARE(chartValues(v.mcrMain3), QStringList{"3"});
+}
+
+// Records of the first and the last day the format can name: one row per calendar day in
+// between, made only when shown, and day-trend charts thinned to what can be drawn.
+void TestHistoryView::datesFarApart()
+{
+    Diary d({QStringLiteral("A")}, {"0001/01/01 07:00:00 A 3", "0001/01/01 08:00:00 A 4",
+                                    "5000/06/15 07:00:00 A 9", "9999/12/31 07:00:00 A 5"});
+    HistoryView& v = *d.view;
+    d.open();
+    const int days = 3'652'059; // 0001/01/01 to 9999/12/31
+    QCOMPARE(v.msgDayList3->rows(), days + 1);
+    auto row = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < v.msgDayList3->cols(); ++c)
+            cells.append(v.msgDayList3->cellText(r, c));
+        return cells.join(QLatin1Char(','));
+    };
+    QCOMPARE(row(1), QString("1,0001/01/01,2,7,4,3.5"));
+    QCOMPARE(row(2), QString("2,0001/01/02,0,0,0,0.0"));
+    QCOMPARE(row(days), QString("%1,9999/12/31,1,5,5,5.0").arg(days));
+    const int mid = int(QDate(5000, 6, 15).toJulianDay() - QDate(1, 1, 1).toJulianDay()) + 1;
+    QCOMPARE(row(mid), QString("%1,5000/06/15,1,9,9,9.0").arg(mid));
+    QCOMPARE(v.msgDayList3->topRow(), days); // scrolled to the last day, as always
+
+    d.click(v.cmdHigoto2);
+    const QStringList values = chartValues(v.mcrMain3);
+    QVERIFY(values.size() <= 100'000);
+    QCOMPARE(values.count("9"), 1);
+    QCOMPARE(values.count("7"), 1);
+    QCOMPARE(values.count("5"), 1);
+    QCOMPARE(values.first(), QString("7"));
+    QCOMPARE(values.last(), QString("5"));
 }
 
 void TestHistoryView::emptyDiary_data()

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DiaryFolder.h"
+#include "StoreResult.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// One copy in the backup folder: "20261220-081530_データ.txt", or with a sequence number when
+// several were made in one second: "20261220-081530-2_データ.txt".
+struct BackupEntry
+{
+    QString name;     // the backup's file name in the backup folder
+    QString fileName; // the diary file it is a copy of ("データ.txt")
+    QDateTime made;   // from its name
+    int sequence = 1; // 1, 2, ... within one second
+    qint64 size = 0;
+};
+
+// The copies of "データ.txt" and "メニュー.txt" kept in "バックアップ/" beside the six files.
+// The store's writers make one before every rewrite that changes or removes content of these
+// files and at the first save of each day, so no mistaken click is final; the newest Kept
+// copies of each file stay, older ones are removed. A copy is written atomically like every
+// other file.
+class Backups
+{
+public:
+    explicit Backups(const DiaryFolder& folder);
+
+    static const QString FolderName; // "バックアップ"
+    static constexpr int Kept = 30;
+
+    QString folderPath() const;
+
+    // Copies `content` (what fileName holds now) into the backup folder and removes the oldest
+    // copies of that file beyond Kept. `made` receives the copy's path.
+    WriteStatus save(const QString& fileName, const QByteArray& content,
+                     QString* made = nullptr) const;
+    // True when a copy of fileName was made today (by the store's clock).
+    bool hasOneOfToday(const QString& fileName) const;
+
+    // Every copy, newest first.
+    QVector<BackupEntry> list() const;
+
+    // Puts a copy back in place of its file, atomically; what the file holds now is saved as a
+    // copy first (savedCurrent receives its path, empty when there was nothing to keep).
+    WriteStatus restore(const QString& backupName, QString* savedCurrent = nullptr) const;
+
+    // The store has no clock of its own: the program hands it the one its dialogs and views
+    // use (tests a scripted one). Without one the system clock is used.
+    static void setClock(std::function<QDateTime()> now);
+    static QDateTime now();
+
+    // The parts of a backup's name; false for any other name.
+    static bool parseName(const QString& name, BackupEntry& entry);
+
+private:
+    DiaryFolder m_folder;
+};

@@ -1,0 +1,247 @@
+#include "StoreTestUtil.h"
+
+#include "store/Backups.h"
+#include "store/DiaryFiles.h"
+#include "store/MenuFile.h"
+#include "store/RecordFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += sjis(line) + "\r\n";
+    return bytes;
+}
+
+const QByteArray Records = crlfLines({
+    u"\"2004/10/23\",\"07:00:00\",\"腕立て伏せ\",20,\"初日\",\"\""_s,
+    u"\"2004/10/25\",\"21:00:00\",\"腹筋\",30,\"\",\"\""_s,
+    u"これは記録ではない行"_s,
+});
+const QByteArray Menu = crlfLines({u"腕立て伏せ"_s, u"腹筋"_s, u"背筋"_s});
+
+} // namespace
+
+class TestBackups : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir* m_dir = nullptr;
+    QDateTime m_now;
+    DiaryFolder folder() const { return DiaryFolder(m_dir->path()); }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString backupFolder() const { return m_dir->filePath(Backups::FolderName); }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_now = QDateTime(QDate(2026, 12, 20), QTime(8, 15, 30));
+        Backups::setClock([this] { return m_now; });
+        writeBytes(path(DiaryFiles::Data), Records);
+        writeBytes(path(DiaryFiles::Menu), Menu);
+    }
+    void cleanup()
+    {
+        Backups::setClock(nullptr);
+        QFile::setPermissions(backupFolder(), QFile::permissions(m_dir->path()));
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    // Every destructive act of the store leaves a copy of the old file, and restoring that
+    // copy gives the old file back byte for byte.
+    void destructiveActsLeaveARestorableCopy_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("record changed") << u"change"_s << DiaryFiles::Data;
+        QTest::newRow("record deleted") << u"delete"_s << DiaryFiles::Data;
+        QTest::newRow("note rewritten") << u"note"_s << DiaryFiles::Data;
+        QTest::newRow("item renamed in the records") << u"rename"_s << DiaryFiles::Data;
+        QTest::newRow("new start") << u"clear"_s << DiaryFiles::Data;
+        QTest::newRow("menu item deleted") << u"menu delete"_s << DiaryFiles::Menu;
+        QTest::newRow("menu reordered") << u"menu reorder"_s << DiaryFiles::Menu;
+        QTest::newRow("item renamed in the menu") << u"menu rename"_s << DiaryFiles::Menu;
+        QTest::newRow("menu emptied") << u"menu clear"_s << DiaryFiles::Menu;
+    }
+
+    void destructiveActsLeaveARestorableCopy()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, fileName);
+        const RecordFile records(folder());
+        const MenuFile menu(folder());
+        const QByteArray old = readBytes(path(fileName));
+        QVector<DiaryRecord> list = records.readAll().value.records;
+        QVERIFY(menu.read().ok());
+        WriteStatus status;
+        if (act == u"change"_s) {
+            list[0].count = 25;
+            status = records.rewriteAll(list);
+        } else if (act == u"delete"_s) {
+            list.removeFirst();
+            status = records.rewriteAll(list);
+        } else if (act == u"note"_s) {
+            list[1].note = u"雨"_s;
+            status = records.rewriteAll(list);
+        } else if (act == u"rename"_s) {
+            status = records.renameItem(u"腹筋"_s, u"腹筋(ゆっくり)"_s);
+        } else if (act == u"clear"_s) {
+            status = records.clear();
+        } else if (act == u"menu delete"_s) {
+            status = menu.rewriteAll({u"腕立て伏せ"_s, u"背筋"_s});
+        } else if (act == u"menu reorder"_s) {
+            status = menu.rewriteAll({u"腹筋"_s, u"腕立て伏せ"_s, u"背筋"_s});
+        } else if (act == u"menu rename"_s) {
+            status = menu.renameItem(u"腹筋"_s, u"腹筋(ゆっくり)"_s);
+        } else {
+            status = menu.clear();
+        }
+        QVERIFY2(status.ok(), qPrintable(status.error));
+        QVERIFY(readBytes(path(fileName)) != old);
+        const QString expected = u"20261220-081530_"_s + fileName;
+        QCOMPARE(QFileInfo(status.backupPath).fileName(), expected);
+        QCOMPARE(readBytes(status.backupPath), old);
+
+        const Backups backups(folder());
+        QCOMPARE(backups.list().size(), 1);
+        m_now = m_now.addSecs(60);
+        QString saved;
+        QVERIFY(backups.restore(expected, &saved).ok());
+        QCOMPARE(readBytes(path(fileName)), old);
+        // What stood before the restore is itself a copy now (an empty file holds nothing to
+        // keep).
+        if (act.endsWith(u"clear"_s)) {
+            QVERIFY(saved.isEmpty());
+        } else {
+            QCOMPARE(QFileInfo(saved).fileName(), u"20261220-081630_"_s + fileName);
+            QVERIFY(readBytes(saved) != old);
+        }
+    }
+
+    // A new record or item leaves a copy only at the first save of a day.
+    void addingCopiesAtTheFirstSaveOfADay()
+    {
+        const RecordFile records(folder());
+        const DiaryRecord r = record(u"2004/10/26"_s, u"07:00:00"_s, u"背筋"_s, 5);
+        const WriteStatus first = records.add(r);
+        QVERIFY(first.ok());
+        QCOMPARE(readBytes(first.backupPath), Records);
+        m_now = m_now.addSecs(5);
+        const WriteStatus second = records.add(r);
+        QVERIFY(second.ok());
+        QVERIFY(second.backupPath.isEmpty());
+        QVERIFY(records.insertInDateOrder(r).backupPath.isEmpty());
+        const WriteStatus menu = MenuFile(folder()).append(u"スクワット"_s);
+        QCOMPARE(readBytes(menu.backupPath), Menu); // its own first of the day
+        m_now = m_now.addDays(1);
+        QVERIFY(!records.append(r).backupPath.isEmpty());
+        QCOMPARE(Backups(folder()).list().size(), 3);
+    }
+
+    // After the day's first copy, a rewrite that changes nothing leaves none; an empty or
+    // missing file has nothing to keep.
+    void nothingToKeepNoCopy()
+    {
+        const RecordFile records(folder());
+        const QVector<DiaryRecord> list = records.readAll().value.records;
+        QVERIFY(!records.rewriteAll(list).backupPath.isEmpty()); // the first save of the day
+        QVERIFY(records.rewriteAll(list).backupPath.isEmpty());
+        QVERIFY(!records.clear().backupPath.isEmpty());
+        QVERIFY(records.clear().backupPath.isEmpty());
+        QVERIFY(QFile::remove(path(DiaryFiles::Menu)));
+        QVERIFY(MenuFile(folder()).clear().backupPath.isEmpty());
+        QCOMPARE(Backups(folder()).list().size(), 2);
+    }
+
+    void keepsTheNewestThirtyOfEachFile()
+    {
+        const RecordFile records(folder());
+        for (int i = 0; i < 35; ++i) {
+            m_now = m_now.addSecs(i % 3 == 0 ? 1 : 0); // several in one second too
+            QVector<DiaryRecord> list = records.readAll().value.records;
+            list[0].count = float(i + 1);
+            QVERIFY(records.rewriteAll(list).ok());
+        }
+        QVERIFY(MenuFile(folder()).clear().ok());
+        const QVector<BackupEntry> entries = Backups(folder()).list();
+        QCOMPARE(entries.size(), Backups::Kept + 1);
+        QCOMPARE(entries.first().fileName, DiaryFiles::Menu);
+        // Newest first; the oldest five of the records are gone. The copy made before the
+        // 35th change holds the count of the 34th.
+        QVERIFY(QString::fromLatin1(readBytes(backupFolder() + u"/"_s + entries[1].name))
+                    .contains(u",34,"_s));
+        QVERIFY(QString::fromLatin1(readBytes(backupFolder() + u"/"_s + entries.last().name))
+                    .contains(u",5,"_s));
+        for (qsizetype i = 1; i + 1 < entries.size(); ++i)
+            QVERIFY(entries[i + 1].made < entries[i].made ||
+                    (entries[i + 1].made == entries[i].made &&
+                     entries[i + 1].sequence < entries[i].sequence));
+    }
+
+    // A copy that cannot be made stops the change: the diary stays as it was.
+    void failingBackupStopsTheChange_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("read-only backup folder") << u"read-only"_s;
+        QTest::newRow("a file where the folder goes") << u"file"_s;
+    }
+
+    void failingBackupStopsTheChange()
+    {
+        QFETCH(QString, obstacle);
+        if (obstacle == u"read-only"_s) {
+            QVERIFY(QDir(m_dir->path()).mkdir(Backups::FolderName));
+            QCOMPARE(::chmod(QFile::encodeName(backupFolder()).constData(), 0555), 0);
+        } else {
+            writeBytes(backupFolder(), "not a folder");
+        }
+        const RecordFile records(folder());
+        QVector<DiaryRecord> list = records.readAll().value.records;
+        list.removeFirst();
+        for (const WriteStatus& status :
+             {records.rewriteAll(list), records.clear(), records.renameItem(u"腹筋"_s, u"x"_s),
+              records.add(record(u"2004/10/26"_s, u"07:00:00"_s, u"背筋"_s, 5)),
+              MenuFile(folder()).clear()}) {
+            QVERIFY(!status.ok());
+            QVERIFY2(status.error.contains(u"バックアップ"_s) &&
+                         status.error.contains(u"変更されていません"_s),
+                     qPrintable(status.error));
+        }
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
+        QCOMPARE(readBytes(path(DiaryFiles::Menu)), Menu);
+    }
+
+    void restoreRefusesOtherNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("not a backup") << u"データ.txt"_s;
+        QTest::newRow("a path") << u"20261220-081530_../データ.txt"_s;
+        QTest::newRow("no diary file") << u"20261220-081530_other.txt"_s;
+        QTest::newRow("not there") << u"20261220-081530_データ.txt"_s;
+        QTest::newRow("a link") << u"20261220-090000_データ.txt"_s;
+    }
+
+    void restoreRefusesOtherNames()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
+        QVERIFY(QFile::link(u"/etc/hostname"_s, backupFolder() + u"/20261220-090000_データ.txt"_s));
+        QVERIFY(!Backups(folder()).restore(name).ok());
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "tst_backups.moc"
