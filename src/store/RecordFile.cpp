@@ -31,7 +31,8 @@ struct Line
     bool blank = false;
     bool isRecord = false;
     DiaryRecord record;
-    QString text; // the decoded text, U+FFFD for bytes that are not CP932
+    QString count; // a record's count field as the file holds it, blanks around it dropped
+    QString text;  // the decoded text, U+FFFD for bytes that are not CP932
 };
 
 bool isBlankLine(QStringView text)
@@ -42,7 +43,8 @@ bool isBlankLine(QStringView text)
     return true;
 }
 
-bool recordFromText(QStringView text, DiaryRecord& record)
+// countText, when given, receives the count field as the file holds it.
+bool recordFromText(QStringView text, DiaryRecord& record, QString* countText = nullptr)
 {
     const QStringList fields = FieldLine::split(text);
     if (fields.size() != 6)
@@ -56,13 +58,15 @@ bool recordFromText(QStringView text, DiaryRecord& record)
     record.count = count;
     record.note = fields[4];
     record.spare = fields[5];
+    if (countText)
+        *countText = fields[3].trimmed();
     return true;
 }
 
 void classify(Line& line, bool decoded)
 {
     line.blank = decoded && isBlankLine(line.text);
-    line.isRecord = decoded && !line.blank && recordFromText(line.text, line.record);
+    line.isRecord = decoded && !line.blank && recordFromText(line.text, line.record, &line.count);
 }
 
 // Every line of the file. The whole file is decoded at once (a CP932 trail byte is never
@@ -104,13 +108,17 @@ QVector<Line> parseLines(const QByteArray& bytes)
 
 // readAll's way through a file that decodes whole: the records come straight from the
 // decoded text, and only the lines that are not records keep their bytes. The result is the
-// one parseLines gives, without a copy of every line.
-bool readRecordsDirect(const QByteArray& bytes, RecordList& out)
+// one parseLines gives, without a copy of every line. counts, when given, receives every
+// record's count field as the file holds it.
+bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList* counts = nullptr)
 {
     QString text;
     if (!Cp932::decode(bytes, text))
         return false;
     out.records.reserve(bytes.count('\n') + 1);
+    if (counts)
+        counts->reserve(bytes.count('\n') + 1);
+    QString count;
     const qsizetype byteCount = bytes.size();
     qsizetype byteStart = 0;
     qsizetype textStart = 0;
@@ -133,9 +141,11 @@ bool readRecordsDirect(const QByteArray& bytes, RecordList& out)
         const QStringView line = QStringView(text).mid(textStart, textEnd - textStart);
         if (!isBlankLine(line)) {
             DiaryRecord record;
-            if (recordFromText(line, record))
+            if (recordFromText(line, record, counts ? &count : nullptr)) {
                 out.records.append(std::move(record));
-            else
+                if (counts)
+                    counts->append(count);
+            } else
                 out.badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
                                             line.toString(), int(out.records.size())});
         }
@@ -479,6 +489,33 @@ WriteStatus RecordFile::clear() const
                                   content.clear();
                                   return WriteStatus::success();
                               });
+}
+
+ReadResult<RecordList> RecordFile::readAsHeld(QStringList& counts) const
+{
+    ReadResult<RecordList> result;
+    counts.clear();
+    const QString file = path();
+    // What the file holds now, not taken as what a later rewrite starts from.
+    const ReadResult<QByteArray> read = SafeWrite::readCurrent(file);
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    result.notice = StoreText::encodingNotice(file, read.value, true);
+    if (readRecordsDirect(read.value, result.value, &counts))
+        return result;
+    for (const Line& line : parseLines(read.value)) {
+        if (line.isRecord) {
+            result.value.records.append(line.record);
+            counts.append(line.count);
+        } else if (!line.blank) {
+            result.value.badLines.append(
+                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
+        }
+    }
+    return result;
 }
 
 ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const

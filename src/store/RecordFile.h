@@ -6,6 +6,7 @@
 #include "StoreResult.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QVector>
 
 // A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
@@ -67,6 +68,11 @@ public:
 
     // Empties the file (a new start). The status names the backup of the old content.
     WriteStatus clear() const;
+
+    // readAll, with every record's count field as the file holds it ("20", "1.50", ".5": the
+    // blanks around it dropped), one per record. The read is not remembered as the content a
+    // later rewrite starts from (see SafeWrite::readCurrent): an export reads so.
+    ReadResult<RecordList> readAsHeld(QStringList& counts) const;
 
     // readAll, and the stamp of the bytes it read.
     ReadResult<RecordList> readAll(FileStamp& stamp) const;

@@ -362,6 +362,15 @@ WriteStatus writeNewFile(const QString& path, const QByteArray& content)
     return replaceChecked(path, Snapshot{}, content, false);
 }
 
+WriteStatus writeFile(const QString& path, const QByteArray& content)
+{
+    Snapshot current;
+    QString error;
+    if (!readSnapshot(path, current, error))
+        return WriteStatus::failure(error);
+    return replaceChecked(path, current, content, false);
+}
+
 bool isReadOnlyFolder(const QString& folder)
 {
     struct stat info = {};

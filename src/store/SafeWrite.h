@@ -52,6 +52,11 @@ WriteStatus replaceIf(const QString& path, const Snapshot& expected, const QByte
 // already has its name. Not remembered.
 WriteStatus writeNewFile(const QString& path, const QByteArray& content);
 
+// Writes a file that is no diary file (an export) atomically: a new file, or a replace of what
+// stands under the name now (the check before the rename still refuses one another program
+// changes meanwhile). Not remembered.
+WriteStatus writeFile(const QString& path, const QByteArray& content);
+
 // True when the folder's permission bits allow no writing (for every user alike).
 bool isReadOnlyFolder(const QString& folder);
 

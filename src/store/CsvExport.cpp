@@ -1,0 +1,150 @@
+#include "CsvExport.h"
+
+#include "DiaryFiles.h"
+#include "Numbers.h"
+#include "RecordFile.h"
+#include "SafeWrite.h"
+#include "StoreText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool needsQuotes(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+void appendField(QString& out, const QString& text)
+{
+    if (!needsQuotes(text)) {
+        out += text;
+        return;
+    }
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
+// The path a name stands for with its links followed, so that two spellings of one file
+// compare equal; a file that is not there yet is its folder's real path and its name.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+// The diary file the target would overwrite, or empty.
+QString diaryFileAt(const DiaryFolder& folder, const QString& target)
+{
+    const QString wanted = realPath(target).normalized(QString::NormalizationForm_C);
+    QStringList names = DiaryFiles::all();
+    names.append(QStringLiteral("polarino.lock"));
+    for (const QString& name : names) {
+        const QString own =
+            realPath(folder.filePath(name)).normalized(QString::NormalizationForm_C);
+        if (own.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+QString lineNumbers(const QVector<BadLine>& lines)
+{
+    constexpr int Named = 10;
+    QStringList numbers;
+    for (qsizetype i = 0; i < lines.size() && i < Named; ++i)
+        numbers.append(QString::number(lines[i].lineNumber));
+    QString text = numbers.join(QStringLiteral(", "));
+    if (lines.size() > Named)
+        text += QStringLiteral(" ほか");
+    return text;
+}
+
+} // namespace
+
+namespace CsvExport {
+
+QString field(const QString& text)
+{
+    QString out;
+    appendField(out, text);
+    return out;
+}
+
+QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts)
+{
+    QString text;
+    text.reserve(64 + records.size() * 48);
+    text += Header;
+    text += QStringLiteral("\r\n");
+    const bool held = counts.size() == records.size();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DiaryRecord& r = records[i];
+        appendField(text, r.date);
+        text += QLatin1Char(',');
+        appendField(text, r.time);
+        text += QLatin1Char(',');
+        appendField(text, r.item);
+        text += QLatin1Char(',');
+        appendField(text, held ? counts[i] : Numbers::formatCount(r.count));
+        text += QLatin1Char(',');
+        appendField(text, r.note);
+        text += QStringLiteral("\r\n");
+    }
+    return ByteOrderMark + text.toUtf8();
+}
+
+Result exportRecords(const DiaryFolder& folder, const QString& target)
+{
+    Result result;
+    const QString shown = QDir::toNativeSeparators(target);
+    auto fail = [&](const QString& text) {
+        result.status = WriteStatus::failure(text);
+        result.message = text;
+        return result;
+    };
+    if (const QString own = diaryFileAt(folder, target); !own.isEmpty())
+        return fail(QStringLiteral("「%1」は日記のファイルです。CSV は別の名前で書き出してください"
+                                   "。何も書き出していません。")
+                        .arg(own));
+
+    QStringList counts;
+    const ReadResult<RecordList> read = RecordFile(folder).readAsHeld(counts);
+    if (!read.ok())
+        return fail(read.error + QStringLiteral("何も書き出していません。"));
+
+    result.status = SafeWrite::writeFile(target, csv(read.value.records, counts));
+    if (!result.status.ok()) {
+        result.message = result.status.error;
+        return result;
+    }
+    result.records = int(read.value.records.size());
+    result.skippedLines = int(read.value.badLines.size());
+    result.message = QStringLiteral("記録 %1 件を「%2」に書き出しました。")
+                         .arg(QString::number(result.records), shown);
+    if (result.skippedLines > 0)
+        result.message += QStringLiteral("\n%1の記録として読めない %2 行（%3 行目）は書き出して"
+                                         "いません。")
+                              .arg(StoreText::fileLabel(DiaryFiles::Data))
+                              .arg(result.skippedLines)
+                              .arg(lineNumbers(read.value.badLines));
+    if (!read.notice.isEmpty())
+        result.message += QLatin1Char('\n') + read.notice;
+    return result;
+}
+
+} // namespace CsvExport

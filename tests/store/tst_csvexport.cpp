@@ -1,0 +1,233 @@
+// The records as CSV: quoting, the byte-order mark and header, counts as the file holds them,
+// the lines that are not records counted, refusals and failures that write nothing; and the
+// sample diary read back by Python's csv module.
+#include "StoreTestUtil.h"
+
+#include "store/CsvExport.h"
+#include "store/DiaryFiles.h"
+#include "store/RecordFile.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray utf8Csv(const QStringList& lines)
+{
+    QByteArray bytes = CsvExport::ByteOrderMark;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class TestCsvExport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir* m_dir = nullptr;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    DiaryFolder folder() const { return DiaryFolder(m_dir->path()); }
+
+private slots:
+    void init() { m_dir = new QTemporaryDir; }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void quotesOnlyWhatNeedsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << u"腕立て"_s << u"腕立て"_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blanks kept") << u" 前後 "_s << u" 前後 "_s;
+        QTest::newRow("comma") << u"腕立て, 膝つき"_s << u"\"腕立て, 膝つき\""_s;
+        QTest::newRow("quote doubled") << u"say \"hi\""_s << u"\"say \"\"hi\"\"\""_s;
+        QTest::newRow("only a quote") << u"\""_s << u"\"\"\"\""_s;
+        QTest::newRow("line feed") << u"一行目\n二行目"_s << u"\"一行目\n二行目\""_s;
+        QTest::newRow("carriage return") << u"a\rb"_s << u"\"a\rb\""_s;
+        QTest::newRow("CR LF") << u"a\r\nb"_s << u"\"a\r\nb\""_s;
+        QTest::newRow("ideographic comma stays bare") << u"一、二"_s << u"一、二"_s;
+    }
+    void quotesOnlyWhatNeedsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(CsvExport::field(text), field);
+    }
+
+    void fileHasMarkHeaderAndRows()
+    {
+        const QVector<DiaryRecord> records{
+            record(u"2004/10/27"_s, u"07:05:09"_s, u"腕立て"_s, 20, u"朝, 少し\"きつい\""_s),
+            record(u"2004/10/27"_s, u"21:00:00"_s, u"腹筋"_s, 1.5f)};
+        const QByteArray bytes = CsvExport::csv(records, {u"20"_s, u"1.50"_s});
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(bytes, utf8Csv({u"日付,時刻,項目,回数,メモ"_s,
+                                 u"2004/10/27,07:05:09,腕立て,20,\"朝, 少し\"\"きつい\"\"\""_s,
+                                 u"2004/10/27,21:00:00,腹筋,1.50,"_s}));
+        // Without the texts of the file, the shortest form of each value.
+        QCOMPARE(CsvExport::csv(records).split('\n').at(2), "2004/10/27,21:00:00,腹筋,1.5,\r"_ba);
+        QCOMPARE(CsvExport::csv({}), utf8Csv({u"日付,時刻,項目,回数,メモ"_s}));
+    }
+
+    // Counts as the file holds them, the blanks around a bare field dropped; lines that are not
+    // records (and lines of blanks) left out, the former counted.
+    void exportsTheFileAsHeld()
+    {
+        writeBytes(path(DiaryFiles::Data),
+                   sjis(u"\"2004/10/27\",\"07:05:09\",\"腕立て\",20,\"朝, 晴れ\",\"\"\r\n"
+                        "\"2004/10/27\",\"08:00:00\",\"腹筋\", 1.50 ,\"\",\"予備\"\r\n"
+                        "これは記録ではない\r\n"
+                        "   \r\n"
+                        "\"2004/10/28\",\"09:00:00\",\"スクワット\",abc,\"\",\"\"\r\n"
+                        "\"2004/10/28\",\"10:00:00\",\"スクワット\",.5,\"ｶﾅ①～\",\"\"\r\n"
+                        "\"2004/10/29\",\"11:00:00\",\"背筋\",-3,\"\",\"\""_s) +
+                       "\r\n\"bad\",\x82\r\n");
+        const QByteArray before = readBytes(path(DiaryFiles::Data));
+        const CsvExport::Result result = CsvExport::exportRecords(folder(), path(u"out.csv"_s));
+        QVERIFY2(result.status.ok(), qPrintable(result.message));
+        QCOMPARE(result.records, 4);
+        QCOMPARE(result.skippedLines, 3);
+        QCOMPARE(
+            readBytes(path(u"out.csv"_s)),
+            utf8Csv({u"日付,時刻,項目,回数,メモ"_s, u"2004/10/27,07:05:09,腕立て,20,\"朝, 晴れ\""_s,
+                     u"2004/10/27,08:00:00,腹筋,1.50,"_s,
+                     u"2004/10/28,10:00:00,スクワット,.5,ｶﾅ①～"_s,
+                     u"2004/10/29,11:00:00,背筋,-3,"_s}));
+        QVERIFY2(result.message.startsWith(
+                     u"記録 4 件を「%1」に書き出しました。"_s.arg(path(u"out.csv"_s))),
+                 qPrintable(result.message));
+        QVERIFY2(
+            result.message.contains(
+                u"「データ.txt」の記録として読めない 3 行（3, 5, 8 行目）は書き出していません。"_s),
+            qPrintable(result.message));
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), before);
+    }
+
+    void replacesAnOldExport()
+    {
+        writeBytes(path(DiaryFiles::Data),
+                   sjis(u"\"2004/10/27\",\"07:05:09\",\"腕立て\",20,\"\",\"\"\r\n"_s));
+        writeBytes(path(u"out.csv"_s), "old export, much longer than the new one\r\n");
+        ::chmod(QFile::encodeName(path(u"out.csv"_s)).constData(), 0640);
+        const CsvExport::Result result = CsvExport::exportRecords(folder(), path(u"out.csv"_s));
+        QVERIFY2(result.status.ok(), qPrintable(result.message));
+        QCOMPARE(readBytes(path(u"out.csv"_s)),
+                 utf8Csv({u"日付,時刻,項目,回数,メモ"_s, u"2004/10/27,07:05:09,腕立て,20,"_s}));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path(u"out.csv"_s)).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0640u);
+        QCOMPARE(entriesOf(m_dir->path()), (QStringList{u"out.csv"_s, DiaryFiles::Data}));
+    }
+
+    // Nothing is written, and the old file stays whole, when the export cannot be made.
+    void failsWithoutWriting_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("withData");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no record file")
+            << u"out.csv"_s << false << u"「データ.txt」が見つかりません。"_s;
+        QTest::newRow("onto the record file")
+            << DiaryFiles::Data << true << u"「データ.txt」は日記のファイルです。"_s;
+        QTest::newRow("onto the menu, other letter case")
+            << u"メニュー.TXT"_s << true << u"「メニュー.txt」は日記のファイルです。"_s;
+        QTest::newRow("onto the record file by a link")
+            << u"link.csv"_s << true << u"「データ.txt」は日記のファイルです。"_s;
+        QTest::newRow("into a missing folder")
+            << u"no/such/out.csv"_s << true << u"「out.csv」を作成できませんでした"_s;
+        QTest::newRow("into a read-only folder")
+            << u"ro/out.csv"_s << true << u"「out.csv」を作成できませんでした"_s;
+        QTest::newRow("read-only target")
+            << u"ro.csv"_s << true << u"「ro.csv」を保存できませんでした"_s;
+        QTest::newRow("onto a folder") << u"ro"_s << true << u"「ro」を"_s;
+    }
+    void failsWithoutWriting()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, withData);
+        QFETCH(QString, message);
+        if (::geteuid() == 0 && target == u"ro/out.csv"_s)
+            QSKIP("permission bits do not stop root");
+        const QByteArray data = sjis(u"\"2004/10/27\",\"07:05:09\",\"腕立て\",20,\"\",\"\"\r\n"_s);
+        if (withData)
+            writeBytes(path(DiaryFiles::Data), data);
+        writeBytes(path(DiaryFiles::Menu), sjis(u"\"腕立て\"\r\n"_s));
+        QVERIFY(QFile::link(path(DiaryFiles::Data), path(u"link.csv"_s)));
+        QVERIFY(QDir(m_dir->path()).mkdir(u"ro"_s));
+        writeBytes(path(u"ro.csv"_s), "old");
+        ::chmod(QFile::encodeName(path(u"ro.csv"_s)).constData(), 0444);
+        ::chmod(QFile::encodeName(path(u"ro"_s)).constData(), 0555);
+        const QStringList before = entriesOf(m_dir->path());
+
+        const CsvExport::Result result = CsvExport::exportRecords(folder(), path(target));
+        ::chmod(QFile::encodeName(path(u"ro"_s)).constData(), 0755);
+        QVERIFY(!result.status.ok());
+        QCOMPARE(result.message, result.status.error);
+        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QCOMPARE(entriesOf(m_dir->path()), before);
+        QCOMPARE(
+            QDir(path(u"ro"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{});
+        QCOMPARE(readBytes(path(u"ro.csv"_s)), "old"_ba);
+        if (withData)
+            QCOMPARE(readBytes(path(DiaryFiles::Data)), data);
+    }
+
+    // The sample diary's CSV, read by Python's csv module, gives every record's values.
+    void sampleReadsBackInPython()
+    {
+        const QString python = QStandardPaths::findExecutable(u"python3"_s);
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        const DiaryFolder sample(QStringLiteral(POLARINO_SOURCE_DIR "/data/sample"));
+        const CsvExport::Result result = CsvExport::exportRecords(sample, path(u"sample.csv"_s));
+        QVERIFY2(result.status.ok(), qPrintable(result.message));
+        QCOMPARE(result.skippedLines, 0);
+
+        // Python prints every row's fields, separated by US and ended by RS, as UTF-8.
+        QProcess process;
+        process.start(
+            python,
+            {u"-c"_s,
+             u"import csv, sys\n"
+             "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+             "    for row in csv.reader(f):\n"
+             "        sys.stdout.buffer.write(('\\x1f'.join(row) + '\\x1e').encode('utf-8'))\n"_s,
+             path(u"sample.csv"_s)});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\x1e');
+        QCOMPARE(rows.takeLast(), QString());
+
+        QStringList counts;
+        const ReadResult<RecordList> read = RecordFile(sample).readAsHeld(counts);
+        QVERIFY(read.ok());
+        QCOMPARE(rows.size(), read.value.records.size() + 1);
+        QCOMPARE(result.records, read.value.records.size());
+        QCOMPARE(rows.first(), u"日付\x1f時刻\x1f項目\x1f回数\x1fメモ"_s);
+        for (qsizetype i = 0; i < read.value.records.size(); ++i) {
+            const DiaryRecord& r = read.value.records[i];
+            const QStringList expected{r.date, r.time, r.item, counts[i], r.note};
+            QCOMPARE(rows[i + 1].split(u'\x1f'), expected);
+            QCOMPARE(counts[i].toFloat(), r.count);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "tst_csvexport.moc"
