@@ -3,6 +3,7 @@
 #include "shell/AppSetup.h"
 #include "shell/BackupCommands.h"
 #include "shell/Clock.h"
+#include "shell/ExportCommand.h"
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/MessageBoxDialogs.h"
@@ -52,16 +53,17 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("polarino"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLARINO_VERSION));
-    // The backup commands, help and version need no window system: answered before one is
-    // asked for, they work without a display too.
-    if (BackupCommands::handles(argc, argv)) {
+    // The backup commands, the export, help and version need no window system: answered
+    // before one is asked for, they work without a display too.
+    if (BackupCommands::handles(argc, argv) || ExportCommand::handles(argc, argv)) {
         QCoreApplication app(argc, argv);
         const QString cwd = QDir::currentPath();
+        const QString folder = DiaryLocation::holdsDiary(cwd) ? cwd : DiaryLocation::userFolder();
+        const QStringList arguments = QCoreApplication::arguments().mid(1);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return BackupCommands::run(
-            QCoreApplication::arguments().mid(1),
-            DiaryLocation::holdsDiary(cwd) ? cwd : DiaryLocation::userFolder(), out, err);
+        return ExportCommand::handles(arguments) ? ExportCommand::run(arguments, folder, out, err)
+                                                 : BackupCommands::run(arguments, folder, out, err);
     }
     if (CommandLine::asksForTextOnly(argumentList(argc, argv))) {
         QCoreApplication app(argc, argv);

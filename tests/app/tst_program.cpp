@@ -105,6 +105,49 @@ private slots:
         QCOMPARE(entries(m_work), QStringList{});
     }
 
+    // The export runs without a display, on the folder the window would open.
+    void exportNeedsNoDisplay_data()
+    {
+        QTest::addColumn<bool>("diaryInWork");
+        QTest::addColumn<int>("code");
+        QTest::newRow("the working directory's diary") << true << 0;
+        QTest::newRow("the user's folder, not there") << false << 1;
+    }
+
+    void exportNeedsNoDisplay()
+    {
+        QFETCH(bool, diaryInWork);
+        QFETCH(int, code);
+        if (diaryInWork) {
+            QFile data(QDir(m_work).filePath(u"データ.txt"_s));
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write("\"2004/10/27\",\"07:05:09\",\"abc\",20,\"\",\"\"\r\n");
+            data.close();
+            touch(QDir(m_work).filePath(u"メニュー.txt"_s));
+        }
+        QProcessEnvironment env = environment();
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_work);
+        process.start(QStringLiteral(POLARINO_EXE),
+                      {u"--export-csv"_s, QDir(m_home).filePath(u"out.csv"_s)});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == code, process.readAllStandardError().constData());
+        QFile csv(QDir(m_home).filePath(u"out.csv"_s));
+        if (code == 0) {
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QCOMPARE(csv.readAll(), "\xEF\xBB\xBF" + u"日付,時刻,項目,回数,メモ\r\n"_s.toUtf8() +
+                                        "2004/10/27,07:05:09,abc,20,\r\n");
+        } else {
+            QVERIFY(!csv.exists());
+            QVERIFY(!QFileInfo::exists(m_root.filePath(u"share/polarino"_s)));
+        }
+    }
+
     void wrongCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
