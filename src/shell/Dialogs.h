@@ -17,4 +17,9 @@ public:
     virtual bool confirm(const QString& title, const QString& text) = 0;
     // One-line input box; empty when cancelled.
     virtual QString input(const QString& prompt, const QString& title) = 0;
+    // Save-file dialog starting at suggestedPath (a folder and a file name), offering the files
+    // of filter ("CSV ファイル (*.csv)"); the chosen path, or empty when cancelled. The dialog
+    // itself asks before an existing file is replaced.
+    virtual QString saveFileName(const QString& title, const QString& suggestedPath,
+                                 const QString& filter) = 0;
 };

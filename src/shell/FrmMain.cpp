@@ -5,6 +5,7 @@
 #include "shell/HelpSystem.h"
 #include "shell/View.h"
 #include "store/Backups.h"
+#include "store/CsvExport.h"
 #include "store/DiaryFiles.h"
 #include "store/DiaryLock.h"
 #include "store/MemoFile.h"
@@ -24,6 +25,7 @@
 #include "views/sorted/SortedView.h"
 #include "views/tally/TallyView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 // The pictures, the help document and the sample diary live in the library's resources,
@@ -175,6 +178,42 @@ void FrmMain::buildToolbar()
     // The box raises its click event also when the program sets it; chkHelp_Click ignores
     // that while StartingUp.
     connect(chkHelp, &QCheckBox::toggled, this, &FrmMain::chkHelp_Click);
+
+    // The export has no button: the layout stays as it is, the action is reached by its
+    // shortcut and by the context menu.
+    actExportCsv = new QAction(QStringLiteral("記録を CSV に書き出す..."), this);
+    actExportCsv->setObjectName(QStringLiteral("actExportCsv"));
+    actExportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    actExportCsv->setShortcutContext(Qt::WindowShortcut);
+    addAction(actExportCsv);
+    connect(actExportCsv, &QAction::triggered, this, &FrmMain::exportCsv);
+}
+
+void FrmMain::exportCsv()
+{
+    if (m_ended)
+        return;
+    const QString suggested =
+        QDir(QDir::homePath())
+            .filePath(QStringLiteral("ポラリノ_%1.csv")
+                          .arg(m_diary.clock().today().toString(QStringLiteral("yyyyMMdd"))));
+    const QString target = m_diary.dialogs().saveFileName(
+        QStringLiteral("CSV に書き出す"), suggested, QStringLiteral("CSV ファイル (*.csv)"));
+    if (target.isEmpty())
+        return;
+    const CsvExport::Result result = CsvExport::exportRecords(m_diary.folder(), target);
+    m_diary.tell(!result.status.ok(),
+                 result.status.ok() ? QStringLiteral("CSV 書き出し")
+                                    : QStringLiteral("書き出しエラー"),
+                 result.message);
+}
+
+void FrmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuFrmMain"));
+    menu.addAction(actExportCsv);
+    menu.exec(event->globalPos());
 }
 
 void FrmMain::processPendingEvents()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class DiaryLock;
+class QAction;
 class QFrame;
 class GraphicalButton;
 class GraphicalCheck;
@@ -32,6 +33,10 @@ public:
     QFrame* visibleFrame() const;
 
     DiaryContext& diary() { return m_diary; }
+
+    // Writes the records to a CSV file the user picks (Ctrl+E, or the window's context menu
+    // on the grids and anywhere else that has no menu of its own).
+    void exportCsv();
     Session& session() { return m_diary.session(); }
 
 signals:
@@ -40,6 +45,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // One toolbar button and the view it opens, in toolbar order.
@@ -83,4 +89,5 @@ private:
     GraphicalButton* cmdHelp = nullptr;
     GraphicalButton* cmdOwari = nullptr;
     GraphicalCheck* chkHelp = nullptr;
+    QAction* actExportCsv = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/MessageBoxDialogs.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -26,4 +28,18 @@ QString MessageBoxDialogs::input(const QString& prompt, const QString& title)
     bool ok = false;
     const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, {}, &ok);
     return ok ? text : QString();
+}
+
+QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedPath,
+                                        const QString& filter)
+{
+    QFileDialog dialog(m_parent, title, QFileInfo(suggestedPath).absolutePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the suggested one's: "記録" is saved as "記録.csv".
+    dialog.setDefaultSuffix(QFileInfo(suggestedPath).suffix());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }

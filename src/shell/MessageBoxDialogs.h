@@ -14,6 +14,8 @@ public:
     void warning(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text) override;
     QString input(const QString& prompt, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
 
 private:
     QWidget* m_parent = nullptr;

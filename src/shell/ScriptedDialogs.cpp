@@ -2,12 +2,12 @@
 
 void ScriptedDialogs::information(const QString& title, const QString& text)
 {
-    m_log.append({Entry::Type::Message, title, text, "information", "ok", QString("ok")});
+    m_log.append({Entry::Type::Message, title, text, "information", "ok", QString("ok"), {}});
 }
 
 void ScriptedDialogs::warning(const QString& title, const QString& text)
 {
-    m_log.append({Entry::Type::Message, title, text, "warning", "ok", QString("ok")});
+    m_log.append({Entry::Type::Message, title, text, "warning", "ok", QString("ok"), {}});
 }
 
 bool ScriptedDialogs::confirm(const QString& title, const QString& text)
@@ -19,8 +19,13 @@ bool ScriptedDialogs::confirm(const QString& title, const QString& text)
     } else {
         ok = m_confirmAnswers.dequeue();
     }
-    m_log.append(
-        {Entry::Type::Message, title, text, "warning", "okcancel", QString(ok ? "ok" : "cancel")});
+    m_log.append({Entry::Type::Message,
+                  title,
+                  text,
+                  "warning",
+                  "okcancel",
+                  QString(ok ? "ok" : "cancel"),
+                  {}});
     return ok;
 }
 
@@ -33,6 +38,21 @@ QString ScriptedDialogs::input(const QString& prompt, const QString& title)
     } else {
         answer = m_inputAnswers.dequeue();
     }
-    m_log.append({Entry::Type::Input, title, prompt, {}, {}, answer});
+    m_log.append({Entry::Type::Input, title, prompt, {}, {}, answer, {}});
+    return answer.value_or(QString());
+}
+
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedPath,
+                                      const QString& filter)
+{
+    std::optional<QString> answer;
+    if (m_saveAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered =
+                QStringLiteral("unanswered save-file dialog \"%1\": %2").arg(title, suggestedPath);
+    } else {
+        answer = m_saveAnswers.dequeue();
+    }
+    m_log.append({Entry::Type::SaveFile, title, suggestedPath, {}, {}, answer, filter});
     return answer.value_or(QString());
 }

@@ -18,29 +18,39 @@ public:
         enum class Type
         {
             Message,
-            Input
+            Input,
+            SaveFile
         } type = Type::Message;
         QString title;
-        QString text;    // message text, or the input prompt
+        QString text;    // message text, the input prompt, or the suggested path to save to
         QString icon;    // "information" or "warning" (messages)
         QString buttons; // "ok" or "okcancel" (messages)
-        std::optional<QString>
-            answer; // "ok"/"cancel" for messages; the text for input, nullopt = cancelled
+        std::optional<QString> answer; // "ok"/"cancel" for messages; the text for input, the
+                                       // path for a save-file dialog; nullopt = cancelled
+        QString filter;                // a save-file dialog's filter
     };
 
     void information(const QString& title, const QString& text) override;
     void warning(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text) override;
     QString input(const QString& prompt, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
 
     void queueConfirm(bool ok) { m_confirmAnswers.enqueue(ok); }
     // nullopt: the box is cancelled.
     void queueInput(std::optional<QString> text) { m_inputAnswers.enqueue(std::move(text)); }
+    // The path a save-file dialog returns; nullopt: the dialog is cancelled.
+    void queueSaveFile(std::optional<QString> path) { m_saveAnswers.enqueue(std::move(path)); }
 
     const QVector<Entry>& log() const { return m_log; }
     void clearLog() { m_log.clear(); }
-    int pendingAnswers() const { return m_confirmAnswers.size() + m_inputAnswers.size(); }
-    // Set when a confirmation or input box found no queued answer; describes the box.
+    int pendingAnswers() const
+    {
+        return m_confirmAnswers.size() + m_inputAnswers.size() + m_saveAnswers.size();
+    }
+    // Set when a confirmation, input box or save-file dialog found no queued answer; describes the
+    // box.
     const QString& unanswered() const { return m_unanswered; }
     void clearUnanswered() { m_unanswered.clear(); }
 
@@ -48,5 +58,6 @@ private:
     QVector<Entry> m_log;
     QQueue<bool> m_confirmAnswers;
     QQueue<std::optional<QString>> m_inputAnswers;
+    QQueue<std::optional<QString>> m_saveAnswers;
     QString m_unanswered;
 };
