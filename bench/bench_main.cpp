@@ -10,6 +10,7 @@
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
+#include "store/CsvExport.h"
 #include "store/DiaryFiles.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
@@ -419,6 +420,29 @@ int main(int argc, char* argv[])
             tallies.append(msSince(t));
         }
         report(out, "item tallies, 100,000 menu items", tallies, 1000);
+    }
+
+    // The export to CSV of a diary as generated (the one above was changed by the saves):
+    // read, parse, the CSV text, UTF-8 and the atomic write with its sync.
+    {
+        QTemporaryDir fresh;
+        generate(fresh.path(), records);
+        const DiaryFolder folder(fresh.path());
+        const QString target = QDir(fresh.path()).filePath("export.csv");
+        QVector<double> exports;
+        int written = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            const CsvExport::Result result = CsvExport::exportRecords(folder, target);
+            exports.append(msSince(t));
+            if (!result.status.ok()) {
+                out << "export failed: " << result.message << '\n';
+                return 1;
+            }
+            written = result.records;
+        }
+        report(out, QString("export to CSV (%1 records)").arg(written), exports, 100);
     }
 
     rusage usage{};
