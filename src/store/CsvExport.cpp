@@ -111,7 +111,6 @@ QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts)
 Result exportRecords(const DiaryFolder& folder, const QString& target)
 {
     Result result;
-    const QString shown = QDir::toNativeSeparators(target);
     auto fail = [&](const QString& text) {
         result.status = WriteStatus::failure(text);
         result.message = text;
@@ -134,8 +133,9 @@ Result exportRecords(const DiaryFolder& folder, const QString& target)
     }
     result.records = int(read.value.records.size());
     result.skippedLines = int(read.value.badLines.size());
-    result.message = QStringLiteral("記録 %1 件を「%2」に書き出しました。")
-                         .arg(QString::number(result.records), shown);
+    // The file by its name, as every message of the store names its files.
+    result.message = QStringLiteral("記録 %1 件を%2に書き出しました。")
+                         .arg(QString::number(result.records), StoreText::fileLabel(target));
     if (result.skippedLines > 0)
         result.message += QStringLiteral("\n%1の記録として読めない %2 行（%3 行目）は書き出して"
                                          "いません。")

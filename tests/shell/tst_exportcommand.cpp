@@ -93,11 +93,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("default folder")
             << QStringList{u"--export-csv"_s, u"out.csv"_s} << u"2004/10/27,07:05:09,腕立て,20,朝"_s
-            << u"記録 1 件を「%1/out.csv」に書き出しました。\n"
+            << u"記録 1 件を「out.csv」に書き出しました。\n"
                "「データ.txt」の記録として読めない 1 行（2 行目）は書き出していません。\n"_s;
         QTest::newRow("folder given") << QStringList{u"--export-csv"_s, u"out.csv"_s, u"other"_s}
                                       << u"2005/01/01,10:00:00,腹筋,1.5,"_s
-                                      << u"記録 1 件を「%1/out.csv」に書き出しました。\n"_s;
+                                      << u"記録 1 件を「out.csv」に書き出しました。\n"_s;
     }
     void exportsTheFolder()
     {
@@ -107,7 +107,7 @@ private slots:
         const Run r = run(arguments);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, message.arg(m_dir.path()));
+        QCOMPARE(r.out, message);
         QCOMPARE(get(m_dir.filePath(u"out.csv"_s)),
                  CsvExport::ByteOrderMark +
                      (u"日付,時刻,項目,回数,メモ\r\n"_s + row + u"\r\n"_s).toUtf8());

@@ -79,9 +79,8 @@ private slots:
         QCOMPARE(told.title, u"CSV 書き出し"_s);
         QCOMPARE(told.icon, u"information"_s);
         QCOMPARE(told.text,
-                 u"記録 2 件を「%1」に書き出しました。\n"
-                 "「データ.txt」の記録として読めない 1 行（2 行目）は書き出していません。"_s.arg(
-                     target));
+                 u"記録 2 件を「記録.csv」に書き出しました。\n"
+                 "「データ.txt」の記録として読めない 1 行（2 行目）は書き出していません。"_s);
         QCOMPARE(d.readBytes(u"記録.csv"_s), expectedCsv());
     }
 

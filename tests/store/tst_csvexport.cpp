@@ -107,8 +107,7 @@ private slots:
                      u"2004/10/27,08:00:00,腹筋,1.50,"_s,
                      u"2004/10/28,10:00:00,スクワット,.5,ｶﾅ①～"_s,
                      u"2004/10/29,11:00:00,背筋,-3,"_s}));
-        QVERIFY2(result.message.startsWith(
-                     u"記録 4 件を「%1」に書き出しました。"_s.arg(path(u"out.csv"_s))),
+        QVERIFY2(result.message.startsWith(u"記録 4 件を「out.csv」に書き出しました。"_s),
                  qPrintable(result.message));
         QVERIFY2(
             result.message.contains(

@@ -132,6 +132,22 @@ void typeInto(QWidget* clickTarget, QWidget* keyTarget, const QString& text)
     }
 }
 
+bool keyFromName(const QString& name, Qt::Key& key, Qt::KeyboardModifiers& modifiers)
+{
+    modifiers = Qt::NoModifier;
+    const QLatin1String ctrl("Ctrl+");
+    if (!name.startsWith(ctrl))
+        return keyFromName(name, key);
+    const QString rest = name.mid(ctrl.size());
+    if (rest.size() == 1 && rest.at(0) >= QLatin1Char('A') && rest.at(0) <= QLatin1Char('Z')) {
+        key = Qt::Key(Qt::Key_A + (rest.at(0).unicode() - 'A'));
+    } else if (!keyFromName(rest, key)) {
+        return false;
+    }
+    modifiers = Qt::ControlModifier;
+    return true;
+}
+
 bool keyFromName(const QString& name, Qt::Key& key)
 {
     for (const auto& [keyName, code] : KeyTable) {
@@ -148,10 +164,12 @@ QString keyNames()
     QStringList names;
     for (const auto& entry : KeyTable)
         names.append(QString::fromLatin1(entry.first));
+    names.append(QStringLiteral("Ctrl+A … Ctrl+Z"));
+    names.append(QStringLiteral("Ctrl+ with any of these"));
     return names.join(QStringLiteral(", "));
 }
 
-void pressKey(QWidget* control, Qt::Key key)
+void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (!control->isAncestorOf(QApplication::focusWidget()) &&
         QApplication::focusWidget() != control) {
@@ -160,7 +178,7 @@ void pressKey(QWidget* control, Qt::Key key)
     }
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus && (focus == control || control->isAncestorOf(focus)) ? focus : control;
-    QTest::keyClick(target, key);
+    QTest::keyClick(target, key, modifiers);
 }
 
 void dragEntry(QListWidget* list, QListWidgetItem* from, QListWidgetItem* to)

@@ -28,11 +28,13 @@ bool pickEntry(QComboBox* combo, int index);
 // Clicks into the box, selects everything and types text over it (empty text: deletes it).
 void typeInto(QWidget* clickTarget, QWidget* keyTarget, const QString& text);
 
-// "Enter", "Up", ... Returns false for a name it does not know.
+// "Enter", "Up", ... and "Ctrl+" with a letter or one of those ("Ctrl+E"), which sets
+// modifiers. Returns false for a name it does not know.
 bool keyFromName(const QString& name, Qt::Key& key);
+bool keyFromName(const QString& name, Qt::Key& key, Qt::KeyboardModifiers& modifiers);
 QString keyNames();
 // Presses and releases the key in the control, which takes the focus first if it has not.
-void pressKey(QWidget* control, Qt::Key key);
+void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Presses on one entry, moves with the button held and releases on another.
 void dragEntry(QListWidget* list, QListWidgetItem* from, QListWidgetItem* to);

@@ -136,6 +136,11 @@ int ScenarioRunner::execute(const QString& scenarioText)
                                 .arg(m_inputLines.head());
         return 1;
     }
+    if (!m_saveLines.isEmpty()) {
+        m_error = QStringLiteral("line %1: savefile left over: no save-file dialog took it")
+                      .arg(m_saveLines.head());
+        return 1;
+    }
     return 0;
 }
 
@@ -157,6 +162,8 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("drag"), &ScenarioRunner::drag},
         {QStringLiteral("answer"), &ScenarioRunner::answer},
         {QStringLiteral("input"), &ScenarioRunner::input},
+        {QStringLiteral("savefile"), &ScenarioRunner::saveFile},
+        {QStringLiteral("dumptext"), &ScenarioRunner::dumpText},
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
         {QStringLiteral("dumpfile"), &ScenarioRunner::dumpFile},
@@ -182,9 +189,11 @@ QString ScenarioRunner::checkDialogs()
     const QVector<ScriptedDialogs::Entry>& log = m_dialogs->log();
     for (; m_logSeen < log.size(); ++m_logSeen) {
         const ScriptedDialogs::Entry& entry = log[m_logSeen];
-        QQueue<int>& lines =
-            entry.type == ScriptedDialogs::Entry::Type::Input ? m_inputLines : m_confirmLines;
-        const bool takesAnswer = entry.type == ScriptedDialogs::Entry::Type::Input ||
+        QQueue<int>& lines = entry.type == ScriptedDialogs::Entry::Type::Input ? m_inputLines
+                             : entry.type == ScriptedDialogs::Entry::Type::SaveFile
+                                 ? m_saveLines
+                                 : m_confirmLines;
+        const bool takesAnswer = entry.type != ScriptedDialogs::Entry::Type::Message ||
                                  entry.buttons == QLatin1String("okcancel");
         if (takesAnswer && !lines.isEmpty())
             lines.dequeue();
@@ -392,7 +401,8 @@ QString ScenarioRunner::type(const ScenarioStep& step)
 QString ScenarioRunner::key(const ScenarioStep& step)
 {
     Qt::Key key = Qt::Key_unknown;
-    if (!InputDriver::keyFromName(step.text, key))
+    Qt::KeyboardModifiers modifiers;
+    if (!InputDriver::keyFromName(step.text, key, modifiers))
         return QStringLiteral("unknown key \"%1\" (known: %2)")
             .arg(step.text, InputDriver::keyNames());
     QWidget* control = nullptr;
@@ -400,7 +410,7 @@ QString ScenarioRunner::key(const ScenarioStep& step)
     if (QString reason = findForInput(step.name, control, enabled); !reason.isEmpty())
         return reason;
     if (enabled)
-        InputDriver::pressKey(control, key);
+        InputDriver::pressKey(control, key, modifiers);
     return {};
 }
 
@@ -512,6 +522,15 @@ QString ScenarioRunner::input(const ScenarioStep& step)
     return {};
 }
 
+QString ScenarioRunner::saveFile(const ScenarioStep& step)
+{
+    m_dialogs->queueSaveFile(step.hasText && !step.text.isEmpty()
+                                 ? std::optional<QString>(filePath(step.text))
+                                 : std::nullopt);
+    m_saveLines.enqueue(step.line);
+    return {};
+}
+
 QString ScenarioRunner::close(const ScenarioStep&)
 {
     if (QString reason = needRunningWindow(); !reason.isEmpty())
@@ -525,7 +544,7 @@ QString ScenarioRunner::dump(const ScenarioStep& step)
     QStringList lines;
     for (const QString& name : step.words) {
         if (name == QLatin1String("messages")) {
-            lines.append(StateDump::messages(*m_dialogs));
+            lines.append(StateDump::messages(*m_dialogs, m_folder));
         } else if (name == QLatin1String("help")) {
             lines.append(StateDump::help(*m_help));
         } else if (!m_window) {
@@ -553,6 +572,13 @@ QString ScenarioRunner::dump(const ScenarioStep& step)
 QString ScenarioRunner::dumpFile(const ScenarioStep& step)
 {
     m_out << StateDump::file(step.name, filePath(step.name)) << '\n';
+    m_out.flush();
+    return {};
+}
+
+QString ScenarioRunner::dumpText(const ScenarioStep& step)
+{
+    m_out << StateDump::textFile(step.name, filePath(step.name)) << '\n';
     m_out.flush();
     return {};
 }

@@ -62,9 +62,11 @@ private:
     QString drag(const ScenarioStep& step);
     QString answer(const ScenarioStep& step);
     QString input(const ScenarioStep& step);
+    QString saveFile(const ScenarioStep& step);
     QString close(const ScenarioStep& step);
     QString dump(const ScenarioStep& step);
     QString dumpFile(const ScenarioStep& step);
+    QString dumpText(const ScenarioStep& step);
     QString screenshot(const ScenarioStep& step);
 
     // Empty when the window is running; else why a step cannot drive it.
@@ -85,6 +87,7 @@ private:
     // Lines of the queued answers not yet taken by a box.
     QQueue<int> m_confirmLines;
     QQueue<int> m_inputLines;
+    QQueue<int> m_saveLines;
     qsizetype m_logSeen = 0;
     QString m_error;
     int m_failLine = 0; // the line a failure is reported at

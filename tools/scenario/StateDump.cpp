@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -364,7 +366,7 @@ QString window(const FrmMain& window)
         .text();
 }
 
-QString messages(const ScriptedDialogs& dialogs)
+QString messages(const ScriptedDialogs& dialogs, const QString& folder)
 {
     QStringList entries;
     for (const ScriptedDialogs::Entry& entry : dialogs.log()) {
@@ -376,6 +378,16 @@ QString messages(const ScriptedDialogs& dialogs)
                 .add("icon", entry.icon)
                 .add("buttons", entry.buttons)
                 .add("answer", textOrNull(entry.answer));
+        } else if (entry.type == ScriptedDialogs::Entry::Type::SaveFile) {
+            // The suggested folder is the user's home: only the file name is the program's.
+            std::optional<QString> answer = entry.answer;
+            if (answer && !folder.isEmpty())
+                answer = QDir(folder).relativeFilePath(*answer);
+            object.add("type", QStringLiteral("savefile"))
+                .add("title", entry.title)
+                .add("suggested", QFileInfo(entry.text).fileName())
+                .add("filter", entry.filter)
+                .add("answer", textOrNull(answer));
         } else {
             object.add("type", QStringLiteral("input"))
                 .add("title", entry.title)
@@ -404,6 +416,24 @@ QString file(const QString& name, const QString& path)
     return header(name, QStringLiteral("file"))
         .add("text", readable ? QJsonValue(Cp932::decodeLossy(file.readAll()))
                               : QJsonValue(QJsonValue::Null))
+        .text();
+}
+
+QString textFile(const QString& name, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return header(name, QStringLiteral("text"))
+            .add("bom", QJsonValue(QJsonValue::Null))
+            .add("text", QJsonValue(QJsonValue::Null))
+            .text();
+    QByteArray bytes = file.readAll();
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        bytes.remove(0, 3);
+    return header(name, QStringLiteral("text"))
+        .add("bom", bom)
+        .add("text", QString::fromUtf8(bytes))
         .text();
 }
 

@@ -38,10 +38,14 @@ bool isShown(const QWidget* control, const QWidget* window);
 // One control; window decides its visibility. Empty when the control has no dump kind.
 QString control(const QString& name, const QWidget* control, const QWidget* window);
 QString window(const FrmMain& window);
-QString messages(const ScriptedDialogs& dialogs);
+// folder: the diary folder, which the paths of save-file answers are shown relative to.
+QString messages(const ScriptedDialogs& dialogs, const QString& folder = QString());
 QString help(const HelpSystem& help);
 // A diary file: its CP932 bytes as text (bytes that do not decode as U+FFFD), null when the
 // file is not there.
 QString file(const QString& name, const QString& path);
+// A UTF-8 file (an export): whether it starts with a byte-order mark, and its text after it
+// (bytes that are not UTF-8 as U+FFFD), null when the file is not there.
+QString textFile(const QString& name, const QString& path);
 
 } // namespace StateDump
