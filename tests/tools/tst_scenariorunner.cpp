@@ -4,6 +4,7 @@
 #include "support/Controls.h"
 #include "ui/GraphicalButton.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,18 @@ void TestScenarioRunner::failures_data()
     QTest::newRow("answers left over")
         << QStringLiteral("input 名前\n# the confirmation never comes\nanswer ok\n")
         << QStringLiteral("line 1: input left over: no input box took it");
+    QTest::newRow("a save-file answer left over")
+        << QStringLiteral("savefile out.csv\nanswer ok\n")
+        << QStringLiteral("line 1: savefile left over: no save-file dialog took it");
+    QTest::newRow("a save-file dialog without an answer")
+        << emptyDiary() + QStringLiteral("today 2008/03/01\nstart\nkey cmdMain Ctrl+E\n")
+        << QStringLiteral("line 9: unanswered save-file dialog \"CSV に書き出す\": ") +
+               QDir(QDir::homePath()).filePath(QStringLiteral("ポラリノ_20080301.csv"));
+    QTest::newRow("a key with Control that is not known")
+        << emptyDiary() + QStringLiteral("start\nkey cmdMain Ctrl+é\n")
+        << QStringLiteral("line 8: unknown key \"Ctrl+é\" (known: Enter, Up, Down, Escape, Tab, "
+                          "Left, Right, Home, End, PageUp, PageDown, Backspace, Delete, Space, "
+                          "Ctrl+A … Ctrl+Z, Ctrl+ with any of these)");
     QTest::newRow("file without endfile")
         << QStringLiteral("file メニュー.txt\n腹筋\n")
         << QStringLiteral("line 1: file メニュー.txt has no endfile");

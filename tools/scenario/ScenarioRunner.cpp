@@ -126,19 +126,19 @@ int ScenarioRunner::execute(const QString& scenarioText)
             return 1;
         }
     }
-    if (!m_confirmLines.isEmpty() || !m_inputLines.isEmpty()) {
-        const bool confirm =
-            !m_confirmLines.isEmpty() &&
-            (m_inputLines.isEmpty() || m_confirmLines.head() < m_inputLines.head());
-        m_error = confirm ? QStringLiteral("line %1: answer left over: no confirmation took it")
-                                .arg(m_confirmLines.head())
-                          : QStringLiteral("line %1: input left over: no input box took it")
-                                .arg(m_inputLines.head());
-        return 1;
-    }
-    if (!m_saveLines.isEmpty()) {
-        m_error = QStringLiteral("line %1: savefile left over: no save-file dialog took it")
-                      .arg(m_saveLines.head());
+    // Answers still queued: the run fails at the first of them.
+    const std::pair<const QQueue<int>*, const char*> leftovers[] = {
+        {&m_confirmLines, "answer left over: no confirmation took it"},
+        {&m_inputLines, "input left over: no input box took it"},
+        {&m_saveLines, "savefile left over: no save-file dialog took it"}};
+    const std::pair<const QQueue<int>*, const char*>* first = nullptr;
+    for (const auto& leftover : leftovers)
+        if (!leftover.first->isEmpty() && (!first || leftover.first->head() < first->first->head()))
+            first = &leftover;
+    if (first) {
+        m_error = QStringLiteral("line %1: %2")
+                      .arg(first->first->head())
+                      .arg(QString::fromLatin1(first->second));
         return 1;
     }
     return 0;
