@@ -2,6 +2,7 @@
 
 #include "shell/Session.h"
 #include "store/DiaryFolder.h"
+#include "store/RecordCache.h"
 #include "store/RecordFile.h"
 #include "store/StoreResult.h"
 
@@ -38,8 +39,9 @@ public:
     Clock& clock() const { return *m_clock; }
     HelpSystem& help() const { return *m_help; }
 
-    // Every record of "データ.txt". An unreadable file is warned of and reads as no records;
-    // lines that are not records are told once per run.
+    // Every record of "データ.txt" as the file holds it now. An unreadable file is warned of
+    // and reads as no records; lines that are not records are told once per run. Only the
+    // lines that changed since the last read are parsed again.
     RecordList readRecords();
     // The value of a read of one of the small files; an unreadable file is warned of.
     template <class T> T take(ReadResult<T> result)
@@ -92,4 +94,5 @@ private:
     bool m_holdMessages = false;
     QVector<Notice> m_heldMessages;
     bool m_badLinesReported = false;
+    RecordCache m_records;
 };
