@@ -10,6 +10,7 @@
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
+#include "store/Cp932.h"
 #include "store/DiaryFiles.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -106,18 +108,55 @@ double msSince(const QElapsedTimer& t)
     return t.nsecsElapsed() / 1e6;
 }
 
-void report(QTextStream& out, const QString& what, QVector<double> ms, double targetMs)
+// The floor every action is measured against: reading "データ.txt", decoding it from CP932 and
+// splitting the text into lines, as the simplest reader of the whole file would.
+double floorOnce(const QString& dir)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile file(DiaryFolder(dir).filePath(DiaryFiles::Data));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the diary");
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (!Cp932::decode(bytes, text))
+        qFatal("the diary is not CP932");
+    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    const double ms = msSince(t);
+    if (lines.size() < 2)
+        qFatal("no lines");
+    return ms;
+}
+
+double median(QVector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    out << QString("%1  median %2 ms  (min %3, max %4, %5 runs)  target < %6 ms  %7\n")
+    return ms[ms.size() / 2];
+}
+
+struct Target
+{
+    double ms;
+    double floors; // 0: no target as a multiple of the floor
+};
+
+void report(QTextStream& out, const QString& what, QVector<double> ms, Target target,
+            double floorMs)
+{
+    std::sort(ms.begin(), ms.end());
+    const double m = median(ms);
+    const double floors = m / floorMs;
+    const bool ok = m < target.ms && (target.floors == 0 || floors < target.floors);
+    out << QString("%1  median %2 ms  %3x floor  (min %4, max %5, %6 runs)  target < %7 ms%8  %9\n")
                .arg(what, -44)
-               .arg(median, 7, 'f', 1)
+               .arg(m, 7, 'f', 1)
+               .arg(floors, 5, 'f', 2)
                .arg(ms.first(), 0, 'f', 1)
                .arg(ms.last(), 0, 'f', 1)
                .arg(ms.size())
-               .arg(targetMs)
-               .arg(median < targetMs ? "ok" : "SLOW");
+               .arg(target.ms)
+               .arg(target.floors == 0 ? QString() : QString(", < %1x").arg(target.floors))
+               .arg(ok ? "ok" : "SLOW");
     out.flush();
 }
 
@@ -149,12 +188,13 @@ int main(int argc, char* argv[])
                .arg(diary.first.toString("yyyy/MM/dd"), diary.last.toString("yyyy/MM/dd"))
                .arg(Items.size());
 
-    QVector<double> startup, dspMain, append, insert;
+    QVector<double> floor, startup, dspMain, append, insert;
     QVector<double> history;
     QVector<QVector<double>> charts(6);
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
+        floor.append(floorOnce(dir.path()));
         Harness h(dir.path(), diary.last);
         QElapsedTimer t;
         t.start();
@@ -205,17 +245,28 @@ int main(int argc, char* argv[])
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
-    report(out, "start-up to the first painted window", startup, 300);
-    report(out, "DSP_MAIN with paint (a day with records)", dspMain, 50);
-    report(out, "save that appends (with rebuild)", append, 60);
-    report(out, "save that inserts mid-year (with rebuild)", insert, 100);
-    report(out, "open the history view", history, 150);
+    // The targets: a long diary (ten times the usual) gets its own, and the multiples of the
+    // floor compare across machines and busy runs.
+    const bool large = records > 100000;
+    const Target startTarget = large ? Target{150, 3} : Target{30, 0};
+    const Target viewTarget = large ? Target{150, 1} : Target{30, 0};
+    const Target rebuildTarget = large ? Target{50, 1} : Target{30, 0};
+    const Target chartTarget = large ? Target{50, 1} : Target{30, 0};
+    const Target appendTarget = large ? Target{60, 2} : Target{40, 0};
+    const Target insertTarget = large ? Target{100, 2} : Target{40, 0};
+    const double floorMs = median(floor);
+    report(out, "floor: read + CP932 decode + line split", floor, {1e9, 0}, floorMs);
+    report(out, "start-up to the first painted window", startup, startTarget, floorMs);
+    report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
+    report(out, "save that appends (with rebuild)", append, appendTarget, floorMs);
+    report(out, "save that inserts mid-year (with rebuild)", insert, insertTarget, floorMs);
+    report(out, "open the history view", history, viewTarget, floorMs);
     const char* chartNames[] = {"項目別トータル回数", "時間別トータル回数", "日別推移 （セット数）",
                                 "日別推移 （合計）",  "日別推移 （平均）",  "時系列データ"};
     for (int i = 0; i < 6; ++i)
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
-                   charts[i], 100);
+                   charts[i], chartTarget, floorMs);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
