@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 // How the lines that are not records survive the writers (see BadLine):
 // - append adds bytes after the old content, which stays as it was;
@@ -118,6 +120,73 @@ bool readLines(const QString& path, QVector<Line>& lines, WriteStatus& failure)
     return true;
 }
 
+// insertInDateOrder's quick way, for a file whose lines all end in CR LF and none is blank (the
+// rewrite changes no other byte then): the new line goes into the bytes before the first record
+// of a later day, and only the lines whose first field is a later date are parsed. False when
+// the file is not of that kind or cannot be read (then failure tells why).
+bool spliceInDateOrder(const QString& path, const QString& date, const QByteArray& newLine,
+                       QByteArray& content, WriteStatus& failure)
+{
+    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    if (!read.ok() && read.status != ReadStatus::Missing) {
+        failure = WriteStatus::failure(read.error);
+        return false;
+    }
+    const QByteArray& bytes = read.value;
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        return false;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::optional<RecordParser> parser;
+    qsizetype at = size;
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype lf =
+            static_cast<const char*>(std::memchr(data + start, '\n', size_t(size - start))) - data;
+        const qsizetype stop = lf - 1;
+        if (stop < start || data[stop] != '\r')
+            return false;
+        qsizetype i = start;
+        while (i < stop && blank(data[i]))
+            ++i;
+        if (i == stop)
+            return false; // a blank line, which the rewrite drops
+        qsizetype end = stop;
+        if (data[i] == '"') {
+            ++i;
+            const void* quote = std::memchr(data + i, '"', size_t(stop - i));
+            end = quote ? static_cast<const char*>(quote) - data : stop;
+        } else if (const void* comma = std::memchr(data + i, ',', size_t(stop - i))) {
+            end = static_cast<const char*>(comma) - data;
+        }
+        // Printable ASCII compares as it is; anything else is decoded first.
+        const bool printable =
+            std::all_of(data + i, data + end, [](char c) { return c >= 0x20 && c < 0x7f; });
+        QString field;
+        const bool later =
+            printable
+                ? QString::compare(date, QLatin1StringView(data + i, end - i)) < 0
+                : Cp932::decode(QByteArray::fromRawData(data + i, end - i), field) && field > date;
+        if (later) {
+            if (!parser)
+                parser.emplace();
+            RecordList line;
+            parser->parse(bytes, start, lf + 1, 1, line);
+            if (!line.records.isEmpty()) {
+                at = start;
+                break;
+            }
+        }
+        start = lf + 1;
+    }
+    content.reserve(size + newLine.size() + 2);
+    content.append(data, at);
+    content.append(newLine);
+    content.append("\r\n");
+    content.append(data + at, size - at);
+    return true;
+}
+
 // "2004/10/27 07:05:09 の記録の": which record a refusal is about.
 QString recordLabel(const DiaryRecord& record)
 {
@@ -196,8 +265,13 @@ WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
     if (WriteStatus status = encodeLine(record, newLine); !status.ok())
         return status;
     const QString file = path();
-    QVector<Line> lines;
     WriteStatus failure;
+    QByteArray spliced;
+    if (spliceInDateOrder(file, record.date, newLine, spliced, failure))
+        return SafeWrite::replaceThrough(m_folder.filePath(DiaryFiles::DataCopy), file, spliced);
+    if (!failure.ok())
+        return failure;
+    QVector<Line> lines;
     if (!readLines(file, lines, failure))
         return failure;
 
