@@ -42,6 +42,32 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
     return rows;
 }
 
+void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
+{
+    const int length = labelLength(records.size());
+    // Items are few: each label is cut once and shared.
+    QHash<QString, QString> labels;
+    const QString* lastItem = nullptr;
+    QString lastLabel;
+    QVector<std::optional<QString>> rowLabels;
+    QVector<double> values;
+    rowLabels.reserve(records.size());
+    values.reserve(records.size());
+    for (const DiaryRecord& r : records) {
+        if (!lastItem || r.item != *lastItem) {
+            auto found = labels.constFind(r.item);
+            if (found == labels.constEnd())
+                found = labels.insert(r.item, r.item.left(length));
+            lastLabel = *found;
+            lastItem = &r.item;
+        }
+        rowLabels.append(lastLabel);
+        values.append(r.count);
+    }
+    chart.setRowsAt(std::move(rowLabels), std::move(values),
+                    [](double v) { return Numbers::formatCount(float(v)); });
+}
+
 QVector<Chart::Row> ofItems(const ItemTallies& items)
 {
     QStringList labels;

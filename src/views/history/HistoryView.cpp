@@ -285,7 +285,7 @@ void HistoryView::cmdDay2_Click()
     setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
-    mcrMain3->setRowsAt(ChartRows::ofRecords(m_records));
+    ChartRows::showRecords(*mcrMain3, m_records);
 }
 
 void HistoryView::cmdTotal2_Click()
