@@ -458,6 +458,11 @@ void Grid::appendRow(const QStringList& texts)
     m_model->appendRow(texts);
 }
 
+void Grid::setRowSource(int count, std::function<QString(int, int)> text)
+{
+    m_model->setRowSource(count, std::move(text));
+}
+
 QRect Grid::cellRect(int row, int col) const
 {
     layoutNow();

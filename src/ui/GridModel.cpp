@@ -12,11 +12,43 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 {
 }
 
+void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
+{
+    materialize();
+    m_source = std::move(text);
+    m_sourceRows = std::max(count, 0);
+    if (m_sourceRows == 0)
+        m_source = nullptr;
+    markShape();
+}
+
+void GridModel::materialize()
+{
+    if (m_sourceRows == 0)
+        return;
+    const int first = static_cast<int>(m_cells.size());
+    const int count = m_sourceRows;
+    const auto source = std::move(m_source);
+    m_source = nullptr;
+    m_sourceRows = 0;
+    m_cells.resize(first + count);
+    for (int r = first; r < first + count; ++r) {
+        m_cells[r].cells.resize(m_cols);
+        for (int c = 0; c < m_cols; ++c)
+            m_cells[r].cells[c] = source(r, c);
+    }
+}
+
 void GridModel::setRows(int count)
 {
     count = std::max(count, m_fixedRows);
     if (count == rows())
         return;
+    if (count <= static_cast<int>(m_cells.size())) {
+        m_source = nullptr;
+        m_sourceRows = 0;
+    }
+    materialize();
     if (count < rows()) {
         m_cells.erase(m_cells.begin() + count, m_cells.end());
     } else {
@@ -33,6 +65,7 @@ void GridModel::setCols(int count)
     count = std::max(count, m_fixedCols);
     if (count == m_cols)
         return;
+    materialize();
     m_cols = count;
     for (Row& row : m_cells) {
         row.cells.resize(count);
@@ -43,11 +76,12 @@ void GridModel::setCols(int count)
     markShape();
 }
 
-const QString& GridModel::text(int row, int col) const
+QString GridModel::text(int row, int col) const
 {
-    static const QString empty;
     if (!contains(row, col))
-        return empty;
+        return QString();
+    if (row >= static_cast<int>(m_cells.size()))
+        return m_source(row, col);
     return m_cells[row].cells[col];
 }
 
@@ -57,6 +91,7 @@ void GridModel::setText(int row, int col, const QString& text)
         qWarning("Grid: cell (%d, %d) outside %d x %d", row, col, rows(), m_cols);
         return;
     }
+    materialize();
     QString& cell = m_cells[row].cells[col];
     if (cell == text && !cell.isNull())
         return;
@@ -66,6 +101,7 @@ void GridModel::setText(int row, int col, const QString& text)
 
 void GridModel::appendRow(const QStringList& texts)
 {
+    materialize();
     Row row;
     row.cells.resize(m_cols);
     const int n = std::min<int>(texts.size(), m_cols);
@@ -81,12 +117,14 @@ void GridModel::removeRow(int row)
         qWarning("Grid: cannot remove row %d of %d", row, rows());
         return;
     }
+    materialize();
     m_cells.erase(m_cells.begin() + row);
     markShape();
 }
 
 void GridModel::clearCells()
 {
+    materialize();
     for (Row& row : m_cells) {
         for (QString& cell : row.cells)
             cell.clear();
@@ -103,6 +141,7 @@ void GridModel::sortRows(int col, bool ascending, bool numeric)
 {
     if (col < 0 || col >= m_cols || rows() - m_fixedRows < 2)
         return;
+    materialize();
     const int first = m_fixedRows;
     const int n = rows() - first;
     std::vector<int> order(n);
@@ -151,18 +190,23 @@ void GridModel::putColour(std::vector<std::pair<int, QColor>>& list, int col, co
 
 QColor GridModel::back(int row, int col) const
 {
-    return contains(row, col) ? findColour(m_cells[row].back, col) : QColor();
+    return contains(row, col) && row < static_cast<int>(m_cells.size())
+               ? findColour(m_cells[row].back, col)
+               : QColor();
 }
 
 QColor GridModel::fore(int row, int col) const
 {
-    return contains(row, col) ? findColour(m_cells[row].fore, col) : QColor();
+    return contains(row, col) && row < static_cast<int>(m_cells.size())
+               ? findColour(m_cells[row].fore, col)
+               : QColor();
 }
 
 void GridModel::setBack(int row, int col, const QColor& colour)
 {
     if (!contains(row, col))
         return;
+    materialize();
     putColour(m_cells[row].back, col, colour);
     markData(row, col);
 }
@@ -171,6 +215,7 @@ void GridModel::setFore(int row, int col, const QColor& colour)
 {
     if (!contains(row, col))
         return;
+    materialize();
     putColour(m_cells[row].fore, col, colour);
     markData(row, col);
 }
@@ -183,7 +228,7 @@ static QString cellKey(int row, int col)
 QHash<QString, QColor> GridModel::backColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < rows(); ++r)
+    for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
     return result;
@@ -192,7 +237,7 @@ QHash<QString, QColor> GridModel::backColours() const
 QHash<QString, QColor> GridModel::foreColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < rows(); ++r)
+    for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : m_cells[r].fore)
             result.insert(cellKey(r, c), colour);
     return result;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
     int headerCols() const { return m_fixedCols == 1 ? 1 : 0; }
 
-    int rows() const { return static_cast<int>(m_cells.size()); }
+    int rows() const { return static_cast<int>(m_cells.size()) + m_sourceRows; }
     int cols() const { return m_cols; }
     void setRows(int count);
     void setCols(int count);
@@ -51,9 +52,13 @@ public:
     }
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
-    const QString& text(int row, int col) const;
+    QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void appendRow(const QStringList& texts);
+    // Rows below the stored ones whose texts are made by text(row, col) when they are drawn or
+    // read, for a list of every record: nothing is stored per row. Any other change to the
+    // rows stores their texts first.
+    void setRowSource(int count, std::function<QString(int row, int col)> text);
     void removeRow(int row);
     // Empties every cell and forgets every cell colour; the counts stay.
     void clearCells();
@@ -113,6 +118,8 @@ private:
     static QColor findColour(const std::vector<std::pair<int, QColor>>& list, int col);
     static void putColour(std::vector<std::pair<int, QColor>>& list, int col, const QColor& colour);
     QVariant cellData(int row, int col, int role) const;
+    // Stores the texts of the rows from the source.
+    void materialize();
     void markShape();
     void markData(int row, int col);
     void postFlush();
@@ -121,6 +128,8 @@ private:
     int m_fixedCols;
     int m_cols = 0;
     std::vector<Row> m_cells;
+    std::function<QString(int, int)> m_source;
+    int m_sourceRows = 0;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;
     QColor m_fixedFore;

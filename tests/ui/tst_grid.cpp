@@ -100,6 +100,39 @@ private slots:
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("H3"));
     }
 
+    void rowsFromASourceAreReadAndStoredOnChange()
+    {
+        Fixture f(1, 0);
+        int asked = 0;
+        f.grid->setRowSource(100000, [&asked](int row, int col) {
+            ++asked;
+            return QStringLiteral("s%1c%2").arg(row).arg(col);
+        });
+        QCOMPARE(f.grid->rows(), 100001);
+        QCOMPARE(f.grid->cellText(0, 1), QStringLiteral("h1")); // the header stays
+        QCOMPARE(f.grid->cellText(77777, 3), QStringLiteral("s77777c3"));
+        f.show();
+        QCOMPARE(f.grid->model()->rowCount(), 100000);
+        QCOMPARE(f.grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("s5c0"));
+        QVERIFY(asked < 1000); // only what was drawn or read
+
+        // A change stores every row first; the rows read as before.
+        f.grid->setCellText(3, 2, QStringLiteral("x"));
+        QCOMPARE(f.grid->cellText(3, 2), QStringLiteral("x"));
+        QCOMPARE(f.grid->cellText(100000, 4), QStringLiteral("s100000c4"));
+        f.grid->setRows(3);
+        QCOMPARE(f.grid->rows(), 3);
+        QCOMPARE(f.grid->cellText(2, 1), QStringLiteral("s2c1"));
+
+        // Back to the header: the source is gone.
+        f.grid->setRowSource(5, [](int, int) { return QStringLiteral("y"); });
+        QCOMPARE(f.grid->rows(), 8);
+        f.grid->setRows(1);
+        QCOMPARE(f.grid->rows(), 1);
+        f.grid->appendRow({QStringLiteral("z")});
+        QCOMPARE(f.grid->cellText(1, 0), QStringLiteral("z"));
+    }
+
     void withoutFixedColumnsColumnZeroIsACell()
     {
         Fixture f(0, 2);

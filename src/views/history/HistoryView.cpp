@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHash>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -167,9 +168,6 @@ void HistoryView::DSP_RENTAI()
     m_records.clear();
     m_items = ItemTallies();
     m_days = DayTallies();
-    m_daySets.clear();
-    m_dayTotals.clear();
-    m_dayAverages.clear();
     const Session& s = m_diary.session();
     // The daily rebuild found no records: the tables keep their headers and the charts what
     // they showed.
@@ -188,18 +186,33 @@ void HistoryView::DSP_RENTAI()
     m_records = m_diary.readRecords().records;
     m_items = ItemTallies(s.menuItems);
 
-    // Record list and item tallies. A diary has few distinct counts: each is written once and
-    // its text shared.
-    QHash<float, QString> countTexts;
-    int n = 0;
-    for (const DiaryRecord& r : std::as_const(m_records)) {
-        ++n;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        msgDayList2->appendRow({QString::number(n), r.date, r.time, r.item, *countText});
+    // Record list and item tallies. The list's texts are made as its rows are drawn, from the
+    // records it holds; a diary has few distinct counts, each written once.
+    auto countTexts = std::make_shared<QHash<float, QString>>();
+    msgDayList2->setRowSource(
+        int(m_records.size()), [records = m_records, countTexts](int row, int col) -> QString {
+            const DiaryRecord& r = records[row - 1];
+            switch (col) {
+            case 0:
+                return QString::number(row);
+            case 1:
+                return r.date;
+            case 2:
+                return r.time;
+            case 3:
+                return r.item;
+            case 4: {
+                auto text = countTexts->constFind(r.count);
+                if (text == countTexts->constEnd())
+                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
+                return *text;
+            }
+            default:
+                return QString();
+            }
+        });
+    for (const DiaryRecord& r : std::as_const(m_records))
         m_items.add(r.item, r.count);
-    }
     if (msgDayList2->rows() > 9)
         msgDayList2->setTopRow(msgDayList2->rows() - 1);
 
@@ -218,15 +231,25 @@ void HistoryView::DSP_RENTAI()
     // Day table: every calendar day from the earliest to the latest record. A date that names
     // no calendar day is in the record list only.
     m_days = DayTallies::of(m_records);
-    for (qsizetype k = 0; k < m_days.dayCount(); ++k) {
-        const Tally& day = m_days.at(k);
-        m_daySets.append(QString::number(day.sets));
-        m_dayTotals.append(QString::number(day.total));
-        m_dayAverages.append(Numbers::formatOneDecimal(day.average()));
-        msgDayList3->appendRow({QString::number(k + 1), m_days.dateText(k), m_daySets.last(),
-                                m_dayTotals.last(), QString::number(day.maximum),
-                                m_dayAverages.last()});
-    }
+    msgDayList3->setRowSource(int(m_days.dayCount()), [days = m_days](int row, int col) -> QString {
+        const Tally& day = days.at(row - 1);
+        switch (col) {
+        case 0:
+            return QString::number(row);
+        case 1:
+            return days.dateText(row - 1);
+        case 2:
+            return QString::number(day.sets);
+        case 3:
+            return QString::number(day.total);
+        case 4:
+            return QString::number(day.maximum);
+        case 5:
+            return Numbers::formatOneDecimal(day.average());
+        default:
+            return QString();
+        }
+    });
     if (msgDayList3->rows() > 8)
         msgDayList3->setTopRow(msgDayList3->rows() - 1);
 
@@ -273,11 +296,22 @@ void HistoryView::showDayTable(bool dayTable)
     msgDayList2->setVisible(!dayTable);
 }
 
-void HistoryView::fillDayTrend(const QStringList& values)
+void HistoryView::fillDayTrend(DayValue value)
 {
+    QVector<double> values(m_days.dayCount());
+    for (qsizetype k = 0; k < m_days.dayCount(); ++k) {
+        const Tally& day = m_days.at(k);
+        values[k] = value == DayValue::Sets     ? day.sets
+                    : value == DayValue::Totals ? double(day.total)
+                                                : double(day.average());
+    }
     mcrMain3->setRowCount(0);
     mcrMain3->setCurrentSeries(1);
-    mcrMain3->setRowsAt(ChartRows::unlabelled(values));
+    // The averages are shown as the day table writes them, with one decimal.
+    mcrMain3->setRowsAt(
+        {}, std::move(values),
+        value == DayValue::Averages ? [](double v) { return Numbers::formatOneDecimal(float(v)); }
+                                    : [](double v) { return QString::number(qint64(v)); });
 }
 
 void HistoryView::cmdDay2_Click()
@@ -307,7 +341,7 @@ void HistoryView::cmdHigoto_Click()
     setChartMode(ChartMode::DaySets);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_daySets);
+    fillDayTrend(DayValue::Sets);
 }
 
 void HistoryView::cmdHigoto2_Click()
@@ -315,7 +349,7 @@ void HistoryView::cmdHigoto2_Click()
     setChartMode(ChartMode::DayTotals);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_dayTotals);
+    fillDayTrend(DayValue::Totals);
 }
 
 void HistoryView::cmdHigoto3_Click()
@@ -323,5 +357,5 @@ void HistoryView::cmdHigoto3_Click()
     setChartMode(ChartMode::DayAverages);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(m_dayAverages);
+    fillDayTrend(DayValue::Averages);
 }
