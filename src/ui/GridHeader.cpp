@@ -36,7 +36,10 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, const QString& 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const QAbstractItemModel* m = model();
-    if (!m)
+    // Qt paints every section when its first and last ones fall outside the painted area (as
+    // just after a long grid was scrolled to its end while hidden): only the ones in view are
+    // drawn.
+    if (!m || !rect.intersects(viewport()->rect()))
         return;
     const Qt::Orientation o = orientation();
     const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();

@@ -14,7 +14,7 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 
 void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
 {
-    materialize();
+    m_cells.resize(std::min<size_t>(m_cells.size(), size_t(m_fixedRows)));
     m_source = std::move(text);
     m_sourceRows = std::max(count, 0);
     if (m_sourceRows == 0)

@@ -55,8 +55,8 @@ public:
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void appendRow(const QStringList& texts);
-    // Rows below the stored ones whose texts are made by text(row, col) when they are drawn or
-    // read, for a list of every record: nothing is stored per row. Any other change to the
+    // Rows after the fixed ones (which stay) whose texts are made by text(row, col) when they are
+    // drawn or read, for a list of every record: nothing is stored per row. Any other change to the
     // rows stores their texts first.
     void setRowSource(int count, std::function<QString(int row, int col)> text);
     void removeRow(int row);

@@ -112,9 +112,21 @@ private slots:
         QCOMPARE(f.grid->cellText(0, 1), QStringLiteral("h1")); // the header stays
         QCOMPARE(f.grid->cellText(77777, 3), QStringLiteral("s77777c3"));
         f.show();
+        QVERIFY(asked < 1000); // only what was drawn or read
+        f.grid->hide();
+        QCoreApplication::processEvents();
+        f.grid->setRowSource(100000, [&asked](int row, int col) {
+            ++asked;
+            return QStringLiteral("s%1c%2").arg(row).arg(col);
+        });
+        // Scrolled to its end while hidden, shown again.
+        asked = 0;
+        f.grid->setTopRow(f.grid->rows() - 1);
+        f.grid->show();
+        QCoreApplication::processEvents();
+        QVERIFY(asked < 1000);
         QCOMPARE(f.grid->model()->rowCount(), 100000);
         QCOMPARE(f.grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("s5c0"));
-        QVERIFY(asked < 1000); // only what was drawn or read
 
         // A change stores every row first; the rows read as before.
         f.grid->setCellText(3, 2, QStringLiteral("x"));
@@ -124,9 +136,11 @@ private slots:
         QCOMPARE(f.grid->rows(), 3);
         QCOMPARE(f.grid->cellText(2, 1), QStringLiteral("s2c1"));
 
-        // Back to the header: the source is gone.
+        // A source takes the place of every row after the header; back to the header, it
+        // is gone.
         f.grid->setRowSource(5, [](int, int) { return QStringLiteral("y"); });
-        QCOMPARE(f.grid->rows(), 8);
+        QCOMPARE(f.grid->rows(), 6);
+        QCOMPARE(f.grid->cellText(2, 1), QStringLiteral("y"));
         f.grid->setRows(1);
         QCOMPARE(f.grid->rows(), 1);
         f.grid->appendRow({QStringLiteral("z")});
