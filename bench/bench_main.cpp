@@ -15,6 +15,7 @@
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
 #include "store/RecordFile.h"
+#include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/MonthCalendar.h"
@@ -46,18 +47,25 @@ struct Diary
     QDate last;
 };
 
+// The diary is written line by line as it is made, so that making it does not add to the
+// benchmark's peak memory.
 Diary generate(const QString& dir, int records)
 {
     const DiaryFolder folder(dir);
     QRandomGenerator random(20041023);
-    QVector<DiaryRecord> list;
-    list.reserve(records);
+    QByteArray bytes;
     QDate day(2004, 10, 23);
+    QDate last = day;
     const QStringList notes = {"調子よし", "少し疲れ気味", "雨なので室内で", "新記録！", "朝練"};
-    while (list.size() < records) {
+    auto check = [](const WriteStatus& s) {
+        if (!s.ok())
+            qFatal("%s", qPrintable(s.error));
+    };
+    int made = 0;
+    while (made < records) {
         const int perDay = random.bounded(6, 15);
         QTime time(6, 30, 0);
-        for (int i = 0; i < perDay && list.size() < records; ++i) {
+        for (int i = 0; i < perDay && made < records; ++i, ++made) {
             DiaryRecord r;
             r.date = day.toString("yyyy/MM/dd");
             time = time.addSecs(random.bounded(300, 4000));
@@ -67,20 +75,18 @@ Diary generate(const QString& dir, int records)
                                              : float(random.bounded(5, 60));
             if (random.bounded(10) == 0)
                 r.note = notes[random.bounded(notes.size())];
-            list.append(r);
+            QByteArray line;
+            check(RecordFile::encodeLine(r, line));
+            bytes += line + "\r\n";
+            last = day;
         }
         day = day.addDays(1);
     }
-    auto check = [](const WriteStatus& s) {
-        if (!s.ok())
-            qFatal("%s", qPrintable(s.error));
-    };
-    check(RecordFile(folder).rewriteAll(list));
+    check(SafeWrite::replaceFile(folder.filePath(DiaryFiles::Data), bytes));
     check(MenuFile(folder).rewriteAll(Items));
     check(PrivateFiles(folder).write({"ベンチ", "筋トレ", "休養日"}));
     check(SettingsFile(folder).writeHelpTour(0));
-    return {QDate::fromString(list.first().date, "yyyy/MM/dd"),
-            QDate::fromString(list.last().date, "yyyy/MM/dd")};
+    return {QDate(2004, 10, 23), last};
 }
 
 struct Harness

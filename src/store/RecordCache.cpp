@@ -76,7 +76,10 @@ void RecordCache::parseAll(const QByteArray& bytes)
 {
     forget();
     m_bytes = bytes;
-    const qsizetype lines = bytes.count('\n') + 1;
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        ++lines;
     m_list.records.reserve(lines);
     m_lineStarts.reserve(size_t(lines));
     m_recordStarts.reserve(size_t(lines));

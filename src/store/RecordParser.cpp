@@ -82,6 +82,44 @@ bool RecordParser::text(const char* data, qsizetype size, QHash<QByteArray, QStr
     return true;
 }
 
+bool RecordParser::time(const char* data, qsizetype size, QString& out)
+{
+    // "HH:MM:SS" as the program writes it: one string per second of the day.
+    auto digit = [data](int i) { return data[i] >= '0' && data[i] <= '9'; };
+    if (size == 8 && data[2] == ':' && data[5] == ':' && digit(0) && digit(1) && digit(3) &&
+        digit(4) && digit(6) && digit(7)) {
+        const int second = ((data[0] - '0') * 10 + (data[1] - '0')) * 3600 +
+                           ((data[3] - '0') * 10 + (data[4] - '0')) * 60 + (data[6] - '0') * 10 +
+                           (data[7] - '0');
+        if (second < DaySeconds) {
+            if (m_seconds.empty())
+                m_seconds.resize(DaySeconds);
+            QString& shared = m_seconds[size_t(second)];
+            if (shared.isNull())
+                shared = QString::fromLatin1(data, size);
+            out = shared;
+            return true;
+        }
+    }
+    return text(data, size, m_times, out);
+}
+
+bool RecordParser::item(const char* data, qsizetype size, QString& out)
+{
+    // A diary has few items: the ones met last are looked at before the others.
+    for (const auto& [bytes, text] : m_recentItems) {
+        if (bytes.size() == size && std::memcmp(bytes.constData(), data, size_t(size)) == 0) {
+            out = text;
+            return true;
+        }
+    }
+    if (!text(data, size, m_texts, out))
+        return false;
+    if (m_recentItems.size() < RecentItems)
+        m_recentItems.push_back({QByteArray(data, size), out});
+    return true;
+}
+
 RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, DiaryRecord& record)
 {
     if (!m_delimitersPlain) {
@@ -151,8 +189,8 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
         m_lastDate = QByteArray(date.data, date.size);
         m_lastDateText = record.date;
     }
-    if (!text(fields[1].data, fields[1].size, m_times, record.time) ||
-        !text(fields[2].data, fields[2].size, m_texts, record.item) ||
+    if (!time(fields[1].data, fields[1].size, record.time) ||
+        !item(fields[2].data, fields[2].size, record.item) ||
         !text(fields[4].data, fields[4].size, m_texts, record.note) ||
         !text(fields[5].data, fields[5].size, m_texts, record.spare))
         return LineKind::Bad;
@@ -200,7 +238,11 @@ void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, 
 RecordList RecordParser::parseAll(const QByteArray& bytes)
 {
     RecordList list;
-    list.records.reserve(bytes.count('\n') + 1);
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        ++lines;
+    list.records.reserve(lines);
     parse(bytes, 0, bytes.size(), 1, list);
     return list;
 }

@@ -46,6 +46,8 @@ private:
     // when they are not CP932.
     bool text(const char* data, qsizetype size, QHash<QByteArray, QString>& pool, QString& out);
     bool decode(const char* data, qsizetype size, QString& out);
+    bool time(const char* data, qsizetype size, QString& out);
+    bool item(const char* data, qsizetype size, QString& out);
 
     // Bytes that read as the same ASCII character.
     bool isPlain(const char* data, qsizetype size) const;
@@ -57,4 +59,8 @@ private:
     QHash<QByteArray, QString> m_dates;
     QHash<QByteArray, QString> m_times;
     QHash<QByteArray, QString> m_texts;
+    static constexpr int DaySeconds = 24 * 3600;
+    std::vector<QString> m_seconds;
+    static constexpr size_t RecentItems = 32;
+    std::vector<std::pair<QByteArray, QString>> m_recentItems;
 };
