@@ -128,7 +128,10 @@ void RecordCache::update(const QByteArray& bytes)
     const qsizetype lineShift = qsizetype(lineStarts.size()) - (endLine - firstLine);
     const qsizetype recordShift = middle.records.size() - (endRecord - firstRecord);
 
-    // Records.
+    // Records. A vector that must grow grows by little: a long diary's records are many.
+    const qsizetype needed = m_list.records.size() + recordShift;
+    if (m_list.records.capacity() < needed)
+        m_list.records.reserve(needed + needed / 64 + 16);
     m_list.records.remove(firstRecord, endRecord - firstRecord);
     m_list.records.insert(firstRecord, middle.records.size(), DiaryRecord());
     std::move(middle.records.begin(), middle.records.end(), m_list.records.begin() + firstRecord);

@@ -305,8 +305,13 @@ int Chart::currentSeries() const
 
 void Chart::setRowCount(int count)
 {
-    d->materialize();
     count = std::max(count, 0);
+    if (d->numeric && count == 0) {
+        d->numeric = false;
+        d->numberLabels.clear();
+        d->numbers.clear();
+    }
+    d->materialize();
     if (count == d->rows.size())
         return;
     d->rows.resize(count);
