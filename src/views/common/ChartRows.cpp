@@ -4,6 +4,7 @@
 #include "views/common/ItemTallies.h"
 
 #include <QHash>
+#include <array>
 
 namespace ChartRows {
 
@@ -45,23 +46,35 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
 {
     const int length = labelLength(records.size());
-    // Items are few: each label is cut once and shared.
+    // Items are few: each label is cut once and shared. Records read from one file share
+    // the text of an item, so most are found by its data alone.
     QHash<QString, QString> labels;
-    const QString* lastItem = nullptr;
-    QString lastLabel;
+    struct Seen
+    {
+        QString item;
+        QString label;
+    };
+    std::array<Seen, 16> seen;
+    size_t next = 0;
     QVector<std::optional<QString>> rowLabels;
     QVector<double> values;
     rowLabels.reserve(records.size());
     values.reserve(records.size());
     for (const DiaryRecord& r : records) {
-        if (!lastItem || r.item != *lastItem) {
+        const Seen* known = nullptr;
+        for (const Seen& s : seen)
+            if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
+                !r.item.isNull())
+                known = &s;
+        if (!known) {
             auto found = labels.constFind(r.item);
             if (found == labels.constEnd())
                 found = labels.insert(r.item, r.item.left(length));
-            lastLabel = *found;
-            lastItem = &r.item;
+            seen[next] = {r.item, *found};
+            known = &seen[next];
+            next = (next + 1) % seen.size();
         }
-        rowLabels.append(lastLabel);
+        rowLabels.append(known->label);
         values.append(r.count);
     }
     chart.setRowsAt(std::move(rowLabels), std::move(values),

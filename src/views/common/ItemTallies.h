@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 // One tally per menu entry, in menu order. A record counts for every entry whose text equals
 // its item, so an item that stands twice in the menu shows twice.
@@ -21,4 +22,13 @@ public:
 private:
     QStringList m_names;
     QVector<Tally> m_tallies;
+    // The menu positions of the items met last. Records read from one file share the text of
+    // an item, so most look-ups find it by its data alone; the kept copy holds that data.
+    struct Seen
+    {
+        QString item;
+        QVector<int> positions;
+    };
+    std::array<Seen, 16> m_seen;
+    size_t m_nextSeen = 0;
 };
