@@ -2,6 +2,8 @@
 
 #include "SafeWrite.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,9 +51,33 @@ void RecordCache::forget()
     m_recordStarts.clear();
 }
 
+bool RecordCache::unchanged(const QString& path) const
+{
+    // Compared piece by piece, so that an unchanged file costs no second copy of its bytes.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != m_bytes.size())
+        return false;
+    char piece[64 * 1024];
+    qsizetype at = 0;
+    while (at < m_bytes.size()) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got <= 0 || at + got > m_bytes.size() ||
+            std::memcmp(piece, m_bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+    char more;
+    return file.read(&more, 1) == 0;
+}
+
 ReadResult<RecordList> RecordCache::read(const QString& path)
 {
     ReadResult<RecordList> result;
+    if (m_valid && path == m_path && unchanged(path)) {
+        m_lastParsed = 0;
+        result.value = m_list;
+        return result;
+    }
     const ReadResult<QByteArray> read = SafeWrite::readFile(path);
     if (!read.ok()) {
         forget();
@@ -80,7 +106,8 @@ void RecordCache::parseAll(const QByteArray& bytes)
     for (const char *p = bytes.constData(), *end = p + bytes.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
         ++lines;
-    m_list.records.reserve(lines);
+    // Room for the records that saves will add.
+    m_list.records.reserve(lines + lines / 64 + 16);
     m_lineStarts.reserve(size_t(lines));
     m_recordStarts.reserve(size_t(lines));
     m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);

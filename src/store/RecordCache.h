@@ -25,6 +25,7 @@ private:
     void parseAll(const QByteArray& bytes);
     void update(const QByteArray& bytes);
     void forget();
+    bool unchanged(const QString& path) const;
 
     QString m_path;
     bool m_valid = false;
