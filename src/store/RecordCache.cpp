@@ -42,6 +42,14 @@ template <class T> qsizetype lowerBound(const std::vector<T>& v, T value)
 
 } // namespace
 
+void RecordCache::keep(const QByteArray& bytes)
+{
+    // A file read whole comes in a buffer a good deal larger than itself.
+    m_bytes = bytes;
+    if (m_bytes.capacity() - m_bytes.size() > m_bytes.size() / 8)
+        m_bytes.squeeze();
+}
+
 void RecordCache::forget()
 {
     m_valid = false;
@@ -101,7 +109,7 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
 void RecordCache::parseAll(const QByteArray& bytes)
 {
     forget();
-    m_bytes = bytes;
+    keep(bytes);
     qsizetype lines = 1;
     for (const char *p = bytes.constData(), *end = p + bytes.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
@@ -194,5 +202,5 @@ void RecordCache::update(const QByteArray& bytes)
     };
     splice(m_lineStarts, firstLine, endLine, lineStarts);
     splice(m_recordStarts, firstRecord, endRecord, recordStarts);
-    m_bytes = bytes;
+    keep(bytes);
 }

@@ -25,6 +25,7 @@ private:
     void parseAll(const QByteArray& bytes);
     void update(const QByteArray& bytes);
     void forget();
+    void keep(const QByteArray& bytes);
     bool unchanged(const QString& path) const;
 
     QString m_path;

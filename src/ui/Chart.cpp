@@ -67,7 +67,8 @@ public:
     QChartView* view = nullptr;
     QVector<Row> rows;
     bool numeric = false;
-    QVector<std::optional<QString>> numberLabels;
+    QStringList numberLabels;
+    QVector<int> numberLabelOf;
     QVector<double> numbers;
     QString (*numberText)(double) = nullptr;
     int currentRow = 1;
@@ -106,10 +107,14 @@ void Chart::Impl::materialize()
     numeric = false;
     rows.resize(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
-        rows[i].label = i < numberLabels.size() ? numberLabels[i] : std::nullopt;
+        if (i < numberLabelOf.size())
+            rows[i].label = numberLabels.value(numberLabelOf[i]);
+        else
+            rows[i].label = std::nullopt;
         rows[i].value = numberText(numbers[i]);
     }
     numberLabels.clear();
+    numberLabelOf.clear();
     numbers.clear();
 }
 
@@ -309,6 +314,7 @@ void Chart::setRowCount(int count)
     if (d->numeric && count == 0) {
         d->numeric = false;
         d->numberLabels.clear();
+        d->numberLabelOf.clear();
         d->numbers.clear();
     }
     d->materialize();
@@ -359,17 +365,19 @@ void Chart::setRowsAt(QVector<Row> rows)
 {
     d->numeric = false;
     d->numberLabels.clear();
+    d->numberLabelOf.clear();
     d->numbers.clear();
     d->rows = std::move(rows);
     d->markDirty();
 }
 
-void Chart::setRowsAt(QVector<std::optional<QString>> labels, QVector<double> values,
+void Chart::setRowsAt(QStringList labels, QVector<int> labelOf, QVector<double> values,
                       QString (*valueText)(double))
 {
     d->rows.clear();
     d->numeric = true;
     d->numberLabels = std::move(labels);
+    d->numberLabelOf = std::move(labelOf);
     d->numbers = std::move(values);
     d->numberText = valueText;
     d->markDirty();

@@ -46,38 +46,41 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
 {
     const int length = labelLength(records.size());
-    // Items are few: each label is cut once and shared. Records read from one file share
-    // the text of an item, so most are found by its data alone.
-    QHash<QString, QString> labels;
+    // Items are few: each label is cut once. Records read from one file share the text of
+    // an item, so most are found by its data alone.
+    QStringList labels;
+    QHash<QString, int> labelOfItem;
     struct Seen
     {
         QString item;
-        QString label;
+        int label;
     };
     std::array<Seen, 16> seen;
     size_t next = 0;
-    QVector<std::optional<QString>> rowLabels;
+    QVector<int> labelOf;
     QVector<double> values;
-    rowLabels.reserve(records.size());
+    labelOf.reserve(records.size());
     values.reserve(records.size());
     for (const DiaryRecord& r : records) {
-        const Seen* known = nullptr;
+        int label = -1;
         for (const Seen& s : seen)
             if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
                 !r.item.isNull())
-                known = &s;
-        if (!known) {
-            auto found = labels.constFind(r.item);
-            if (found == labels.constEnd())
-                found = labels.insert(r.item, r.item.left(length));
-            seen[next] = {r.item, *found};
-            known = &seen[next];
+                label = s.label;
+        if (label < 0) {
+            auto found = labelOfItem.constFind(r.item);
+            if (found == labelOfItem.constEnd()) {
+                labels.append(r.item.left(length));
+                found = labelOfItem.insert(r.item, int(labels.size() - 1));
+            }
+            label = *found;
+            seen[next] = {r.item, label};
             next = (next + 1) % seen.size();
         }
-        rowLabels.append(known->label);
+        labelOf.append(label);
         values.append(r.count);
     }
-    chart.setRowsAt(std::move(rowLabels), std::move(values),
+    chart.setRowsAt(std::move(labels), std::move(labelOf), std::move(values),
                     [](double v) { return Numbers::formatCount(float(v)); });
 }
 

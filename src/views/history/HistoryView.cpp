@@ -309,7 +309,7 @@ void HistoryView::fillDayTrend(DayValue value)
     mcrMain3->setCurrentSeries(1);
     // The averages are shown as the day table writes them, with one decimal.
     mcrMain3->setRowsAt(
-        {}, std::move(values),
+        {}, {}, std::move(values),
         value == DayValue::Averages ? [](double v) { return Numbers::formatOneDecimal(float(v)); }
                                     : [](double v) { return QString::number(qint64(v)); });
 }
