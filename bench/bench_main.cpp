@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -86,6 +87,7 @@ Diary generate(const QString& dir, int records)
     check(MenuFile(folder).rewriteAll(Items));
     check(PrivateFiles(folder).write({"ベンチ", "筋トレ", "休養日"}));
     check(SettingsFile(folder).writeHelpTour(0));
+    check(SafeWrite::replaceFile(folder.filePath(DiaryFiles::Memo), QByteArray()));
     return {QDate(2004, 10, 23), last};
 }
 
@@ -164,6 +166,36 @@ void report(QTextStream& out, const QString& what, QVector<double> ms, Target ta
                .arg(target.floors == 0 ? QString() : QString(", < %1x").arg(target.floors))
                .arg(ok ? "ok" : "SLOW");
     out.flush();
+}
+
+// From exec to the first painted window of the program on a real display (Xvfb), in ms; empty
+// without a display or without polarino-startup beside the benchmark.
+QVector<double> execToFirstPaint(const QString& dir, int runs)
+{
+    QVector<double> ms;
+    const QString exe =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/polarino-startup");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists(exe))
+        return ms;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir);
+        QElapsedTimer t;
+        t.start();
+        process.start(exe, {});
+        QByteArray said;
+        while (!said.contains("painted") && process.waitForReadyRead(10000))
+            said += process.readAllStandardOutput();
+        const double elapsed = msSince(t);
+        process.waitForFinished(10000);
+        if (!said.contains("painted"))
+            qFatal("polarino-startup did not report its first paint");
+        ms.append(elapsed);
+    }
+    return ms;
 }
 
 } // namespace
@@ -273,6 +305,13 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], chartTarget, floorMs);
+
+    const QVector<double> exec = execToFirstPaint(dir.path(), runs);
+    if (!exec.isEmpty())
+        report(out, "exec to the first painted window (Xvfb)", exec,
+               large ? Target{150, 0} : Target{120, 0}, floorMs);
+    else
+        out << "exec to the first painted window: needs a display (run under xvfb-run)\n";
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
