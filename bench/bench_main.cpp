@@ -111,6 +111,26 @@ void paint(QWidget* w)
     QCoreApplication::processEvents();
 }
 
+// Calls back once the window's first paint has been done (the paint and its flush run before
+// the queued call).
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QMetaObject::invokeMethod(this, m_painted, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+    bool m_seen = false;
+};
+
 double msSince(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
@@ -226,19 +246,29 @@ int main(int argc, char* argv[])
                .arg(diary.first.toString("yyyy/MM/dd"), diary.last.toString("yyyy/MM/dd"))
                .arg(Items.size());
 
-    QVector<double> floor, startup, dspMain, append, insert;
+    QVector<double> floor, startup, startupDone, dspMain, append, insert;
     QVector<double> history;
     QVector<QVector<double>> charts(6);
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
         floor.append(floorOnce(dir.path()));
-        Harness h(dir.path(), diary.last);
         QElapsedTimer t;
         t.start();
+        Harness h(dir.path(), diary.last);
+        // The first paint of the window ends the start-up that the user sees; the views not
+        // on screen are built after it, before Form_Load returns.
+        double firstPaint = -1;
+        FirstPaint watch([&] {
+            if (firstPaint < 0)
+                firstPaint = msSince(t);
+        });
+        h.window->installEventFilter(&watch);
         h.window->Form_Load();
         paint(h.window.get());
-        startup.append(msSince(t));
+        h.window->removeEventFilter(&watch);
+        startupDone.append(msSince(t));
+        startup.append(firstPaint < 0 ? msSince(t) : firstPaint);
 
         DailyView* daily = h.window->findChild<DailyView*>();
         h.window->session().DisplayDate = diary.last.addDays(-1 - run);
@@ -295,6 +325,7 @@ int main(int argc, char* argv[])
     const double floorMs = median(floor);
     report(out, "floor: read + CP932 decode + line split", floor, {1e9, 0}, floorMs);
     report(out, "start-up to the first painted window", startup, startTarget, floorMs);
+    report(out, "start-up until every view is built", startupDone, {1e9, 0}, floorMs);
     report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
     report(out, "save that appends (with rebuild)", append, appendTarget, floorMs);
     report(out, "save that inserts mid-year (with rebuild)", insert, insertTarget, floorMs);
