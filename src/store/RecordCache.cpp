@@ -42,12 +42,25 @@ template <class T> qsizetype lowerBound(const std::vector<T>& v, T value)
 
 } // namespace
 
+bool RecordCache::readExactly(const QString& path, QByteArray& bytes)
+{
+    // Read into a buffer of the file's size: the bytes are kept, and a file read whole in
+    // growing steps leaves a good deal of room unused.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    bytes = QByteArray(size, Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size || !file.atEnd()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 void RecordCache::keep(const QByteArray& bytes)
 {
-    // A file read whole comes in a buffer a good deal larger than itself.
     m_bytes = bytes;
-    if (m_bytes.capacity() - m_bytes.size() > m_bytes.size() / 8)
-        m_bytes.squeeze();
 }
 
 void RecordCache::forget()
@@ -86,7 +99,9 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
         result.value = m_list;
         return result;
     }
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    ReadResult<QByteArray> read;
+    if (!readExactly(path, read.value))
+        read = SafeWrite::readFile(path); // which tells what went wrong
     if (!read.ok()) {
         forget();
         m_lastParsed = 0;

@@ -27,6 +27,7 @@ private:
     void forget();
     void keep(const QByteArray& bytes);
     bool unchanged(const QString& path) const;
+    static bool readExactly(const QString& path, QByteArray& bytes);
 
     QString m_path;
     bool m_valid = false;

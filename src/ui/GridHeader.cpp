@@ -58,6 +58,15 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->restore();
 }
 
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    // The grid gives the fixed column its width and every row its height: the texts of a long
+    // column need not be measured.
+    if (orientation() == Qt::Vertical)
+        return QSize(width(), defaultSectionSize());
+    return QHeaderView::sectionSizeFromContents(logicalIndex);
+}
+
 void GridHeader::paintEvent(QPaintEvent* event)
 {
     QHeaderView::paintEvent(event);

@@ -63,10 +63,13 @@ void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
     values.reserve(records.size());
     for (const DiaryRecord& r : records) {
         int label = -1;
-        for (const Seen& s : seen)
+        for (const Seen& s : seen) {
             if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
-                !r.item.isNull())
+                !r.item.isNull()) {
                 label = s.label;
+                break;
+            }
+        }
         if (label < 0) {
             auto found = labelOfItem.constFind(r.item);
             if (found == labelOfItem.constEnd()) {
