@@ -1,6 +1,6 @@
 // Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
 //
-//   polarino-bench [--records N] [--runs R]
+//   polarino-bench [--records N] [--runs R] [--shots FOLDER]
 //
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
@@ -23,6 +23,7 @@
 #include "views/history/HistoryView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -105,8 +106,11 @@ struct Harness
     }
 };
 
+// Everything the action left for the event loop (a chart's drawing, a grid's rows), then the
+// window painted with it.
 void paint(QWidget* w)
 {
+    QCoreApplication::processEvents();
     w->repaint();
     QCoreApplication::processEvents();
 }
@@ -230,12 +234,15 @@ int main(int argc, char* argv[])
 
     int records = 32766;
     int runs = 7;
+    QString shots; // a folder for pictures of the history view's charts
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--records")
             records = args[i + 1].toInt();
         else if (args[i] == "--runs")
             runs = args[i + 1].toInt();
+        else if (args[i] == "--shots")
+            shots = args[i + 1];
     }
 
     QTextStream out(stdout);
@@ -336,6 +343,26 @@ int main(int argc, char* argv[])
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
                    charts[i], chartTarget, floorMs);
+
+    if (!shots.isEmpty()) {
+        Harness h(dir.path(), diary.last);
+        h.window->Form_Load();
+        h.window->findChild<GraphicalButton*>("cmdRentai")->click();
+        HistoryView* history = h.window->findChild<HistoryView*>();
+        const std::pair<GraphicalButton*, const char*> pictures[] = {
+            {history->cmdDay2, "history-records.png"},
+            {history->cmdHigoto, "history-day-sets.png"},
+            {history->cmdHigoto3, "history-day-averages.png"},
+            {history->cmdJikan2, "history-hours.png"}};
+        for (const auto& [button, name] : pictures) {
+            button->click();
+            paint(h.window.get());
+            const QString file = QDir(shots).filePath(QString::fromUtf8(name));
+            if (!h.window->grab().save(file))
+                qFatal("cannot save %s", qPrintable(file));
+            out << "picture: " << file << "\n";
+        }
+    }
 
     const QVector<double> exec = execToFirstPaint(dir.path(), runs);
     if (!exec.isEmpty())
