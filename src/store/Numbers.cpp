@@ -117,7 +117,20 @@ bool parseCount(QByteArrayView text, float& value)
         text = text.sliced(1);
     while (!text.isEmpty() && blank(text.back()))
         text.chop(1);
-    if (text.isEmpty() || numberLength(text) != text.size())
+    if (text.isEmpty())
+        return false;
+    // Whole numbers of up to seven digits, as most counts are, are exact in single precision.
+    if (text.size() <= 7) {
+        int whole = 0;
+        qsizetype i = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            whole = whole * 10 + (text[i++] - '0');
+        if (i == text.size()) {
+            value = float(whole);
+            return true;
+        }
+    }
+    if (numberLength(text) != text.size())
         return false;
     float parsed = 0.0f;
     if (!convertAscii(text.data(), text.data() + text.size(), parsed))

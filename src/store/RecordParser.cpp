@@ -13,6 +13,14 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// The first c in line from i on, or n. Fields are short: a plain loop beats memchr's start-up.
+qsizetype find(const char* line, qsizetype i, qsizetype n, char c)
+{
+    while (i < n && line[i] != c)
+        ++i;
+    return i;
+}
+
 struct Span
 {
     const char* data;
@@ -150,12 +158,10 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
             return LineKind::Bad; // a seventh field
         if (i < n && line[i] == '"') {
             const qsizetype start = i + 1;
-            const void* quote = std::memchr(line + start, '"', size_t(n - start));
-            const qsizetype end = quote ? static_cast<const char*>(quote) - line : n;
+            const qsizetype end = find(line, start, n, '"');
             fields[count++] = {line + start, end - start};
             i = end;
-            const void* comma = i < n ? std::memchr(line + i, ',', size_t(n - i)) : nullptr;
-            const qsizetype next = comma ? static_cast<const char*>(comma) - line : n;
+            const qsizetype next = find(line, i, n, ',');
             if (end < n && !isPlain(line + end + 1, next - end - 1)) {
                 QString skipped;
                 if (!decode(line + end + 1, next - end - 1, skipped))
@@ -163,8 +169,7 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
             }
             i = next;
         } else {
-            const void* comma = std::memchr(line + i, ',', size_t(n - i));
-            const qsizetype end = comma ? static_cast<const char*>(comma) - line : n;
+            const qsizetype end = find(line, i, n, ',');
             fields[count++] = {line + i, end - i};
             i = end;
         }
