@@ -6,14 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace {
 
 constexpr qsizetype Chunk = 4096;
-// A diary of this many bytes and more is parsed in pieces side by side, at most this many.
-constexpr qsizetype ParallelFrom = 1 << 20;
-constexpr unsigned MaxPieces = 4;
 
 // Length of the bytes a and b share at their start.
 qsizetype commonPrefix(const char* a, const char* b, qsizetype n)
@@ -137,54 +133,7 @@ void RecordCache::parseAll(const QByteArray& bytes)
     m_list.records.reserve(lines + lines / 64 + 16);
     m_lineStarts.reserve(size_t(lines));
     m_recordStarts.reserve(size_t(lines));
-
-    // A long diary is parsed in pieces of whole lines side by side; the pieces are put together
-    // in file order, so the result is the same as from one pass. Lines are independent of each
-    // other, and each piece has its own parser.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int pieces = bytes.size() < ParallelFrom ? 1 : int(std::min(cores, MaxPieces));
-    std::vector<qsizetype> bounds{0};
-    for (int k = 1; k < pieces; ++k) {
-        qsizetype at = std::max(bounds.back(), bytes.size() * k / pieces);
-        const void* lf = std::memchr(bytes.constData() + at, '\n', size_t(bytes.size() - at));
-        at = lf ? static_cast<const char*>(lf) - bytes.constData() + 1 : bytes.size();
-        bounds.push_back(at);
-    }
-    bounds.push_back(bytes.size());
-
-    struct Piece
-    {
-        RecordList list;
-        std::vector<qsizetype> lineStarts;
-        std::vector<qsizetype> recordStarts;
-    };
-    std::vector<Piece> parsed(bounds.size() - 2);
-    std::vector<std::thread> workers;
-    for (size_t k = 1; k + 1 < bounds.size(); ++k) {
-        workers.emplace_back([&bytes, &bounds, &parsed, k] {
-            Piece& piece = parsed[k - 1];
-            RecordParser parser;
-            parser.parse(bytes, bounds[k], bounds[k + 1], 1, piece.list, &piece.lineStarts,
-                         &piece.recordStarts);
-        });
-    }
-    m_parser.parse(bytes, bounds[0], bounds[1], 1, m_list, &m_lineStarts, &m_recordStarts);
-    for (std::thread& worker : workers)
-        worker.join();
-    for (Piece& piece : parsed) {
-        const int linesBefore = int(m_lineStarts.size());
-        const int recordsBefore = int(m_list.records.size());
-        for (BadLine& bad : piece.list.badLines) {
-            bad.lineNumber += linesBefore;
-            bad.recordsBefore += recordsBefore;
-            m_list.badLines.append(std::move(bad));
-        }
-        for (DiaryRecord& record : piece.list.records)
-            m_list.records.append(std::move(record));
-        m_lineStarts.insert(m_lineStarts.end(), piece.lineStarts.begin(), piece.lineStarts.end());
-        m_recordStarts.insert(m_recordStarts.end(), piece.recordStarts.begin(),
-                              piece.recordStarts.end());
-    }
+    m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);
     m_lastParsed = qsizetype(m_lineStarts.size());
     m_valid = true;
 }
