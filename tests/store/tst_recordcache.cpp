@@ -236,6 +236,22 @@ private slots:
         }
     }
 
+    void aLongDiaryFollowsAChange()
+    {
+        // Lines that are not records here and there, some at the very start and end.
+        QByteArray bytes = oddLines()[2];
+        for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+            bytes += i % 997 == 0 ? oddLines()[i % oddLines().size()] : recordLine(i);
+        bytes += oddLines()[4];
+        writeBytes(path(), bytes);
+        RecordCache cache;
+        compareLists(cache.read(path()).value, lineByLine(bytes));
+        bytes.insert(bytes.indexOf('\n', bytes.size() / 2) + 1, recordLine(5));
+        writeBytes(path(), bytes);
+        compareLists(cache.read(path()).value, lineByLine(bytes));
+        QCOMPARE(cache.lastParsedLines(), 1);
+    }
+
     void aMissingFileReadsAsMissing()
     {
         RecordCache cache;
