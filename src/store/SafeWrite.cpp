@@ -182,10 +182,10 @@ ReadResult<QByteArray> readFile(const QString& path)
 
 WriteStatus appendLine(const QString& path, const QByteArray& line)
 {
-    const ReadResult<QByteArray> read = readFile(path);
+    ReadResult<QByteArray> read = readFile(path);
     if (!read.ok() && read.status != ReadStatus::Missing)
         return WriteStatus::failure(read.error);
-    QByteArray content = read.value;
+    QByteArray content = std::move(read.value); // grown in place, not copied
     if (!content.isEmpty() && !content.endsWith('\n'))
         content += "\r\n";
     content += line;
