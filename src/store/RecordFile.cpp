@@ -127,7 +127,7 @@ bool readLines(const QString& path, QVector<Line>& lines, WriteStatus& failure)
 bool spliceInDateOrder(const QString& path, const QString& date, const QByteArray& newLine,
                        QByteArray& content, WriteStatus& failure)
 {
-    const ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    ReadResult<QByteArray> read = SafeWrite::readFile(path);
     if (!read.ok() && read.status != ReadStatus::Missing) {
         failure = WriteStatus::failure(read.error);
         return false;
@@ -179,11 +179,9 @@ bool spliceInDateOrder(const QString& path, const QString& date, const QByteArra
         }
         start = lf + 1;
     }
-    content.reserve(size + newLine.size() + 2);
-    content.append(data, at);
-    content.append(newLine);
-    content.append("\r\n");
-    content.append(data + at, size - at);
+    // Into the bytes read, which have room to spare: no second copy of a long diary.
+    content = std::move(read.value);
+    content.insert(at, newLine + "\r\n");
     return true;
 }
 
