@@ -489,7 +489,12 @@ void Grid::appendRow(const QStringList& texts)
 
 void Grid::setRowSource(int count, std::function<QString(int, int)> text)
 {
+    const int old = rows();
     m_model->setRowSource(count, std::move(text));
+    if (m_row >= rows())
+        m_row = rows() - 1;
+    if (rows() < old)
+        clampScrollAfterShrink();
 }
 
 QRect Grid::cellRect(int row, int col) const
