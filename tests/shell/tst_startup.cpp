@@ -1,6 +1,8 @@
 // Start-up, the window title, the sample diary, missing and damaged files, switching views.
 #include "support/DiaryFixture.h"
 
+#include "shell/View.h"
+#include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
 #include "ui/Grid.h"
@@ -48,6 +50,7 @@ private slots:
     void unreadableFilesAreToldOnceTheWindowShows();
     void viewButtonsSwitchOnlyOnce();
     void itemListsAndMemoFilled();
+    void everyViewIsBuiltByTheEndOfStartUp();
 };
 
 void TestStartup::windowTitle_data()
@@ -330,6 +333,20 @@ void TestStartup::itemListsAndMemoFilled()
     QCOMPARE(w.session().menuItems, (QStringList{"腕立て伏せ", "腹筋"}));
     QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
     QCOMPARE(w.session().MemoText, QString("一行目\r\n二行目"));
+}
+
+void TestStartup::everyViewIsBuiltByTheEndOfStartUp()
+{
+    // The first view is built with the window and the others after its first paint, all
+    // before start-up ends: every control can be found then, and the menu reached each view
+    // once (the daily list holds every item once).
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    FrmMain& w = d.start();
+    QCOMPARE(w.findChildren<View*>().size(), 8);
+    QVERIFY(w.findChild<Grid*>("msgDayList2"));
+    QVERIFY(w.findChild<Chart*>("mcrMain3"));
+    QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
 }
 
 QTEST_MAIN(TestStartup)
