@@ -5,6 +5,7 @@
 #include "FieldLine.h"
 #include "FileUpdate.h"
 #include "Numbers.h"
+#include "RecordParser.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 // How the lines that are not records survive the writers (see BadLine):
 // - append adds bytes after the old content, which stays as it was;
@@ -100,49 +103,6 @@ QVector<Line> parseLines(const QByteArray& bytes)
         classify(line, decoded);
     }
     return lines;
-}
-
-// readAll's way through a file that decodes whole: the records come straight from the
-// decoded text, and only the lines that are not records keep their bytes. The result is the
-// one parseLines gives, without a copy of every line.
-bool readRecordsDirect(const QByteArray& bytes, RecordList& out)
-{
-    QString text;
-    if (!Cp932::decode(bytes, text))
-        return false;
-    out.records.reserve(bytes.count('\n') + 1);
-    const qsizetype byteCount = bytes.size();
-    qsizetype byteStart = 0;
-    qsizetype textStart = 0;
-    int number = 0;
-    // Decoding keeps every LF, so the lines of the bytes and of the text pair up one to one.
-    while (byteStart < byteCount) {
-        ++number;
-        qsizetype byteEnd = bytes.indexOf('\n', byteStart);
-        const qsizetype byteNext = byteEnd < 0 ? byteCount : byteEnd + 1;
-        if (byteEnd < 0)
-            byteEnd = byteCount;
-        qsizetype textEnd = text.indexOf(QLatin1Char('\n'), textStart);
-        const qsizetype textNext = textEnd < 0 ? text.size() : textEnd + 1;
-        if (textEnd < 0)
-            textEnd = text.size();
-        if (byteEnd > byteStart && bytes.at(byteEnd - 1) == '\r')
-            --byteEnd;
-        if (textEnd > textStart && text.at(textEnd - 1) == QLatin1Char('\r'))
-            --textEnd;
-        const QStringView line = QStringView(text).mid(textStart, textEnd - textStart);
-        if (!isBlankLine(line)) {
-            DiaryRecord record;
-            if (recordFromText(line, record))
-                out.records.append(std::move(record));
-            else
-                out.badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
-                                            line.toString(), int(out.records.size())});
-        }
-        byteStart = byteNext;
-        textStart = textNext;
-    }
-    return true;
 }
 
 // The content with one more line at its end (a last line without its CR LF gets one first).
@@ -301,17 +261,7 @@ ReadResult<RecordList> RecordFile::readAll() const
     // Bytes that are not CP932 are reported line by line as bad lines; a file in another
     // encoding is also named as such.
     result.notice = StoreText::encodingNotice(file, read.value, true);
-    if (readRecordsDirect(read.value, result.value))
-        return result;
-    const QVector<Line> lines = parseLines(read.value);
-    result.value.records.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (line.isRecord)
-            result.value.records.append(line.record);
-        else if (!line.blank)
-            result.value.badLines.append(
-                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
-    }
+    result.value = RecordParser().parseAll(read.value);
     return result;
 }
 
@@ -496,15 +446,7 @@ ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
         result.error = read.error;
         return result;
     }
-    if (readRecordsDirect(read.value, result.value))
-        return result;
-    for (const Line& line : parseLines(read.value)) {
-        if (line.isRecord)
-            result.value.records.append(line.record);
-        else if (!line.blank)
-            result.value.badLines.append(
-                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
-    }
+    result.value = RecordParser().parseAll(read.value);
     return result;
 }
 
