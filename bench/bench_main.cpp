@@ -1,6 +1,6 @@
 // Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
 //
-//   polarino-bench [--records N] [--runs R]
+//   polarino-bench [--records N] [--runs R] [--shots FOLDER]
 //
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
@@ -10,11 +10,13 @@
 #include "shell/FrmMain.h"
 #include "shell/HelpSystem.h"
 #include "shell/ScriptedDialogs.h"
+#include "store/Cp932.h"
 #include "store/CsvExport.h"
 #include "store/DiaryFiles.h"
 #include "store/MenuFile.h"
 #include "store/PrivateData.h"
 #include "store/RecordFile.h"
+#include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -57,18 +60,25 @@ struct Diary
     QDate last;
 };
 
+// The diary is written line by line as it is made, so that making it does not add to the
+// benchmark's peak memory.
 Diary generate(const QString& dir, int records)
 {
     const DiaryFolder folder(dir);
     QRandomGenerator random(20041023);
-    QVector<DiaryRecord> list;
-    list.reserve(records);
+    QByteArray bytes;
     QDate day(2004, 10, 23);
+    QDate last = day;
     const QStringList notes = {"調子よし", "少し疲れ気味", "雨なので室内で", "新記録！", "朝練"};
-    while (list.size() < records) {
+    auto check = [](const WriteStatus& s) {
+        if (!s.ok())
+            qFatal("%s", qPrintable(s.error));
+    };
+    int made = 0;
+    while (made < records) {
         const int perDay = random.bounded(6, 15);
         QTime time(6, 30, 0);
-        for (int i = 0; i < perDay && list.size() < records; ++i) {
+        for (int i = 0; i < perDay && made < records; ++i, ++made) {
             DiaryRecord r;
             r.date = day.toString("yyyy/MM/dd");
             time = time.addSecs(random.bounded(300, 4000));
@@ -78,20 +88,19 @@ Diary generate(const QString& dir, int records)
                                              : float(random.bounded(5, 60));
             if (random.bounded(10) == 0)
                 r.note = notes[random.bounded(notes.size())];
-            list.append(r);
+            QByteArray line;
+            check(RecordFile::encodeLine(r, line));
+            bytes += line + "\r\n";
+            last = day;
         }
         day = day.addDays(1);
     }
-    auto check = [](const WriteStatus& s) {
-        if (!s.ok())
-            qFatal("%s", qPrintable(s.error));
-    };
-    check(RecordFile(folder).rewriteAll(list));
+    check(SafeWrite::replaceFile(folder.filePath(DiaryFiles::Data), bytes));
     check(MenuFile(folder).rewriteAll(Items));
     check(PrivateFiles(folder).write({"ベンチ", "筋トレ", "休養日"}));
     check(SettingsFile(folder).writeHelpTour(0));
-    return {QDate::fromString(list.first().date, "yyyy/MM/dd"),
-            QDate::fromString(list.last().date, "yyyy/MM/dd")};
+    check(SafeWrite::replaceFile(folder.filePath(DiaryFiles::Memo), QByteArray()));
+    return {QDate(2004, 10, 23), last};
 }
 
 struct Harness
@@ -108,30 +117,120 @@ struct Harness
     }
 };
 
+// Everything the action left for the event loop (a chart's drawing, a grid's rows), then the
+// window painted with it.
 void paint(QWidget* w)
 {
+    QCoreApplication::processEvents();
     w->repaint();
     QCoreApplication::processEvents();
 }
+
+// Calls back once the window's first paint has been done (the paint and its flush run before
+// the queued call).
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QMetaObject::invokeMethod(this, m_painted, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+    bool m_seen = false;
+};
 
 double msSince(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
 }
 
-void report(QTextStream& out, const QString& what, QVector<double> ms, double targetMs)
+// The floor every action is measured against: reading "データ.txt", decoding it from CP932 and
+// splitting the text into lines, as the simplest reader of the whole file would.
+double floorOnce(const QString& dir)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile file(DiaryFolder(dir).filePath(DiaryFiles::Data));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the diary");
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (!Cp932::decode(bytes, text))
+        qFatal("the diary is not CP932");
+    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    const double ms = msSince(t);
+    if (lines.size() < 2)
+        qFatal("no lines");
+    return ms;
+}
+
+double median(QVector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    out << QString("%1  median %2 ms  (min %3, max %4, %5 runs)  target < %6 ms  %7\n")
+    return ms[ms.size() / 2];
+}
+
+struct Target
+{
+    double ms;
+    double floors; // 0: no target as a multiple of the floor
+};
+
+void report(QTextStream& out, const QString& what, QVector<double> ms, Target target,
+            double floorMs)
+{
+    std::sort(ms.begin(), ms.end());
+    const double m = median(ms);
+    const double floors = m / floorMs;
+    const bool ok = m < target.ms && (target.floors == 0 || floors < target.floors);
+    out << QString("%1  median %2 ms  %3x floor  (min %4, max %5, %6 runs)  target < %7 ms%8  %9\n")
                .arg(what, -44)
-               .arg(median, 7, 'f', 1)
+               .arg(m, 7, 'f', 1)
+               .arg(floors, 5, 'f', 2)
                .arg(ms.first(), 0, 'f', 1)
                .arg(ms.last(), 0, 'f', 1)
                .arg(ms.size())
-               .arg(targetMs)
-               .arg(median < targetMs ? "ok" : "SLOW");
+               .arg(target.ms)
+               .arg(target.floors == 0 ? QString() : QString(", < %1x").arg(target.floors))
+               .arg(ok ? "ok" : "SLOW");
     out.flush();
+}
+
+// From exec to the first painted window of the program on a real display (Xvfb), in ms; empty
+// without a display or without polarino-startup beside the benchmark.
+QVector<double> execToFirstPaint(const QString& dir, int runs)
+{
+    QVector<double> ms;
+    const QString exe =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/polarino-startup");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists(exe))
+        return ms;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir);
+        QElapsedTimer t;
+        t.start();
+        process.start(exe, {});
+        QByteArray said;
+        while (!said.contains("painted") && process.waitForReadyRead(10000))
+            said += process.readAllStandardOutput();
+        const double elapsed = msSince(t);
+        process.waitForFinished(10000);
+        if (!said.contains("painted"))
+            qFatal("polarino-startup did not report its first paint");
+        ms.append(elapsed);
+    }
+    return ms;
 }
 
 } // namespace
@@ -146,12 +245,15 @@ int main(int argc, char* argv[])
 
     int records = 32766;
     int runs = 7;
+    QString shots; // a folder for pictures of the history view's charts
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--records")
             records = args[i + 1].toInt();
         else if (args[i] == "--runs")
             runs = args[i + 1].toInt();
+        else if (args[i] == "--shots")
+            shots = args[i + 1];
     }
 
     QTextStream out(stdout);
@@ -162,7 +264,7 @@ int main(int argc, char* argv[])
                .arg(diary.first.toString("yyyy/MM/dd"), diary.last.toString("yyyy/MM/dd"))
                .arg(Items.size());
 
-    QVector<double> startup, dspMain, append, insert;
+    QVector<double> floor, startup, startupDone, dspMain, append, insert;
     QVector<double> history;
     QVector<double> calendar;
     int monthRows = 0;
@@ -175,12 +277,23 @@ int main(int argc, char* argv[])
     const QDate midYear(diary.last.year(), 6, 15);
 
     for (int run = 0; run < runs; ++run) {
-        Harness h(dir.path(), diary.last);
+        floor.append(floorOnce(dir.path()));
         QElapsedTimer t;
         t.start();
+        Harness h(dir.path(), diary.last);
+        // The first paint of the window ends the start-up that the user sees; the views not
+        // on screen are built after it, before Form_Load returns.
+        double firstPaint = -1;
+        FirstPaint watch([&] {
+            if (firstPaint < 0)
+                firstPaint = msSince(t);
+        });
+        h.window->installEventFilter(&watch);
         h.window->Form_Load();
         paint(h.window.get());
-        startup.append(msSince(t));
+        h.window->removeEventFilter(&watch);
+        startupDone.append(msSince(t));
+        startup.append(firstPaint < 0 ? msSince(t) : firstPaint);
 
         DailyView* daily = h.window->findChild<DailyView*>();
         h.window->session().DisplayDate = diary.last.addDays(-1 - run);
@@ -333,46 +446,86 @@ int main(int argc, char* argv[])
         h.window->findChild<GraphicalButton*>("cmdMain")->click();
     }
 
-    report(out, "start-up to the first painted window", startup, 300);
-    report(out, "DSP_MAIN with paint (a day with records)", dspMain, 50);
-    report(out, "save that appends (with rebuild)", append, 60);
-    report(out, "save that inserts mid-year (with rebuild)", insert, 100);
-    report(out, "open the history view", history, 150);
+    // The targets: a long diary (ten times the usual) gets its own, and the multiples of the
+    // floor compare across machines and busy runs.
+    const bool large = records > 100000;
+    const Target startTarget = large ? Target{150, 3} : Target{30, 0};
+    const Target viewTarget = large ? Target{150, 1} : Target{30, 0};
+    const Target rebuildTarget = large ? Target{50, 1} : Target{30, 0};
+    const Target chartTarget = large ? Target{50, 1} : Target{30, 0};
+    const Target appendTarget = large ? Target{60, 2} : Target{40, 0};
+    const Target insertTarget = large ? Target{100, 2} : Target{40, 0};
+    const double floorMs = median(floor);
+    report(out, "floor: read + CP932 decode + line split", floor, {1e9, 0}, floorMs);
+    report(out, "start-up to the first painted window", startup, startTarget, floorMs);
+    report(out, "start-up until every view is built", startupDone, {1e9, 0}, floorMs);
+    report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
+    report(out, "save that appends (with rebuild)", append, appendTarget, floorMs);
+    report(out, "save that inserts mid-year (with rebuild)", insert, insertTarget, floorMs);
+    report(out, "open the history view", history, viewTarget, floorMs);
     const char* chartNames[] = {"項目別トータル回数", "時間別トータル回数", "日別推移 （セット数）",
                                 "日別推移 （合計）",  "日別推移 （平均）",  "時系列データ"};
     for (int i = 0; i < 6; ++i)
         if (!charts[i].isEmpty())
             report(out, QString("history chart %1").arg(QString::fromUtf8(chartNames[i])),
-                   charts[i], 100);
+                   charts[i], chartTarget, floorMs);
+
+    if (!shots.isEmpty()) {
+        Harness h(dir.path(), diary.last);
+        h.window->Form_Load();
+        h.window->findChild<GraphicalButton*>("cmdRentai")->click();
+        HistoryView* history = h.window->findChild<HistoryView*>();
+        const std::pair<GraphicalButton*, const char*> pictures[] = {
+            {history->cmdDay2, "history-records.png"},
+            {history->cmdHigoto, "history-day-sets.png"},
+            {history->cmdHigoto3, "history-day-averages.png"},
+            {history->cmdJikan2, "history-hours.png"}};
+        for (const auto& [button, name] : pictures) {
+            button->click();
+            paint(h.window.get());
+            const QString file = QDir(shots).filePath(QString::fromUtf8(name));
+            if (!h.window->grab().save(file))
+                qFatal("cannot save %s", qPrintable(file));
+            out << "picture: " << file << "\n";
+        }
+    }
+
+    const QVector<double> exec = execToFirstPaint(dir.path(), runs);
+    if (!exec.isEmpty())
+        report(out, "exec to the first painted window (Xvfb)", exec,
+               large ? Target{1e9, 0} : Target{120, 0}, floorMs);
+    else
+        out << "exec to the first painted window: needs a display (run under xvfb-run)\n";
 
     report(out,
            QString("open the calendar view (%1 month rows, %2 week rows)")
                .arg(monthRows)
                .arg(weekRows),
-           calendar, 100);
-    report(out, "open the tally view (count tables)", tallyOpen, 100);
+           calendar, Target{100, 0}, floorMs);
+    report(out, "open the tally view (count tables)", tallyOpen, Target{100, 0}, floorMs);
     const char* optionNames[] = {"回数", "件数", "回数 & 件数"};
     for (int i : {1, 2, 0})
         report(out, QString("tally option %1").arg(QString::fromUtf8(optionNames[i])),
-               tallyOptions[i], 100);
-    report(out, "open the sorted list", sortedOpen, 50);
+               tallyOptions[i], Target{100, 0}, floorMs);
+    report(out, "open the sorted list", sortedOpen, Target{50, 0}, floorMs);
     const char* sortNames[] = {"回 （日付）", "項目", "回数", "一言日記"};
     for (int i = 0; i < 8; ++i)
         report(
             out,
             QString("sort %1 %2")
                 .arg(QString::fromUtf8(sortNames[i / 2]), i % 2 == 0 ? "ascending" : "descending"),
-            sorts[i], 50);
-    report(out, "open the filter view after a save (every record)", filterOpen, 50);
-    report(out, "open the filter view again, file unchanged", filterReopen, 50);
-    report(out, "filter: a weekday", filterWeekday, 50);
-    report(out, "filter: the period １年", filterYear, 50);
-    report(out, "filter: a word search (Enter in the box)", filterWord, 50);
-    report(out, "open the notes view", notesOpen, 100);
-    report(out, "note save (rewrite, sync, redraw)", noteSave, 100);
-    report(out, "open the editing view", editingOpen, 100);
-    report(out, "record change (rewrite, sync, redraw)", recordChange, 100);
-    report(out, "record delete (rewrite, sync, redraw)", rowDelete, 100);
+            sorts[i], Target{50, 0}, floorMs);
+    report(out, "open the filter view after a save (every record)", filterOpen, Target{50, 0},
+           floorMs);
+    report(out, "open the filter view again, file unchanged", filterReopen, Target{50, 0}, floorMs);
+    report(out, "filter: a weekday", filterWeekday, Target{50, 0}, floorMs);
+    report(out, "filter: the period １年", filterYear, Target{50, 0}, floorMs);
+    report(out, "filter: a word search (Enter in the box)", filterWord, Target{50, 0}, floorMs);
+    report(out, "open the notes view", notesOpen, Target{100, 0}, floorMs);
+    report(out, "note save (rewrite, sync, redraw)", noteSave, Target{100, 0}, floorMs);
+    report(out, "open the editing view", editingOpen, Target{100, 0}, floorMs);
+    report(out, "record change (rewrite, sync, redraw)", recordChange, Target{100, 0}, floorMs);
+    report(out, "record delete (rewrite, sync, redraw)", rowDelete, Target{100, 0}, floorMs);
     // The same diary with a record of the first and one of the last day the format can name:
     // 3.6 million calendar days for the day table and the day-trend charts.
     {
@@ -397,8 +550,10 @@ int main(int argc, char* argv[])
             paint(h.window.get());
             trend.append(msSince(t));
         }
-        report(out, "open the history view, dates 0001/01/01 to 9999/12/31", open, 1000);
-        report(out, "history chart 日別推移 （合計）, dates 0001/01/01 to 9999/12/31", trend, 1000);
+        report(out, "open the history view, dates 0001/01/01 to 9999/12/31", open, Target{1000, 0},
+               floorMs);
+        report(out, "history chart 日別推移 （合計）, dates 0001/01/01 to 9999/12/31", trend,
+               Target{1000, 0}, floorMs);
     }
 
     // Item tallies with a menu of 100,000 items: one look-up per record, whatever the menu.
@@ -419,7 +574,7 @@ int main(int argc, char* argv[])
                 items.add(r.item, r.count);
             tallies.append(msSince(t));
         }
-        report(out, "item tallies, 100,000 menu items", tallies, 1000);
+        report(out, "item tallies, 100,000 menu items", tallies, Target{1000, 0}, floorMs);
     }
 
     // The export to CSV of a diary as generated (the one above was changed by the saves):
@@ -442,7 +597,8 @@ int main(int argc, char* argv[])
             }
             written = result.records;
         }
-        report(out, QString("export to CSV (%1 records)").arg(written), exports, 100);
+        report(out, QString("export to CSV (%1 records)").arg(written), exports, Target{100, 0},
+               floorMs);
     }
 
     rusage usage{};

@@ -32,7 +32,7 @@ DiaryContext::DiaryContext(const AppContext& services, QObject* parent)
 
 RecordList DiaryContext::readRecords()
 {
-    RecordList records = take(RecordFile(folder()).readAll());
+    RecordList records = take(m_records.read(folder().filePath(DiaryFiles::Data)));
     reportBadLines(records.badLines);
     return records;
 }

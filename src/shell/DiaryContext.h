@@ -2,6 +2,7 @@
 
 #include "shell/Session.h"
 #include "store/DiaryFolder.h"
+#include "store/RecordCache.h"
 #include "store/RecordFile.h"
 #include "store/StoreResult.h"
 
@@ -39,8 +40,9 @@ public:
     Clock& clock() const { return *m_clock; }
     HelpSystem& help() const { return *m_help; }
 
-    // Every record of "データ.txt". An unreadable file is warned of and reads as no records;
-    // lines that are not records are told once per run.
+    // Every record of "データ.txt" as the file holds it now. An unreadable file is warned of
+    // and reads as no records; lines that are not records are told once per run. Only the
+    // lines that changed since the last read are parsed again.
     RecordList readRecords();
     // The same, with the stamp of what was read, for a view that writes the records back.
     RecordList readRecords(FileStamp& stamp);
@@ -112,4 +114,5 @@ private:
     QVector<Notice> m_heldMessages;
     bool m_badLinesReported = false;
     QSet<QString> m_noticesTold;
+    RecordCache m_records;
 };

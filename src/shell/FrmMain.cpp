@@ -148,7 +148,7 @@ FrmMain::~FrmMain()
     Backups::setClock(nullptr);
     // The views go before the context they were handed.
     for (const ViewEntry& entry : m_views)
-        delete entry.view->frame();
+        delete entry.frame;
 }
 
 void FrmMain::buildToolbar()
@@ -159,12 +159,14 @@ void FrmMain::buildToolbar()
         Twips::place(frame, b.frame, 75, 850, 11745, 7545);
         frame->setFrameShape(QFrame::NoFrame);
         frame->hide();
-        m_views[i] = {toolbarButton(this, b.name, b.x, b.caption, b.toolTip, b.icon),
-                      b.makeView(m_diary, frame)};
+        // The first view is built with the window, the others once it is on screen.
+        m_views[i] = {toolbarButton(this, b.name, b.x, b.caption, b.toolTip, b.icon), frame,
+                      i == 0 ? b.makeView(m_diary, frame) : nullptr, b.makeView};
         const ViewEntry& entry = m_views[i];
         connect(entry.button, &QAbstractButton::clicked, this, [this, &entry] { openView(entry); });
     }
     cmdMain = m_views[0].button;
+    static_assert(ViewCount > 0);
     cmdHelp = toolbarButton(this, "cmdHelp", 9075, "ヘルプ", "ヘルプファイルを開きます", "help");
     cmdOwari = toolbarButton(this, "cmdOwari", 10200, "終了", "プログラムを終了します", "owari");
 
@@ -216,6 +218,28 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+void FrmMain::buildViews()
+{
+    bool built = false;
+    for (ViewEntry& entry : m_views) {
+        if (entry.view)
+            continue;
+        entry.view = entry.make(m_diary, entry.frame);
+        built = true;
+        if (m_filesRead)
+            entry.view->startUp();
+        if (m_shown)
+            entry.view->windowShown();
+    }
+    if (!built || !m_filesRead)
+        return;
+    // What start-up told the views before these were there (the first view takes it again;
+    // nothing has been picked in its lists yet).
+    const Session& s = m_diary.session();
+    m_diary.setMenuItems(s.menuItems);
+    m_diary.setPrivateData(s.UserName, s.ThemeTitle, s.ZeroComment);
+}
+
 void FrmMain::processPendingEvents()
 {
     QCoreApplication::processEvents();
@@ -236,8 +260,10 @@ void FrmMain::Form_Load()
     s.DisplayDate = m_diary.clock().today();
     READ_PRIVATE();
     READ_MENU();
+    m_filesRead = true;
     for (const ViewEntry& entry : m_views)
-        entry.view->startUp();
+        if (entry.view)
+            entry.view->startUp();
     READ_MEMO();
     READ_SETTEI();
     // Centred on the screen when it opens.
@@ -247,11 +273,16 @@ void FrmMain::Form_Load()
         move(r.topLeft());
     }
     show();
-    m_views[0].view->frame()->show();
+    m_views[0].frame->show();
     m_diary.releaseMessages();
     chkHelp->setChecked(s.HelpTourOn != 0);
+    m_shown = true;
     for (const ViewEntry& entry : m_views)
-        entry.view->windowShown();
+        if (entry.view)
+            entry.view->windowShown();
+    // The first view on screen first; then the others, before anything else is told to them.
+    processPendingEvents();
+    buildViews();
     s.StartingUp = false;
     CHK_SAMPLE();
     if (s.SampleMode) {
@@ -422,19 +453,21 @@ void FrmMain::DSP_HELP()
 void FrmMain::HIDE_FRAMES()
 {
     for (const ViewEntry& entry : m_views)
-        entry.view->frame()->hide();
+        entry.frame->hide();
 }
 
 QFrame* FrmMain::visibleFrame() const
 {
     for (const ViewEntry& entry : m_views)
-        if (entry.view->frame()->isVisibleTo(this))
-            return entry.view->frame();
+        if (entry.frame->isVisibleTo(this))
+            return entry.frame;
     return nullptr;
 }
 
 void FrmMain::openView(const ViewEntry& entry)
 {
+    if (!entry.view)
+        buildViews();
     View& view = *entry.view;
     if (view.frame()->isVisibleTo(this))
         return;

@@ -52,11 +52,16 @@ private:
     struct ViewEntry
     {
         GraphicalButton* button = nullptr;
-        View* view = nullptr;
+        QFrame* frame = nullptr;
+        View* view = nullptr; // built with the window (the first) or once it is on screen
+        View* (*make)(DiaryContext&, QFrame*) = nullptr;
     };
     static constexpr int ViewCount = 8;
 
     void buildToolbar();
+    // Builds the views not built yet; those built after start-up's reading of the menu and the
+    // private data are brought up to date as if they had been there.
+    void buildViews();
     void processPendingEvents();
 
     void READ_PRIVATE();
@@ -83,6 +88,8 @@ private:
     std::unique_ptr<DiaryLock> m_lock;
     bool m_ended = false;
     bool m_refused = false;
+    bool m_filesRead = false;
+    bool m_shown = false;
 
     std::array<ViewEntry, ViewCount> m_views;
     GraphicalButton* cmdMain = nullptr;

@@ -32,7 +32,11 @@ public:
     virtual QString helpText() const { return {}; }
 
     // Start-up, once the private data and the menu have been read and before the window is on
-    // screen.
+    // screen. Only the first view is built before the window is shown; the others are built
+    // once it has been painted, still within start-up: they get startUp() and windowShown()
+    // then, and the menu and the private data are told again (menuChanged,
+    // privateDataChanged), so a view that follows those signals fills itself as if it had been
+    // there from the start.
     virtual void startUp() {}
     // Start-up, once the window is on screen.
     virtual void windowShown() {}

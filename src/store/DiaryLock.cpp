@@ -22,7 +22,9 @@ DiaryLock::~DiaryLock()
         return;
     // Emptied, not removed: removing a file another start has just opened would let two
     // windows hold two different files.
-    (void)::ftruncate(m_fd, 0);
+    if (::ftruncate(m_fd, 0) != 0) {
+        // The lock goes with the descriptor all the same; the note inside is only for people.
+    }
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
 }
@@ -59,8 +61,10 @@ DiaryLock::Result DiaryLock::tryLock()
             .arg(::getpid())
             .arg(QSysInfo::machineHostName(), QDateTime::currentDateTime().toString(Qt::ISODate))
             .toUtf8();
-    if (::ftruncate(fd, 0) == 0)
-        (void)::pwrite(fd, holder.constData(), size_t(holder.size()), 0);
+    if (::ftruncate(fd, 0) == 0 &&
+        ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != ssize_t(holder.size())) {
+        // Who holds the lock is a note for people; the lock itself is the flock.
+    }
     m_fd = fd;
     return Result::Acquired;
 }

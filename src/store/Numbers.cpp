@@ -12,11 +12,6 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // Shortest fixed-point text that reads back as the same single-precision value.
 std::string shortestFixed(float value)
 {
@@ -26,34 +21,47 @@ std::string shortestFixed(float value)
     return std::string(buffer, result.ptr);
 }
 
-// Length of the number at the start of text (sign, digits, fraction, exponent), 0 when there
-// is none. The exponent counts only when digits follow it.
-qsizetype numberLength(QStringView text)
+char charOf(QChar c)
 {
+    return c.unicode() < 0x80 ? char(c.unicode()) : '\x80';
+}
+
+char charOf(char c)
+{
+    return c;
+}
+
+// Length of the number at the start of text (sign, digits, fraction, exponent), 0 when there
+// is none. The exponent counts only when digits follow it. Text is a QStringView or a view of
+// bytes: anything but ASCII ends the number.
+template <class View> qsizetype numberLength(View text)
+{
+    auto at = [&text](qsizetype i) { return charOf(text[i]); };
+    auto digit = [&at](qsizetype i) { return at(i) >= '0' && at(i) <= '9'; };
     qsizetype i = 0;
     const qsizetype n = text.size();
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    if (i < n && (at(i) == '+' || at(i) == '-'))
         ++i;
     qsizetype digits = 0;
-    while (i < n && isDigit(text[i])) {
+    while (i < n && digit(i)) {
         ++i;
         ++digits;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (i < n && at(i) == '.') {
         ++i;
-        while (i < n && isDigit(text[i])) {
+        while (i < n && digit(i)) {
             ++i;
             ++digits;
         }
     }
     if (digits == 0)
         return 0;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    if (i < n && (at(i) == 'e' || at(i) == 'E')) {
         qsizetype j = i + 1;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+        if (j < n && (at(j) == '+' || at(j) == '-'))
             ++j;
-        if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j]))
+        if (j < n && digit(j)) {
+            while (j < n && digit(j))
                 ++j;
             i = j;
         }
@@ -61,15 +69,19 @@ qsizetype numberLength(QStringView text)
     return i;
 }
 
-template <class T> bool convert(QStringView number, T& value)
+template <class T> bool convertAscii(const char* begin, const char* end, T& value)
 {
     // from_chars takes no leading plus sign.
-    if (number.startsWith(QLatin1Char('+')))
-        number = number.mid(1);
-    const std::string ascii = number.toLatin1().toStdString();
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return result.ec == std::errc() && result.ptr == ascii.data() + ascii.size() &&
-           std::isfinite(value);
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+template <class T> bool convert(QStringView number, T& value)
+{
+    const QByteArray ascii = number.toLatin1();
+    return convertAscii(ascii.constData(), ascii.constData() + ascii.size(), value);
 }
 
 } // namespace
@@ -94,6 +106,35 @@ bool parseCount(const QString& text, float& value)
         return false;
     float parsed = 0.0f;
     if (!convert(view, parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool parseCount(QByteArrayView text, float& value)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    if (text.isEmpty())
+        return false;
+    // Whole numbers of up to seven digits, as most counts are, are exact in single precision.
+    if (text.size() <= 7) {
+        int whole = 0;
+        qsizetype i = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            whole = whole * 10 + (text[i++] - '0');
+        if (i == text.size()) {
+            value = float(whole);
+            return true;
+        }
+    }
+    if (numberLength(text) != text.size())
+        return false;
+    float parsed = 0.0f;
+    if (!convertAscii(text.data(), text.data() + text.size(), parsed))
         return false;
     value = parsed;
     return true;

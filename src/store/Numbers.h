@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +18,8 @@ QString formatCount(float value);
 // Reads a number field as the file format allows (leading and trailing blanks, "20", "1.5",
 // ".5", "-3"). Returns false for anything else, including infinities and NaN.
 bool parseCount(const QString& text, float& value);
+// The same for the bytes of a field as the file holds them (only ASCII can be a number).
+bool parseCount(QByteArrayView text, float& value);
 
 // Value of a text that begins with a number ("12abc" gives 12, "abc" and "" give 0), as the
 // count box's arrows read it.

@@ -5,6 +5,7 @@
 #include "FieldLine.h"
 #include "FileUpdate.h"
 #include "Numbers.h"
+#include "RecordParser.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 // How the lines that are not records survive the writers (see BadLine):
 // - append adds bytes after the old content, which stays as it was;
@@ -106,18 +109,17 @@ QVector<Line> parseLines(const QByteArray& bytes)
     return lines;
 }
 
-// readAll's way through a file that decodes whole: the records come straight from the
-// decoded text, and only the lines that are not records keep their bytes. The result is the
-// one parseLines gives, without a copy of every line. counts, when given, receives every
-// record's count field as the file holds it.
-bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList* counts = nullptr)
+// readAsHeld's way through a file that decodes whole: the records come straight from the
+// decoded text by the reference rule (recordFromText), with every record's count field as the
+// file holds it; only the lines that are not records keep their bytes. The result is the one
+// parseLines gives, without a copy of every line.
+bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList& counts)
 {
     QString text;
     if (!Cp932::decode(bytes, text))
         return false;
     out.records.reserve(bytes.count('\n') + 1);
-    if (counts)
-        counts->reserve(bytes.count('\n') + 1);
+    counts.reserve(bytes.count('\n') + 1);
     QString count;
     const qsizetype byteCount = bytes.size();
     qsizetype byteStart = 0;
@@ -141,10 +143,9 @@ bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList* co
         const QStringView line = QStringView(text).mid(textStart, textEnd - textStart);
         if (!isBlankLine(line)) {
             DiaryRecord record;
-            if (recordFromText(line, record, counts ? &count : nullptr)) {
+            if (recordFromText(line, record, &count)) {
                 out.records.append(std::move(record));
-                if (counts)
-                    counts->append(count);
+                counts.append(count);
             } else
                 out.badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
                                             line.toString(), int(out.records.size())});
@@ -311,17 +312,7 @@ ReadResult<RecordList> RecordFile::readAll() const
     // Bytes that are not CP932 are reported line by line as bad lines; a file in another
     // encoding is also named as such.
     result.notice = StoreText::encodingNotice(file, read.value, true);
-    if (readRecordsDirect(read.value, result.value))
-        return result;
-    const QVector<Line> lines = parseLines(read.value);
-    result.value.records.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (line.isRecord)
-            result.value.records.append(line.record);
-        else if (!line.blank)
-            result.value.badLines.append(
-                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
-    }
+    result.value = RecordParser().parseAll(read.value);
     return result;
 }
 
@@ -504,7 +495,7 @@ ReadResult<RecordList> RecordFile::readAsHeld(QStringList& counts) const
         return result;
     }
     result.notice = StoreText::encodingNotice(file, read.value, true);
-    if (readRecordsDirect(read.value, result.value, &counts))
+    if (readRecordsDirect(read.value, result.value, counts))
         return result;
     for (const Line& line : parseLines(read.value)) {
         if (line.isRecord) {
@@ -533,15 +524,7 @@ ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const
         result.error = read.error;
         return result;
     }
-    if (readRecordsDirect(read.value, result.value))
-        return result;
-    for (const Line& line : parseLines(read.value)) {
-        if (line.isRecord)
-            result.value.records.append(line.record);
-        else if (!line.blank)
-            result.value.badLines.append(
-                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
-    }
+    result.value = RecordParser().parseAll(read.value);
     return result;
 }
 

@@ -416,8 +416,9 @@ WriteStatus replaceChecked(const QString& path, const Snapshot& expected, const 
             ::close(fd);
             return abandon(error);
         }
-        if (::geteuid() == 0)
-            (void)::fchown(fd, target.info.st_uid, target.info.st_gid);
+        if (::geteuid() == 0 && ::fchown(fd, target.info.st_uid, target.info.st_gid) != 0) {
+            // Best effort: the permissions are kept already; the owner stays root.
+        }
     }
     int error = 0;
     if (!writeFd(fd, content, error)) {

@@ -45,8 +45,8 @@ bool isWhole(double v)
 }
 
 // Above this many rows the line is thinned to the lowest and highest value of each of this
-// many stretches, which keeps its shape at any plot width.
-constexpr int LineBuckets = 1000;
+// many stretches: fewer points than the plot has pixels across, and every peak kept.
+constexpr int LineBuckets = 360;
 
 } // namespace
 
@@ -57,11 +57,20 @@ public:
 
     void markDirty();
     void rebuild();
+    void create();
+    // Rows handed over as numbers get their texts when someone reads them.
+    void materialize();
+    int rowCount() const { return numeric ? int(numbers.size()) : int(rows.size()); }
 
     Chart* q;
     QChart* chart = nullptr;
     QChartView* view = nullptr;
     QVector<Row> rows;
+    bool numeric = false;
+    QStringList numberLabels;
+    QVector<int> numberLabelOf;
+    QVector<double> numbers;
+    QString (*numberText)(double) = nullptr;
     int currentRow = 1;
     int seriesCount = 1;
     int currentSeries = 1;
@@ -91,9 +100,44 @@ void Chart::Impl::markDirty()
         Qt::QueuedConnection);
 }
 
+void Chart::Impl::materialize()
+{
+    if (!numeric)
+        return;
+    numeric = false;
+    rows.resize(numbers.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (i < numberLabelOf.size())
+            rows[i].label = numberLabels.value(numberLabelOf[i]);
+        else
+            rows[i].label = std::nullopt;
+        rows[i].value = numberText(numbers[i]);
+    }
+    numberLabels.clear();
+    numberLabelOf.clear();
+    numbers.clear();
+}
+
+// The drawing is made when it is first needed: a chart that is never shown costs little.
+void Chart::Impl::create()
+{
+    chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 4, 6, 2));
+    chart->setBackgroundPen(QPen(QColor(160, 160, 160)));
+    chart->setFont(chartFont());
+    view = new QChartView(chart, q);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHint(QPainter::Antialiasing);
+    q->layout()->addWidget(view);
+}
+
 void Chart::Impl::rebuild()
 {
     dirty = false;
+    if (!chart)
+        create();
     chart->removeAllSeries();
     const QList<QAbstractAxis*> axes = chart->axes();
     for (QAbstractAxis* axis : axes) {
@@ -102,13 +146,14 @@ void Chart::Impl::rebuild()
     }
     labels.clear();
 
-    const int n = rows.size();
+    const int n = rowCount();
     QList<qreal> values(n);
     double lowest = 0;
     double highest = 0;
     bool whole = true;
     for (int i = 0; i < n; ++i) {
-        const double v = rows[i].value.toDouble(); // empty or not a number: 0
+        // Empty or not a number: 0.
+        const double v = numeric ? numbers[i] : rows[i].value.toDouble();
         values[i] = v;
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
@@ -158,6 +203,7 @@ void Chart::Impl::rebuild()
         // The category axis drops repeated texts: tell repeats apart by invisible spaces.
         QStringList categories;
         QSet<QString> used;
+        materialize();
         for (int i = 0; i < n; ++i) {
             const QString label = rows[i].label ? *rows[i].label : QString::number(i + 1);
             labels.append(label);
@@ -212,7 +258,8 @@ void Chart::Impl::rebuild()
         points.append(QPointF(n, values.last()));
     auto* series = new QLineSeries;
     series->replace(points);
-    series->setPen(QPen(barColour, 1.5));
+    // A 1 px pen is drawn on the painter's fast path for thin lines.
+    series->setPen(QPen(barColour, 1));
     chart->addSeries(series);
     auto* rowAxis = new QValueAxis;
     rowAxis->setRange(1, n);
@@ -231,18 +278,8 @@ void Chart::Impl::rebuild()
 
 Chart::Chart(QWidget* parent) : QWidget(parent), d(new Impl(this))
 {
-    d->chart = new QChart;
-    d->chart->legend()->hide();
-    d->chart->setBackgroundRoundness(0);
-    d->chart->setMargins(QMargins(2, 4, 6, 2));
-    d->chart->setBackgroundPen(QPen(QColor(160, 160, 160)));
-    d->chart->setFont(chartFont());
-    d->view = new QChartView(d->chart, this);
-    d->view->setFrameShape(QFrame::NoFrame);
-    d->view->setRenderHint(QPainter::Antialiasing);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->view);
     d->markDirty();
 }
 
@@ -274,6 +311,13 @@ int Chart::currentSeries() const
 void Chart::setRowCount(int count)
 {
     count = std::max(count, 0);
+    if (d->numeric && count == 0) {
+        d->numeric = false;
+        d->numberLabels.clear();
+        d->numberLabelOf.clear();
+        d->numbers.clear();
+    }
+    d->materialize();
     if (count == d->rows.size())
         return;
     d->rows.resize(count);
@@ -282,7 +326,7 @@ void Chart::setRowCount(int count)
 
 int Chart::rowCount() const
 {
-    return d->rows.size();
+    return d->rowCount();
 }
 
 void Chart::setCurrentRow(int row)
@@ -297,6 +341,7 @@ int Chart::currentRow() const
 
 void Chart::setRowLabel(const QString& label)
 {
+    d->materialize();
     if (d->currentRow < 1 || d->currentRow > d->rows.size()) {
         qWarning("Chart: no row %d of %d", d->currentRow, int(d->rows.size()));
         return;
@@ -307,6 +352,7 @@ void Chart::setRowLabel(const QString& label)
 
 void Chart::setRowValue(const QString& value)
 {
+    d->materialize();
     if (d->currentRow < 1 || d->currentRow > d->rows.size()) {
         qWarning("Chart: no row %d of %d", d->currentRow, int(d->rows.size()));
         return;
@@ -317,12 +363,29 @@ void Chart::setRowValue(const QString& value)
 
 void Chart::setRowsAt(QVector<Row> rows)
 {
+    d->numeric = false;
+    d->numberLabels.clear();
+    d->numberLabelOf.clear();
+    d->numbers.clear();
     d->rows = std::move(rows);
+    d->markDirty();
+}
+
+void Chart::setRowsAt(QStringList labels, QVector<int> labelOf, QVector<double> values,
+                      QString (*valueText)(double))
+{
+    d->rows.clear();
+    d->numeric = true;
+    d->numberLabels = std::move(labels);
+    d->numberLabelOf = std::move(labelOf);
+    d->numbers = std::move(values);
+    d->numberText = valueText;
     d->markDirty();
 }
 
 const QVector<Chart::Row>& Chart::rowsData() const
 {
+    d->materialize();
     return d->rows;
 }
 

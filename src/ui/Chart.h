@@ -34,6 +34,11 @@ public:
 
     // Replaces every row at once (the fast path for rebuilds).
     void setRowsAt(QVector<Row> rows);
+    // The same from numbers, for a chart of many rows: a row's value text is made by valueText
+    // only when rowsData() is read. Row i has the label labels[labelOf[i]]; labelOf may be
+    // shorter than values (the rest have no label).
+    void setRowsAt(QStringList labels, QVector<int> labelOf, QVector<double> values,
+                   QString (*valueText)(double));
     const QVector<Row>& rowsData() const;
 
     void setFixedAxis(double min, double max);

@@ -8,12 +8,42 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
+
+// The grid line colour given through the style rather than a style sheet, which would make
+// every grid slower to build and to paint.
+class GridLineStyle : public QProxyStyle
+{
+public:
+    explicit GridLineStyle(QRgb colour) : m_colour(colour) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(m_colour);
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QRgb m_colour;
+};
+
+QStyle* gridLineStyle(QRgb colour)
+{
+    static QHash<QRgb, QStyle*> styles;
+    QStyle*& style = styles[colour];
+    if (!style) {
+        style = new GridLineStyle(colour);
+        style->setParent(qApp); // goes with the application
+    }
+    return style;
+}
 
 // Paints a cell flat on its colours, clipped, and marks the view's current cell with a thin
 // dotted frame whether or not the grid has the focus.
@@ -151,7 +181,7 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
                                              : QAbstractItemView::ScrollPerItem);
     horizontalHeader()->setVisible(m_model->headerRows() == 1);
     verticalHeader()->setVisible(m_model->headerCols() == 1);
-    setStyleSheet(QStringLiteral("Grid { gridline-color: rgb(128, 128, 128); }"));
+    setStyle(gridLineStyle(qRgb(128, 128, 128)));
 
     auto* hh = static_cast<GridHeader*>(horizontalHeader());
     auto* vh = static_cast<GridHeader*>(verticalHeader());
@@ -194,8 +224,7 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
         m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_frozen->setFrameShape(QFrame::NoFrame);
-        m_frozen->setStyleSheet(
-            QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
+        m_frozen->setStyle(gridLineStyle(qRgb(192, 192, 192)));
         viewport()->stackUnder(m_frozen);
         connect(static_cast<GridHeader*>(m_frozen->horizontalHeader()),
                 &GridHeader::sectionClickedByUser, this,
@@ -490,11 +519,6 @@ void Grid::sortRows(bool ascending, SortKind kind)
     m_model->sortRows(m_col, ascending, kind == SortKind::Number);
 }
 
-void Grid::setGeneratedRows(int count, std::function<QStringList(int row)> source)
-{
-    m_model->setGeneratedRows(count, std::move(source));
-}
-
 void Grid::removeRow(int row)
 {
     const int old = rows();
@@ -514,6 +538,16 @@ void Grid::clearCells()
 void Grid::appendRow(const QStringList& texts)
 {
     m_model->appendRow(texts);
+}
+
+void Grid::setRowSource(int count, std::function<QString(int, int)> text)
+{
+    const int old = rows();
+    m_model->setRowSource(count, std::move(text));
+    if (m_row >= rows())
+        m_row = rows() - 1;
+    if (rows() < old)
+        clampScrollAfterShrink();
 }
 
 QRect Grid::cellRect(int row, int col) const

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTableView>
 #include <QVector>
-#include <functional>
 #include <vector>
 
 class GridModel;
@@ -86,10 +85,11 @@ public:
 
     // Appends one row at the end with its texts (a fast path for rebuilds).
     void appendRow(const QStringList& texts);
-    // After the rows there are, `count` rows whose texts are made only when they are shown or
-    // asked for (cellText): source(row) gives the texts of that grid row. For tables that can
-    // be millions of rows long; see GridModel::setGeneratedRows.
-    void setGeneratedRows(int count, std::function<QStringList(int row)> source);
+    // Sets count rows after the header whose texts text(row, col) makes when they are drawn
+    // or read (row counted in the grid, from 1), for a list of every record of a long diary.
+    // The function must stay valid: let it hold what it reads. Any change to the rows stores
+    // their texts first.
+    void setRowSource(int count, std::function<QString(int row, int col)> text);
 
     // The area of a cell in viewport coordinates (header cells in their header's).
     QRect cellRect(int row, int col) const;

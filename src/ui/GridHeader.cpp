@@ -37,7 +37,10 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, const QString& 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const QAbstractItemModel* m = model();
-    if (!m)
+    // Qt paints every section when its first and last ones fall outside the painted area (as
+    // just after a long grid was scrolled to its end while hidden): only the ones in view are
+    // drawn.
+    if (!m || !rect.intersects(viewport()->rect()))
         return;
     const Qt::Orientation o = orientation();
     const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
@@ -54,6 +57,15 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setFont(font());
     paintCell(painter, rect, text, align, back, fore);
     painter->restore();
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    // The grid gives the fixed column its width and every row its height: the texts of a long
+    // column need not be measured.
+    if (orientation() == Qt::Vertical)
+        return QSize(width(), defaultSectionSize());
+    return QHeaderView::sectionSizeFromContents(logicalIndex);
 }
 
 void GridHeader::paintEvent(QPaintEvent* event)

@@ -12,25 +12,43 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 {
 }
 
-void GridModel::setGeneratedRows(int count, RowSource source)
+void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
 {
-    m_generatedRows = std::max(count, 0);
-    m_source = std::move(source);
-    m_cachedRow = -1;
+    m_cells.resize(std::min<size_t>(m_cells.size(), size_t(m_fixedRows)));
+    m_source = std::move(text);
+    m_sourceRows = std::max(count, 0);
+    if (m_sourceRows == 0)
+        m_source = nullptr;
     markShape();
+}
+
+void GridModel::materialize()
+{
+    if (m_sourceRows == 0)
+        return;
+    const int first = static_cast<int>(m_cells.size());
+    const int count = m_sourceRows;
+    const auto source = std::move(m_source);
+    m_source = nullptr;
+    m_sourceRows = 0;
+    m_cells.resize(first + count);
+    for (int r = first; r < first + count; ++r) {
+        m_cells[r].cells.resize(m_cols);
+        for (int c = 0; c < m_cols; ++c)
+            m_cells[r].cells[c] = source(r, c);
+    }
 }
 
 void GridModel::setRows(int count)
 {
-    if (m_generatedRows > 0) {
-        m_generatedRows = 0;
-        m_source = nullptr;
-        m_cachedRow = -1;
-        markShape();
-    }
     count = std::max(count, m_fixedRows);
     if (count == rows())
         return;
+    if (count <= static_cast<int>(m_cells.size())) {
+        m_source = nullptr;
+        m_sourceRows = 0;
+    }
+    materialize();
     if (count < rows()) {
         m_cells.erase(m_cells.begin() + count, m_cells.end());
     } else {
@@ -47,6 +65,7 @@ void GridModel::setCols(int count)
     count = std::max(count, m_fixedCols);
     if (count == m_cols)
         return;
+    materialize();
     m_cols = count;
     for (Row& row : m_cells) {
         row.cells.resize(count);
@@ -57,27 +76,22 @@ void GridModel::setCols(int count)
     markShape();
 }
 
-const QString& GridModel::text(int row, int col) const
+QString GridModel::text(int row, int col) const
 {
-    static const QString empty;
     if (!contains(row, col))
-        return empty;
-    if (isGenerated(row)) {
-        if (m_cachedRow != row) {
-            m_cachedTexts = m_source ? m_source(row) : QStringList();
-            m_cachedRow = row;
-        }
-        return col < m_cachedTexts.size() ? m_cachedTexts[col] : empty;
-    }
+        return QString();
+    if (row >= static_cast<int>(m_cells.size()))
+        return m_source(row, col);
     return m_cells[row].cells[col];
 }
 
 void GridModel::setText(int row, int col, const QString& text)
 {
-    if (!contains(row, col) || isGenerated(row)) {
+    if (!contains(row, col)) {
         qWarning("Grid: cell (%d, %d) outside %d x %d", row, col, rows(), m_cols);
         return;
     }
+    materialize();
     QString& cell = m_cells[row].cells[col];
     if (cell == text && !cell.isNull())
         return;
@@ -87,10 +101,7 @@ void GridModel::setText(int row, int col, const QString& text)
 
 void GridModel::appendRow(const QStringList& texts)
 {
-    if (m_generatedRows > 0) {
-        qWarning("Grid: no row can follow generated rows");
-        return;
-    }
+    materialize();
     Row row;
     row.cells.resize(m_cols);
     const int n = std::min<int>(texts.size(), m_cols);
@@ -102,25 +113,23 @@ void GridModel::appendRow(const QStringList& texts)
 
 void GridModel::removeRow(int row)
 {
-    if (row < m_fixedRows || row >= storedRows()) {
+    if (row < m_fixedRows || row >= rows()) {
         qWarning("Grid: cannot remove row %d of %d", row, rows());
         return;
     }
+    materialize();
     m_cells.erase(m_cells.begin() + row);
     markShape();
 }
 
 void GridModel::clearCells()
 {
+    materialize();
     for (Row& row : m_cells) {
         for (QString& cell : row.cells)
             cell.clear();
         row.back.clear();
         row.fore.clear();
-    }
-    if (m_generatedRows > 0) {
-        m_source = nullptr;
-        m_cachedRow = -1;
     }
     if (!m_cells.empty() && m_cols > 0) {
         markData(0, 0);
@@ -130,8 +139,9 @@ void GridModel::clearCells()
 
 void GridModel::sortRows(int col, bool ascending, bool numeric)
 {
-    if (col < 0 || col >= m_cols || rows() - m_fixedRows < 2 || m_generatedRows > 0)
+    if (col < 0 || col >= m_cols || rows() - m_fixedRows < 2)
         return;
+    materialize();
     const int first = m_fixedRows;
     const int n = rows() - first;
     std::vector<int> order(n);
@@ -180,26 +190,32 @@ void GridModel::putColour(std::vector<std::pair<int, QColor>>& list, int col, co
 
 QColor GridModel::back(int row, int col) const
 {
-    return contains(row, col) && !isGenerated(row) ? findColour(m_cells[row].back, col) : QColor();
+    return contains(row, col) && row < static_cast<int>(m_cells.size())
+               ? findColour(m_cells[row].back, col)
+               : QColor();
 }
 
 QColor GridModel::fore(int row, int col) const
 {
-    return contains(row, col) && !isGenerated(row) ? findColour(m_cells[row].fore, col) : QColor();
+    return contains(row, col) && row < static_cast<int>(m_cells.size())
+               ? findColour(m_cells[row].fore, col)
+               : QColor();
 }
 
 void GridModel::setBack(int row, int col, const QColor& colour)
 {
-    if (!contains(row, col) || isGenerated(row))
+    if (!contains(row, col))
         return;
+    materialize();
     putColour(m_cells[row].back, col, colour);
     markData(row, col);
 }
 
 void GridModel::setFore(int row, int col, const QColor& colour)
 {
-    if (!contains(row, col) || isGenerated(row))
+    if (!contains(row, col))
         return;
+    materialize();
     putColour(m_cells[row].fore, col, colour);
     markData(row, col);
 }
@@ -212,7 +228,7 @@ static QString cellKey(int row, int col)
 QHash<QString, QColor> GridModel::backColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < storedRows(); ++r)
+    for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
     return result;
@@ -221,7 +237,7 @@ QHash<QString, QColor> GridModel::backColours() const
 QHash<QString, QColor> GridModel::foreColours() const
 {
     QHash<QString, QColor> result;
-    for (int r = 0; r < storedRows(); ++r)
+    for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : m_cells[r].fore)
             result.insert(cellKey(r, c), colour);
     return result;

@@ -42,7 +42,7 @@ public:
     int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
     int headerCols() const { return m_fixedCols == 1 ? 1 : 0; }
 
-    int rows() const { return storedRows() + m_generatedRows; }
+    int rows() const { return static_cast<int>(m_cells.size()) + m_sourceRows; }
     int cols() const { return m_cols; }
     void setRows(int count);
     void setCols(int count);
@@ -52,16 +52,13 @@ public:
     }
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
-    const QString& text(int row, int col) const;
+    QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void appendRow(const QStringList& texts);
-    // Rows after the stored ones whose texts are made when asked for: `count` rows, the texts
-    // of grid row r being source(r). For tables of one row per calendar day, which can be
-    // millions long: nothing is kept per row. Such rows have no colours of their own and are
-    // not edited, sorted or removed; setRows (and a new call) ends them.
-    using RowSource = std::function<QStringList(int row)>;
-    void setGeneratedRows(int count, RowSource source);
-    int generatedRows() const { return m_generatedRows; }
+    // Rows after the fixed ones (which stay) whose texts are made by text(row, col) when they are
+    // drawn or read, for a list of every record: nothing is stored per row. Any other change to the
+    // rows stores their texts first.
+    void setRowSource(int count, std::function<QString(int row, int col)> text);
     void removeRow(int row);
     // Empties every cell and forgets every cell colour; the counts stay.
     void clearCells();
@@ -121,8 +118,8 @@ private:
     static QColor findColour(const std::vector<std::pair<int, QColor>>& list, int col);
     static void putColour(std::vector<std::pair<int, QColor>>& list, int col, const QColor& colour);
     QVariant cellData(int row, int col, int role) const;
-    int storedRows() const { return static_cast<int>(m_cells.size()); }
-    bool isGenerated(int row) const { return row >= storedRows(); }
+    // Stores the texts of the rows from the source.
+    void materialize();
     void markShape();
     void markData(int row, int col);
     void postFlush();
@@ -131,11 +128,8 @@ private:
     int m_fixedCols;
     int m_cols = 0;
     std::vector<Row> m_cells;
-    int m_generatedRows = 0;
-    RowSource m_source;
-    // The generated row last asked for.
-    mutable int m_cachedRow = -1;
-    mutable QStringList m_cachedTexts;
+    std::function<QString(int, int)> m_source;
+    int m_sourceRows = 0;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;
     QColor m_fixedFore;

@@ -1,6 +1,8 @@
 // Start-up, the window title, the sample diary, missing and damaged files, switching views.
 #include "support/DiaryFixture.h"
 
+#include "shell/View.h"
+#include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
 #include "ui/Grid.h"
@@ -61,6 +63,7 @@ private slots:
     void otherEncodingIsNamed_data();
     void otherEncodingIsNamed();
     void readOnlyFolderTellsOnlyWhatWasCreated();
+    void everyViewIsBuiltByTheEndOfStartUp();
 };
 
 void TestStartup::windowTitle_data()
@@ -510,6 +513,20 @@ void TestStartup::readOnlyFolderTellsOnlyWhatWasCreated()
                          e.text.contains("作成できませんでした") && !e.text.contains("以前の内容"),
                      qPrintable(e.text));
     }
+}
+
+void TestStartup::everyViewIsBuiltByTheEndOfStartUp()
+{
+    // The first view is built with the window and the others after its first paint, all
+    // before start-up ends: every control can be found then, and the menu reached each view
+    // once (the daily list holds every item once).
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    FrmMain& w = d.start();
+    QCOMPARE(w.findChildren<View*>().size(), 8);
+    QVERIFY(w.findChild<Grid*>("msgDayList2"));
+    QVERIFY(w.findChild<Chart*>("mcrMain3"));
+    QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,3 +1,4 @@
+#include "store/Cp932.h"
 #include "store/Numbers.h"
 
 #include <QRandomGenerator>
@@ -52,6 +53,9 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<float>("value");
         QTest::newRow("whole") << u"20"_s << true << 20.0f;
+        QTest::newRow("seven digits") << u"1234567"_s << true << 1234567.0f;
+        QTest::newRow("eight digits") << u"16777217"_s << true << 16777216.0f;
+        QTest::newRow("leading zeros") << u"007"_s << true << 7.0f;
         QTest::newRow("fraction") << u"1.5"_s << true << 1.5f;
         QTest::newRow("no leading digit") << u".5"_s << true << 0.5f;
         QTest::newRow("trailing point") << u"3."_s << true << 3.0f;
@@ -80,6 +84,13 @@ private slots:
         float parsed = 99.0f;
         QCOMPARE(Numbers::parseCount(text, parsed), ok);
         QCOMPARE(parsed, ok ? value : 99.0f); // untouched on failure
+
+        // The bytes of a field as the file holds them read the same.
+        QByteArray bytes;
+        QVERIFY(Cp932::encode(text, bytes));
+        parsed = 99.0f;
+        QCOMPARE(Numbers::parseCount(QByteArrayView(bytes), parsed), ok);
+        QCOMPARE(parsed, ok ? value : 99.0f);
     }
 
     void leadingNumber_data()

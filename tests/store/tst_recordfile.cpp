@@ -219,6 +219,42 @@ private slots:
         QCOMPARE(entriesOf(m_dir->path()), QStringList{DiaryFiles::Data}); // no copy left
     }
 
+    void insertGoesBeforeTheFirstLaterRecord_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<int>("position");
+        const QByteArray first = line(u"2004/10/23"_s, u"07:00:00"_s, u"腕立て伏せ"_s, "20");
+        const QByteArray later = line(u"2004/10/27"_s, u"07:05:09"_s, u"体操"_s, "20");
+        // Lines with a later date that are not records do not count.
+        QTest::newRow("later line of five fields")
+            << QList<QByteArray>{first, sjis(u"\"2004/10/29\",\"x\",\"y\",1,\"\""_s), later} << 2;
+        QTest::newRow("later line with no number")
+            << QList<QByteArray>{first, sjis(u"\"2004/10/29\",\"x\",\"y\",z,\"\",\"\""_s), later}
+            << 2;
+        QTest::newRow("later line that is not CP932")
+            << QList<QByteArray>{first, QByteArray("\"2004/10/29\xff\",\"x\",\"y\",1,\"\",\"\""),
+                                 later}
+            << 2;
+        // A date written in other characters compares as its text.
+        QTest::newRow("full-width date")
+            << QList<QByteArray>{first, line(u"２００４/10/01"_s, u"07:00:00"_s, u"腹筋"_s, "1"),
+                                 later}
+            << 1;
+        QTest::newRow("unquoted date")
+            << QList<QByteArray>{first, sjis(u"2004/10/26,07:00:00,腹筋,1,,"_s), later} << 1;
+    }
+
+    void insertGoesBeforeTheFirstLaterRecord()
+    {
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(int, position);
+        writeBytes(dataPath(), crlfLines(lines));
+        QVERIFY(
+            file().insertInDateOrder(record(u"2004/10/25"_s, u"06:00:00"_s, u"腹筋"_s, 3)).ok());
+        lines.insert(position, line(u"2004/10/25"_s, u"06:00:00"_s, u"腹筋"_s, "3"));
+        QCOMPARE(readBytes(dataPath()), crlfLines(lines));
+    }
+
     void insertIntoMissingFile()
     {
         QVERIFY(

@@ -68,40 +68,6 @@ private slots:
         QCOMPARE(grid.topRow(), 1);
     }
 
-    // Rows made when asked for: a table of millions of rows holds nothing per row.
-    void generatedRowsAreMadeWhenAsked()
-    {
-        Fixture f(1, 0);
-        int made = 0;
-        f.grid->setGeneratedRows(5'000'000, [&made](int row) {
-            ++made;
-            return QStringList{QString::number(row), QStringLiteral("g%1").arg(row)};
-        });
-        QCOMPARE(f.grid->rows(), 5'000'001);
-        QCOMPARE(made, 0);
-        QCOMPARE(f.grid->cellText(0, 1), QStringLiteral("h1"));
-        QCOMPARE(f.grid->cellText(4'999'999, 1), QStringLiteral("g4999999"));
-        QCOMPARE(f.grid->cellText(4'999'999, 0), QStringLiteral("4999999"));
-        QCOMPARE(f.grid->cellText(4'999'999, 4), QString()); // the source gave two texts
-        QCOMPARE(f.grid->cellText(5'000'001, 0), QString());
-        f.show();
-        f.grid->setTopRow(f.grid->rows() - 1);
-        QCoreApplication::processEvents();
-        QAbstractItemModel* model = f.grid->model();
-        QCOMPARE(model->rowCount(), 5'000'000);
-        QCOMPARE(model->headerData(4'999'999, Qt::Vertical).toString(), QStringLiteral("5000000"));
-        QVERIFY(made < 1000); // only what is shown and asked for
-        // No colours, edits or sorting on such rows; setRows ends them.
-        f.grid->select(3, 1);
-        f.grid->setCellBack(Qt::red);
-        f.grid->setCellText(3, 1, QStringLiteral("x"));
-        QCOMPARE(f.grid->cellText(3, 1), QStringLiteral("g3"));
-        QVERIFY(f.grid->setBackColours().isEmpty());
-        f.grid->setRows(2);
-        QCOMPARE(f.grid->rows(), 2);
-        QCOMPARE(f.grid->cellText(1, 1), QString());
-    }
-
     void cellsAreReadableAtOnceAndReachTheViewsAfterTheFlush()
     {
         Fixture f(1, 3);
@@ -132,6 +98,53 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("changed"));
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("H3"));
+    }
+
+    void rowsFromASourceAreReadAndStoredOnChange()
+    {
+        Fixture f(1, 0);
+        int asked = 0;
+        f.grid->setRowSource(100000, [&asked](int row, int col) {
+            ++asked;
+            return QStringLiteral("s%1c%2").arg(row).arg(col);
+        });
+        QCOMPARE(f.grid->rows(), 100001);
+        QCOMPARE(f.grid->cellText(0, 1), QStringLiteral("h1")); // the header stays
+        QCOMPARE(f.grid->cellText(77777, 3), QStringLiteral("s77777c3"));
+        f.show();
+        QVERIFY(asked < 1000); // only what was drawn or read
+        f.grid->hide();
+        QCoreApplication::processEvents();
+        f.grid->setRowSource(100000, [&asked](int row, int col) {
+            ++asked;
+            return QStringLiteral("s%1c%2").arg(row).arg(col);
+        });
+        // Scrolled to its end while hidden, shown again.
+        asked = 0;
+        f.grid->setTopRow(f.grid->rows() - 1);
+        f.grid->show();
+        QCoreApplication::processEvents();
+        QVERIFY(asked < 1000);
+        QCOMPARE(f.grid->model()->rowCount(), 100000);
+        QCOMPARE(f.grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("s5c0"));
+
+        // A change stores every row first; the rows read as before.
+        f.grid->setCellText(3, 2, QStringLiteral("x"));
+        QCOMPARE(f.grid->cellText(3, 2), QStringLiteral("x"));
+        QCOMPARE(f.grid->cellText(100000, 4), QStringLiteral("s100000c4"));
+        f.grid->setRows(3);
+        QCOMPARE(f.grid->rows(), 3);
+        QCOMPARE(f.grid->cellText(2, 1), QStringLiteral("s2c1"));
+
+        // A source takes the place of every row after the header; back to the header, it
+        // is gone.
+        f.grid->setRowSource(5, [](int, int) { return QStringLiteral("y"); });
+        QCOMPARE(f.grid->rows(), 6);
+        QCOMPARE(f.grid->cellText(2, 1), QStringLiteral("y"));
+        f.grid->setRows(1);
+        QCOMPARE(f.grid->rows(), 1);
+        f.grid->appendRow({QStringLiteral("z")});
+        QCOMPARE(f.grid->cellText(1, 0), QStringLiteral("z"));
     }
 
     void withoutFixedColumnsColumnZeroIsACell()

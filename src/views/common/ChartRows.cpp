@@ -6,6 +6,7 @@
 #include "views/common/Weekdays.h"
 
 #include <QHash>
+#include <array>
 
 namespace ChartRows {
 
@@ -42,6 +43,50 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
         rows.append({r.item.left(length), *text});
     }
     return rows;
+}
+
+void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
+{
+    const int length = labelLength(records.size());
+    // Items are few: each label is cut once. Records read from one file share the text of
+    // an item, so most are found by its data alone.
+    QStringList labels;
+    QHash<QString, int> labelOfItem;
+    struct Seen
+    {
+        QString item;
+        int label;
+    };
+    std::array<Seen, 16> seen;
+    size_t next = 0;
+    QVector<int> labelOf;
+    QVector<double> values;
+    labelOf.reserve(records.size());
+    values.reserve(records.size());
+    for (const DiaryRecord& r : records) {
+        int label = -1;
+        for (const Seen& s : seen) {
+            if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
+                !r.item.isNull()) {
+                label = s.label;
+                break;
+            }
+        }
+        if (label < 0) {
+            auto found = labelOfItem.constFind(r.item);
+            if (found == labelOfItem.constEnd()) {
+                labels.append(r.item.left(length));
+                found = labelOfItem.insert(r.item, int(labels.size() - 1));
+            }
+            label = *found;
+            seen[next] = {r.item, label};
+            next = (next + 1) % seen.size();
+        }
+        labelOf.append(label);
+        values.append(r.count);
+    }
+    chart.setRowsAt(std::move(labels), std::move(labelOf), std::move(values),
+                    [](double v) { return Numbers::formatCount(float(v)); });
 }
 
 QVector<Chart::Row> ofItems(const ItemTallies& items)

@@ -18,6 +18,8 @@ namespace ChartRows {
 QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& values);
 // One row per record: its item and its count.
 QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records);
+// The same rows handed to a chart as numbers, for a chart of every record of a long diary.
+void showRecords(Chart& chart, const QVector<DiaryRecord>& records);
 // One row per menu entry with records: its name and its count total.
 QVector<Chart::Row> ofItems(const ItemTallies& items);
 // 24 rows, " 0" to " 23".

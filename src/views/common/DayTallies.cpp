@@ -16,7 +16,9 @@ DayTallies DayTallies::of(const QVector<DiaryRecord>& records)
     std::optional<qint64> previousDay;
     for (qsizetype i = 0; i < records.size(); ++i) {
         // Records of one day stand together: the date is parsed once per day.
-        if (!previousText || records[i].date != *previousText)
+        const QString& date = records[i].date;
+        if (!previousText ||
+            (date.constData() != previousText->constData() && date != *previousText))
             previousDay = DayNumbers::of(records[i].date);
         previousText = &records[i].date;
         dayOfRecord[i] = previousDay.value_or(NoDay);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 // One tally per menu entry, in menu order. A record counts for every entry whose text equals
 // its item, so an item that stands twice in the menu shows twice.

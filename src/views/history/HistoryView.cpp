@@ -14,16 +14,10 @@
 #include <QHash>
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
+#include <memory>
 #include <utility>
 
 namespace {
-
-// The day table shows every calendar day up to this many (a span of 27,000 years, beyond any
-// date the file can hold); the day-trend charts show one value per day up to MaxDayTrendRows
-// days (274 years) and thin a longer span to that many values.
-constexpr qsizetype MaxDayRows = 10'000'000;
-constexpr qsizetype MaxDayTrendRows = 100'000;
 
 // The selected colour of the record, item and hour charts, and of the three day-trend charts.
 const QColor RecordSideColour(255, 224, 192);
@@ -193,18 +187,33 @@ void HistoryView::DSP_RENTAI()
     m_records = m_diary.readRecords().records;
     m_items = ItemTallies(s.menuItems);
 
-    // Record list and item tallies. A diary has few distinct counts: each is written once and
-    // its text shared.
-    QHash<float, QString> countTexts;
-    int n = 0;
-    for (const DiaryRecord& r : std::as_const(m_records)) {
-        ++n;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        msgDayList2->appendRow({QString::number(n), r.date, r.time, r.item, *countText});
+    // Record list and item tallies. The list's texts are made as its rows are drawn, from the
+    // records it holds; a diary has few distinct counts, each written once.
+    auto countTexts = std::make_shared<QHash<float, QString>>();
+    msgDayList2->setRowSource(
+        int(m_records.size()), [records = m_records, countTexts](int row, int col) -> QString {
+            const DiaryRecord& r = records[row - 1];
+            switch (col) {
+            case 0:
+                return QString::number(row);
+            case 1:
+                return r.date;
+            case 2:
+                return r.time;
+            case 3:
+                return r.item;
+            case 4: {
+                auto text = countTexts->constFind(r.count);
+                if (text == countTexts->constEnd())
+                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
+                return *text;
+            }
+            default:
+                return QString();
+            }
+        });
+    for (const DiaryRecord& r : std::as_const(m_records))
         m_items.add(r.item, r.count);
-    }
     if (msgDayList2->rows() > 9)
         msgDayList2->setTopRow(msgDayList2->rows() - 1);
 
@@ -223,15 +232,24 @@ void HistoryView::DSP_RENTAI()
     // Day table: every calendar day from the earliest to the latest record. A date that names
     // no calendar day is in the record list only.
     m_days = DayTallies::of(m_records);
-    // The rows are made when they are shown: records of 0001/01/01 and 9999/12/31 would make
-    // 3.6 million of them.
-    const int dayRows = int(std::min<qsizetype>(m_days.dayCount(), MaxDayRows));
-    msgDayList3->setGeneratedRows(dayRows, [days = m_days](int row) {
-        const qsizetype k = row - 1;
-        const Tally& day = days.at(k);
-        return QStringList{QString::number(k + 1),       days.dateText(k),
-                           QString::number(day.sets),    QString::number(day.total),
-                           QString::number(day.maximum), Numbers::formatOneDecimal(day.average())};
+    msgDayList3->setRowSource(int(m_days.dayCount()), [days = m_days](int row, int col) -> QString {
+        const Tally& day = days.at(row - 1);
+        switch (col) {
+        case 0:
+            return QString::number(row);
+        case 1:
+            return days.dateText(row - 1);
+        case 2:
+            return QString::number(day.sets);
+        case 3:
+            return QString::number(day.total);
+        case 4:
+            return QString::number(day.maximum);
+        case 5:
+            return Numbers::formatOneDecimal(day.average());
+        default:
+            return QString();
+        }
     });
     if (msgDayList3->rows() > 8)
         msgDayList3->setTopRow(msgDayList3->rows() - 1);
@@ -279,84 +297,22 @@ void HistoryView::showDayTable(bool dayTable)
     msgDayList2->setVisible(!dayTable);
 }
 
-QStringList HistoryView::dayTrend(DayMeasure measure) const
+void HistoryView::fillDayTrend(DayValue value)
 {
-    auto value = [measure](const Tally& day) {
-        return measure == DayMeasure::Sets     ? double(day.sets)
-               : measure == DayMeasure::Totals ? double(day.total)
-                                               : double(day.average());
-    };
-    auto text = [measure](const Tally& day) {
-        return measure == DayMeasure::Sets     ? QString::number(day.sets)
-               : measure == DayMeasure::Totals ? QString::number(day.total)
-                                               : Numbers::formatOneDecimal(day.average());
-    };
-    const qsizetype n = m_days.dayCount();
-    const qsizetype recordDays = m_days.recordDayCount();
-    const Tally none;
-    const QString noneText = text(none);
-    QStringList values;
-    qsizetype next = 0; // the next day with records
-    if (n <= MaxDayTrendRows) {
-        values.reserve(n);
-        for (qsizetype k = 0; k < n; ++k) {
-            if (next < recordDays && m_days.recordDayIndex(next) == k)
-                values.append(text(m_days.recordDayTally(next++)));
-            else
-                values.append(noneText);
-        }
-        return values;
+    QVector<double> values(m_days.dayCount());
+    for (qsizetype k = 0; k < m_days.dayCount(); ++k) {
+        const Tally& day = m_days.at(k);
+        values[k] = value == DayValue::Sets     ? day.sets
+                    : value == DayValue::Totals ? double(day.total)
+                                                : double(day.average());
     }
-    // Far more days than the chart has pixels: of each stretch of days the lowest and the
-    // highest, in day order, as the chart itself thins a long line.
-    constexpr qsizetype Buckets = MaxDayTrendRows / 2;
-    for (qsizetype b = 0; b < Buckets; ++b) {
-        const qsizetype from = n * b / Buckets;
-        const qsizetype to = n * (b + 1) / Buckets;
-        struct Pick
-        {
-            qsizetype k;
-            double value;
-            QString text;
-        };
-        std::optional<Pick> low, high;
-        auto consider = [&](qsizetype k, const Tally& day) {
-            const double v = value(day);
-            if (!low || v < low->value)
-                low = Pick{k, v, text(day)};
-            if (!high || v > high->value)
-                high = Pick{k, v, text(day)};
-        };
-        qsizetype withRecords = 0;
-        qsizetype firstEmpty = from;
-        for (; next < recordDays && m_days.recordDayIndex(next) < to; ++next) {
-            const qsizetype k = m_days.recordDayIndex(next);
-            if (k == firstEmpty)
-                ++firstEmpty;
-            consider(k, m_days.recordDayTally(next));
-            ++withRecords;
-        }
-        if (withRecords < to - from)
-            consider(firstEmpty, none);
-        if (!low)
-            continue;
-        if (low->k <= high->k) {
-            values.append(low->text);
-            if (high->k != low->k)
-                values.append(high->text);
-        } else {
-            values.append(high->text);
-            values.append(low->text);
-        }
-    }
-    return values;
-}
-
-void HistoryView::fillDayTrend(const QStringList& values)
-{
     mcrMain3->setRowCount(0);
     mcrMain3->setCurrentSeries(1);
-    mcrMain3->setRowsAt(ChartRows::unlabelled(values));
+    // The averages are shown as the day table writes them, with one decimal.
+    mcrMain3->setRowsAt(
+        {}, {}, std::move(values),
+        value == DayValue::Averages ? [](double v) { return Numbers::formatOneDecimal(float(v)); }
+                                    : [](double v) { return QString::number(qint64(v)); });
 }
 
 void HistoryView::cmdDay2_Click()
@@ -364,7 +320,7 @@ void HistoryView::cmdDay2_Click()
     setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
-    mcrMain3->setRowsAt(ChartRows::ofRecords(m_records));
+    ChartRows::showRecords(*mcrMain3, m_records);
 }
 
 void HistoryView::cmdTotal2_Click()
@@ -386,7 +342,7 @@ void HistoryView::cmdHigoto_Click()
     setChartMode(ChartMode::DaySets);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(dayTrend(DayMeasure::Sets));
+    fillDayTrend(DayValue::Sets);
 }
 
 void HistoryView::cmdHigoto2_Click()
@@ -394,7 +350,7 @@ void HistoryView::cmdHigoto2_Click()
     setChartMode(ChartMode::DayTotals);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(dayTrend(DayMeasure::Totals));
+    fillDayTrend(DayValue::Totals);
 }
 
 void HistoryView::cmdHigoto3_Click()
@@ -402,5 +358,5 @@ void HistoryView::cmdHigoto3_Click()
     setChartMode(ChartMode::DayAverages);
     showRecordSide(true);
     showDayTable(true);
-    fillDayTrend(dayTrend(DayMeasure::Averages));
+    fillDayTrend(DayValue::Averages);
 }

@@ -70,23 +70,19 @@ private:
     void showRecordSide(bool recordChart);
     void showDayTable(bool dayTable);
     // The day-trend charts: emptied, then one unlabelled row per day.
-    void fillDayTrend(const QStringList& values);
+    enum class DayValue
+    {
+        Sets,
+        Totals,
+        Averages,
+    };
+    void fillDayTrend(DayValue value);
 
     DiaryContext& m_diary;
     ChartMode m_chartMode = ChartMode::Records;
 
-    // What the last rebuild found: every record, the tallies per menu entry and per day, and
-    // the day table's value columns as the day-trend charts show them.
+    // What the last rebuild found: every record and the tallies per menu entry and per day.
     QVector<DiaryRecord> m_records;
     ItemTallies m_items;
     DayTallies m_days;
-    enum class DayMeasure
-    {
-        Sets,
-        Totals,
-        Averages
-    };
-    // The values of a day-trend chart, one per calendar day (thinned to the chart's width for
-    // a span of days no diary has).
-    QStringList dayTrend(DayMeasure measure) const;
 };

@@ -1,0 +1,212 @@
+#include "RecordCache.h"
+
+#include "SafeWrite.h"
+#include "StoreText.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype Chunk = 4096;
+
+// Length of the bytes a and b share at their start.
+qsizetype commonPrefix(const char* a, const char* b, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + Chunk <= n && std::memcmp(a + i, b + i, Chunk) == 0)
+        i += Chunk;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Length of the bytes a (of aSize) and b (of bSize) share at their end, at most limit.
+qsizetype commonSuffix(const char* a, qsizetype aSize, const char* b, qsizetype bSize,
+                       qsizetype limit)
+{
+    qsizetype i = 0;
+    while (i + Chunk <= limit &&
+           std::memcmp(a + aSize - i - Chunk, b + bSize - i - Chunk, Chunk) == 0)
+        i += Chunk;
+    while (i < limit && a[aSize - i - 1] == b[bSize - i - 1])
+        ++i;
+    return i;
+}
+
+template <class T> qsizetype lowerBound(const std::vector<T>& v, T value)
+{
+    return std::lower_bound(v.begin(), v.end(), value) - v.begin();
+}
+
+} // namespace
+
+void RecordCache::keep(const QByteArray& bytes)
+{
+    m_bytes = bytes;
+}
+
+void RecordCache::forget()
+{
+    m_valid = false;
+    m_bytes.clear();
+    m_list = RecordList();
+    m_lineStarts.clear();
+    m_recordStarts.clear();
+}
+
+bool RecordCache::unchanged(const QString& path) const
+{
+    // Only a regular file is opened here (a FIFO would block); anything else is read anew by
+    // SafeWrite::readFile, which tells what it is.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // Compared piece by piece, so that an unchanged file costs no second copy of its bytes.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != m_bytes.size())
+        return false;
+    char piece[64 * 1024];
+    qsizetype at = 0;
+    while (at < m_bytes.size()) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got <= 0 || at + got > m_bytes.size() ||
+            std::memcmp(piece, m_bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+    char more;
+    return file.read(&more, 1) == 0;
+}
+
+ReadResult<RecordList> RecordCache::read(const QString& path)
+{
+    ReadResult<RecordList> result;
+    if (m_valid && path == m_path && unchanged(path)) {
+        m_lastParsed = 0;
+        result.value = m_list;
+        return result;
+    }
+    ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    if (!read.ok()) {
+        forget();
+        m_lastParsed = 0;
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    if (!m_valid || path != m_path) {
+        m_path = path;
+        parseAll(read.value);
+    } else if (read.value == m_bytes) {
+        m_lastParsed = 0;
+    } else {
+        update(read.value);
+    }
+    result.notice = StoreText::encodingNotice(path, m_bytes, true);
+    result.value = m_list;
+    return result;
+}
+
+void RecordCache::parseAll(const QByteArray& bytes)
+{
+    forget();
+    keep(bytes);
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        ++lines;
+    // Room for the records that saves will add.
+    m_list.records.reserve(lines + lines / 64 + 16);
+    m_lineStarts.reserve(size_t(lines));
+    m_recordStarts.reserve(size_t(lines));
+    m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);
+    m_lastParsed = qsizetype(m_lineStarts.size());
+    m_valid = true;
+}
+
+void RecordCache::update(const QByteArray& bytes)
+{
+    const char* o = m_bytes.constData();
+    const char* n = bytes.constData();
+    const qsizetype oSize = m_bytes.size();
+    const qsizetype nSize = bytes.size();
+
+    // The lines before P are the same in both, and so are the lines from k (old) and k + delta
+    // (new) on: P and k are line starts in both.
+    const qsizetype p = commonPrefix(o, n, std::min(oSize, nSize));
+    qsizetype start = p;
+    while (start > 0 && o[start - 1] != '\n')
+        --start;
+    const qsizetype s = commonSuffix(o, oSize, n, nSize, std::min(oSize, nSize) - start);
+    const qsizetype delta = nSize - oSize;
+    // The shared end begins with a whole line when a line ends just before it in both;
+    // otherwise with the first line that begins inside it.
+    const qsizetype shared = oSize - s;
+    qsizetype end = oSize;
+    if ((shared == 0 || o[shared - 1] == '\n') &&
+        (shared + delta == 0 || n[shared + delta - 1] == '\n')) {
+        end = shared;
+    } else if (const void* lf = std::memchr(o + shared, '\n', size_t(s))) {
+        end = static_cast<const char*>(lf) - o + 1;
+    }
+
+    const qsizetype firstLine = lowerBound(m_lineStarts, start);
+    const qsizetype endLine = lowerBound(m_lineStarts, end);
+    const qsizetype firstRecord = lowerBound(m_recordStarts, start);
+    const qsizetype endRecord = lowerBound(m_recordStarts, end);
+
+    RecordList middle;
+    std::vector<qsizetype> lineStarts;
+    std::vector<qsizetype> recordStarts;
+    m_parser.parse(bytes, start, end + delta, int(firstLine + 1), middle, &lineStarts,
+                   &recordStarts);
+    m_lastParsed = qsizetype(lineStarts.size());
+    const qsizetype lineShift = qsizetype(lineStarts.size()) - (endLine - firstLine);
+    const qsizetype recordShift = middle.records.size() - (endRecord - firstRecord);
+
+    // Records. A vector that must grow grows by little: a long diary's records are many.
+    const qsizetype needed = m_list.records.size() + recordShift;
+    if (m_list.records.capacity() < needed)
+        m_list.records.reserve(needed + needed / 64 + 16);
+    m_list.records.remove(firstRecord, endRecord - firstRecord);
+    m_list.records.insert(firstRecord, middle.records.size(), DiaryRecord());
+    std::move(middle.records.begin(), middle.records.end(), m_list.records.begin() + firstRecord);
+
+    // The lines that are not records: the ones before stay, the middle's are new, the ones
+    // after move with their lines.
+    QVector<BadLine> badLines;
+    badLines.reserve(m_list.badLines.size() + middle.badLines.size());
+    for (const BadLine& bad : std::as_const(m_list.badLines))
+        if (bad.lineNumber - 1 < firstLine)
+            badLines.append(bad);
+    for (BadLine& bad : middle.badLines) {
+        bad.recordsBefore += int(firstRecord);
+        badLines.append(std::move(bad));
+    }
+    for (const BadLine& bad : std::as_const(m_list.badLines)) {
+        if (bad.lineNumber - 1 >= endLine) {
+            BadLine moved = bad;
+            moved.lineNumber += int(lineShift);
+            moved.recordsBefore += int(recordShift);
+            badLines.append(moved);
+        }
+    }
+    m_list.badLines = std::move(badLines);
+
+    // Offsets.
+    auto splice = [delta](std::vector<qsizetype>& v, qsizetype from, qsizetype to,
+                          const std::vector<qsizetype>& mid) {
+        for (qsizetype i = to; i < qsizetype(v.size()); ++i)
+            v[size_t(i)] += delta;
+        v.erase(v.begin() + from, v.begin() + to);
+        v.insert(v.begin() + from, mid.begin(), mid.end());
+    };
+    splice(m_lineStarts, firstLine, endLine, lineStarts);
+    splice(m_recordStarts, firstRecord, endRecord, recordStarts);
+    keep(bytes);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RecordFile.h"
+#include "RecordParser.h"
+#include "StoreResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The records of one "データ.txt", read again at every call and parsed again only where its
+// bytes changed: the file stays the truth. Each read compares the file's bytes with the ones
+// the records were parsed from; the lines they share at the start and at the end keep their
+// records, and only the lines between are parsed (one after a save that appends or inserts a
+// record). The result is always the one RecordFile::readAll gives for the same bytes.
+class RecordCache
+{
+public:
+    ReadResult<RecordList> read(const QString& path);
+
+    // How many lines the last read parsed (0 when the file was unchanged).
+    qsizetype lastParsedLines() const { return m_lastParsed; }
+
+private:
+    void parseAll(const QByteArray& bytes);
+    void update(const QByteArray& bytes);
+    void forget();
+    void keep(const QByteArray& bytes);
+    bool unchanged(const QString& path) const;
+
+    QString m_path;
+    bool m_valid = false;
+    QByteArray m_bytes;
+    RecordList m_list;
+    // The offset of every line, and of the line of every record, in m_bytes.
+    std::vector<qsizetype> m_lineStarts;
+    std::vector<qsizetype> m_recordStarts;
+    RecordParser m_parser;
+    qsizetype m_lastParsed = 0;
+};

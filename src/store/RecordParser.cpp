@@ -1,0 +1,256 @@
+#include "RecordParser.h"
+
+#include "Cp932.h"
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The first c in line from i on, or n. Fields are short: a plain loop beats memchr's start-up.
+qsizetype find(const char* line, qsizetype i, qsizetype n, char c)
+{
+    while (i < n && line[i] != c)
+        ++i;
+    return i;
+}
+
+struct Span
+{
+    const char* data;
+    qsizetype size;
+};
+
+} // namespace
+
+RecordParser::RecordParser()
+{
+    m_decoder.emplace("CP932", QStringConverter::Flag::Stateless);
+    // Most ASCII bytes read as themselves; the converter's table swaps a few control codes
+    // (0x1A, 0x1C, 0x7F), which go through it. The fast way relies on the delimiters reading
+    // as themselves and on no other byte reading as one.
+    m_plain.fill(false);
+    const QString delimiters = QStringLiteral("\",  \t\r\n");
+    for (int b = 0; b < 0x80; ++b) {
+        QString text;
+        if (Cp932::decode(QByteArray(1, char(b)), text) && text.size() == 1)
+            m_plain[b] = text.at(0).unicode() == b;
+        if (!m_plain[b] && text.size() == 1 && delimiters.contains(text.at(0)))
+            m_delimitersPlain = false;
+    }
+    for (const QChar delimiter : delimiters)
+        m_delimitersPlain = m_delimitersPlain && m_plain[delimiter.unicode()];
+}
+
+bool RecordParser::isPlain(const char* data, qsizetype size) const
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (!m_plain[uchar(data[i])])
+            return false;
+    return true;
+}
+
+bool RecordParser::decode(const char* data, qsizetype size, QString& out)
+{
+    if (!m_decoder->isValid())
+        return false;
+    out = m_decoder->decode(QByteArrayView(data, size));
+    if (!m_decoder->hasError())
+        return true;
+    // The converter keeps its error flag once set. A new one is made in place: Qt 6.4's
+    // ICU-backed converter does not survive being moved (its errors go unseen).
+    m_decoder.reset();
+    m_decoder.emplace("CP932", QStringConverter::Flag::Stateless);
+    return false;
+}
+
+bool RecordParser::text(const char* data, qsizetype size, QHash<QByteArray, QString>& pool,
+                        QString& out)
+{
+    if (size == 0) {
+        out = QString();
+        return true;
+    }
+    const auto found = pool.constFind(QByteArray::fromRawData(data, size));
+    if (found != pool.constEnd()) {
+        out = *found;
+        return true;
+    }
+    if (isPlain(data, size))
+        out = QString::fromLatin1(data, size);
+    else if (!decode(data, size, out))
+        return false;
+    pool.insert(QByteArray(data, size), out);
+    return true;
+}
+
+bool RecordParser::time(const char* data, qsizetype size, QString& out)
+{
+    // "HH:MM:SS" as the program writes it: one string per second of the day.
+    auto digit = [data](int i) { return data[i] >= '0' && data[i] <= '9'; };
+    if (size == 8 && data[2] == ':' && data[5] == ':' && digit(0) && digit(1) && digit(3) &&
+        digit(4) && digit(6) && digit(7)) {
+        const int second = ((data[0] - '0') * 10 + (data[1] - '0')) * 3600 +
+                           ((data[3] - '0') * 10 + (data[4] - '0')) * 60 + (data[6] - '0') * 10 +
+                           (data[7] - '0');
+        if (second < DaySeconds) {
+            if (m_seconds.empty())
+                m_seconds.resize(DaySeconds);
+            QString& shared = m_seconds[size_t(second)];
+            if (shared.isNull())
+                shared = QString::fromLatin1(data, size);
+            out = shared;
+            return true;
+        }
+    }
+    return text(data, size, m_times, out);
+}
+
+bool RecordParser::item(const char* data, qsizetype size, QString& out)
+{
+    // A diary has few items: the ones met last are looked at before the others.
+    for (const auto& [bytes, text] : m_recentItems) {
+        if (bytes.size() == size && std::memcmp(bytes.constData(), data, size_t(size)) == 0) {
+            out = text;
+            return true;
+        }
+    }
+    if (!text(data, size, m_texts, out))
+        return false;
+    if (m_recentItems.size() < RecentItems)
+        m_recentItems.push_back({QByteArray(data, size), out});
+    return true;
+}
+
+RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, DiaryRecord& record)
+{
+    if (!m_delimitersPlain) {
+        QString decoded;
+        if (!Cp932::decode(QByteArray::fromRawData(line, n), decoded))
+            return LineKind::Bad;
+        if (std::all_of(decoded.cbegin(), decoded.cend(),
+                        [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }))
+            return LineKind::Blank;
+        return RecordFile::parseLine(QByteArray(line, n), record) ? LineKind::Record
+                                                                  : LineKind::Bad;
+    }
+
+    qsizetype i = 0;
+    while (i < n && isBlank(line[i]))
+        ++i;
+    if (i == n)
+        return LineKind::Blank;
+
+    // The fields by the reading rule of FieldLine::split, and the bytes between them that are
+    // not ASCII (after a closing quote), which must decode too for the line to be a record.
+    Span fields[6];
+    int count = 0;
+    while (true) {
+        while (i < n && isBlank(line[i]))
+            ++i;
+        if (count == 6)
+            return LineKind::Bad; // a seventh field
+        if (i < n && line[i] == '"') {
+            const qsizetype start = i + 1;
+            const qsizetype end = find(line, start, n, '"');
+            fields[count++] = {line + start, end - start};
+            i = end;
+            const qsizetype next = find(line, i, n, ',');
+            if (end < n && !isPlain(line + end + 1, next - end - 1)) {
+                QString skipped;
+                if (!decode(line + end + 1, next - end - 1, skipped))
+                    return LineKind::Bad;
+            }
+            i = next;
+        } else {
+            const qsizetype end = find(line, i, n, ',');
+            fields[count++] = {line + i, end - i};
+            i = end;
+        }
+        if (i >= n)
+            break;
+        ++i; // the comma: another field follows, if only an empty one
+    }
+    if (count != 6)
+        return LineKind::Bad;
+    float value = 0.0f;
+    // A count beyond any real one is no record (its whole totals would leave the 64-bit range).
+    if (!Numbers::parseCount(QByteArrayView(fields[3].data, fields[3].size), value) ||
+        std::fabs(double(value)) > Numbers::MaxCount)
+        return LineKind::Bad;
+
+    // Dates come in runs of one day.
+    const Span& date = fields[0];
+    if (date.size == m_lastDate.size() &&
+        std::memcmp(date.data, m_lastDate.constData(), size_t(date.size)) == 0) {
+        record.date = m_lastDateText;
+    } else {
+        if (!text(date.data, date.size, m_dates, record.date))
+            return LineKind::Bad;
+        m_lastDate = QByteArray(date.data, date.size);
+        m_lastDateText = record.date;
+    }
+    if (!time(fields[1].data, fields[1].size, record.time) ||
+        !item(fields[2].data, fields[2].size, record.item) ||
+        !text(fields[4].data, fields[4].size, m_texts, record.note) ||
+        !text(fields[5].data, fields[5].size, m_texts, record.spare))
+        return LineKind::Bad;
+    record.count = value;
+    return LineKind::Record;
+}
+
+void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
+                         RecordList& out, std::vector<qsizetype>* lineStarts,
+                         std::vector<qsizetype>* recordStarts)
+{
+    const char* data = bytes.constData();
+    qsizetype start = from;
+    int number = firstLine;
+    DiaryRecord record;
+    while (start < to) {
+        const void* lf = std::memchr(data + start, '\n', size_t(to - start));
+        const qsizetype end = lf ? static_cast<const char*>(lf) - data : to;
+        qsizetype stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        if (lineStarts)
+            lineStarts->push_back(start);
+        switch (parseLine(data + start, stop - start, record)) {
+        case LineKind::Blank:
+            break;
+        case LineKind::Record:
+            if (recordStarts)
+                recordStarts->push_back(start);
+            out.records.append(std::move(record));
+            record = DiaryRecord();
+            break;
+        case LineKind::Bad: {
+            const QByteArray raw = bytes.mid(start, stop - start);
+            out.badLines.append(
+                BadLine{number, raw, Cp932::decodeLossy(raw), int(out.records.size())});
+            break;
+        }
+        }
+        ++number;
+        start = end + 1;
+    }
+}
+
+RecordList RecordParser::parseAll(const QByteArray& bytes)
+{
+    RecordList list;
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        ++lines;
+    list.records.reserve(lines);
+    parse(bytes, 0, bytes.size(), 1, list);
+    return list;
+}

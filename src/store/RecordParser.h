@@ -1,0 +1,66 @@
+#pragma once
+
+#include "RecordFile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+#include <array>
+#include <optional>
+#include <vector>
+
+// Reads the lines of "データ.txt" straight from its bytes, with the result decoding every line
+// from CP932 and splitting its fields would give (RecordFile::parseLine is that reference).
+//
+// The field form's delimiters (quote, comma, blanks, line end) are ASCII and never the second
+// byte of a CP932 character, so fields are found in the bytes; plain ASCII reads as itself, and
+// only the other bytes go through the converter, once per distinct field. Texts that repeat (dates,
+// times, items, notes) share one string, which keeps a long diary small in memory.
+class RecordParser
+{
+public:
+    RecordParser();
+
+    // Parses the lines that start at from and end before to (from is the start of a line, to
+    // the end of the bytes or just after an LF), appending the records and the bad lines to
+    // out. firstLine is the number of the line at from; the bad lines' recordsBefore counts
+    // from out's records. When lineStarts or recordStarts are given, the offset of every line
+    // and of every record's line is appended to them.
+    void parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
+               RecordList& out, std::vector<qsizetype>* lineStarts = nullptr,
+               std::vector<qsizetype>* recordStarts = nullptr);
+
+    // Everything in the bytes.
+    RecordList parseAll(const QByteArray& bytes);
+
+private:
+    enum class LineKind
+    {
+        Blank,
+        Record,
+        Bad,
+    };
+    LineKind parseLine(const char* line, qsizetype size, DiaryRecord& record);
+    // The text of a field's bytes, shared with every earlier field of the same bytes; false
+    // when they are not CP932.
+    bool text(const char* data, qsizetype size, QHash<QByteArray, QString>& pool, QString& out);
+    bool decode(const char* data, qsizetype size, QString& out);
+    bool time(const char* data, qsizetype size, QString& out);
+    bool item(const char* data, qsizetype size, QString& out);
+
+    // Bytes that read as the same ASCII character.
+    bool isPlain(const char* data, qsizetype size) const;
+    std::array<bool, 256> m_plain;
+    bool m_delimitersPlain = true;
+    std::optional<QStringDecoder> m_decoder;
+    QByteArray m_lastDate;
+    QString m_lastDateText;
+    QHash<QByteArray, QString> m_dates;
+    QHash<QByteArray, QString> m_times;
+    QHash<QByteArray, QString> m_texts;
+    static constexpr int DaySeconds = 24 * 3600;
+    std::vector<QString> m_seconds;
+    static constexpr size_t RecentItems = 32;
+    std::vector<std::pair<QByteArray, QString>> m_recentItems;
+};

@@ -1,0 +1,270 @@
+#include "StoreTestUtil.h"
+
+#include "store/Cp932.h"
+#include "store/DiaryFiles.h"
+#include "store/FieldLine.h"
+#include "store/RecordCache.h"
+#include "store/RecordFile.h"
+#include "store/StoreText.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The reading rule spelled out line by line: decode the line, skip it when it holds only
+// blanks, split its fields; six fields with a number in the fourth are a record.
+RecordList lineByLine(const QByteArray& bytes)
+{
+    RecordList out;
+    int number = 0;
+    for (const QByteArray& raw : StoreText::splitLines(bytes)) {
+        ++number;
+        QString text;
+        const bool decoded = Cp932::decode(raw, text);
+        if (decoded && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+            }))
+            continue;
+        const QStringList fields = decoded ? FieldLine::split(text) : QStringList();
+        float count = 0.0f;
+        if (fields.size() == 6 && Numbers::parseCount(fields[3], count)) {
+            out.records.append({fields[0], fields[1], fields[2], count, fields[4], fields[5]});
+            continue;
+        }
+        out.badLines.append(BadLine{number, raw, Cp932::decodeLossy(raw), int(out.records.size())});
+    }
+    return out;
+}
+
+QString describe(const BadLine& b)
+{
+    return QStringLiteral("line %1 (%2 before): %3 [%4]")
+        .arg(b.lineNumber)
+        .arg(b.recordsBefore)
+        .arg(b.text, QString::fromLatin1(b.raw.toHex()));
+}
+
+void compareLists(const RecordList& actual, const RecordList& expected)
+{
+    QCOMPARE(actual.records.size(), expected.records.size());
+    for (qsizetype i = 0; i < actual.records.size(); ++i)
+        QCOMPARE(actual.records[i], expected.records[i]);
+    QCOMPARE(actual.badLines.size(), expected.badLines.size());
+    for (qsizetype i = 0; i < actual.badLines.size(); ++i)
+        QCOMPARE(describe(actual.badLines[i]), describe(expected.badLines[i]));
+}
+
+QByteArray recordLine(int i)
+{
+    static const QStringList items = {QStringLiteral("腕立て伏せ"), QStringLiteral("ソース"),
+                                      QStringLiteral("abc"), QStringLiteral("ｶﾀｶﾅ")};
+    return sjis(QStringLiteral("\"2004/10/%1\",\"07:%2:00\",\"%3\",%4,\"%5\",\"\"")
+                    .arg(10 + i / 7)
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(items[i % items.size()])
+                    .arg(i % 5 == 0 ? QStringLiteral("1.5") : QString::number(i % 40))
+                    .arg(i % 3 == 0 ? QStringLiteral("一言") : QString())) +
+           "\r\n";
+}
+
+// Lines of every kind the reading rule tells apart.
+const QList<QByteArray>& oddLines()
+{
+    static const QList<QByteArray> lines = {
+        "\"2004/10/27\",\"07:05:09\",\"abc\",20,\"\",\"\"\r\n",
+        "  \"2004/10/27\" , \"07:05:09\",abc, 1.5 ,x,\r\n",           // blanks, unquoted fields
+        "\"2004/10/27\",\"07:05:09\",\"abc\",20,\"\"\r\n",            // five fields
+        "\"2004/10/27\",\"07:05:09\",\"abc\",20,\"\",\"\",\"\"\r\n",  // seven
+        "\"2004/10/27\",\"07:05:09\",\"abc\",abc,\"\",\"\"\r\n",      // count not a number
+        "\"2004/10/27\",\"07:05:09\",\"abc\",.5e1,\"\",\"\r\n",       // unclosed quote
+        "\"2004/10/27\",\"07:05:09\",\"a\x82\",20,\"\",\"\"\r\n",     // lead byte before quote
+        "\"2004/10/27\",\"07:05:09\",\"a\"\x82\x9f,20,\"\",\"\"\r\n", // text after a quote
+        "\"2004/10/27\",\"07:05:09\",\"a\"\xff,20,\"\",\"\"\r\n",     // a bad byte after it
+        "\"2004/10/27\",\"07:05:09\",\x83\x5c,20,\"\",\"\"\r\n",      // trail byte 0x5c
+        "\"2004/10/27\",\"07:05:09\",\"\xb1\xb2\",20,\"\x81\x60\",\"\"\r\n",
+        "\"2004/10/27\",\"07:05:09\",\"\x82\",20,\"\",\"\"\r\n",
+        "\"\x82\xa0\",\"07:05:09\",\"x\",20,\"\",\"\"\r\n",         // a date that is not ASCII
+        "\"2004/10/27\",\"07:05:09\",\"x\",\x82\x4f,\"\",\"\"\r\n", // full-width digit
+        "\"2004/10/27\",\"07:05:09\",\"x\",20,\"\",\"\"\r\r\n",
+        "\"2004/10/27\",\"07:05:09\",\"x\",20,\"\",\r\r\n",
+        "\"2004/10/27\",\"07:05:09\",\"x\x01y\",20,\"\",\"\"\n",
+        "\"2004/10/27\",\"07:05:09\",\"x\x7fy\x1a\",20,\"\",\"\"\n", // codes the table swaps
+        "\xff\xfe\r\n",
+        "\x81\r\n",
+        "   \r\n",
+        "\t \t\n",
+        "\r\n",
+        "\n",
+        "\x81\x40\r\n", // a full-width blank is not a blank
+        "plain text\r\n",
+    };
+    return lines;
+}
+
+} // namespace
+
+class TestRecordCache : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("data.txt")); }
+
+private slots:
+    void readsLikeTheLineByLineRule()
+    {
+        // Every odd line between records, and the same without the last line end.
+        QByteArray bytes;
+        int i = 0;
+        for (const QByteArray& odd : oddLines())
+            bytes += recordLine(i++) + odd;
+        for (const QByteArray& content :
+             {bytes, bytes + "\"2004/11/01\",\"x\",\"y\",3,\"\",\"\""}) {
+            writeBytes(m_dir.filePath(DiaryFiles::Data), content);
+            const ReadResult<RecordList> read = RecordFile(DiaryFolder(m_dir.path())).readAll();
+            QVERIFY(read.ok());
+            compareLists(read.value, lineByLine(content));
+            RecordCache cache;
+            compareLists(cache.read(m_dir.filePath(DiaryFiles::Data)).value, lineByLine(content));
+        }
+    }
+
+    void eachOddLineAlone_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        int i = 0;
+        for (const QByteArray& odd : oddLines())
+            QTest::addRow("%d", i++) << odd;
+    }
+
+    void eachOddLineAlone()
+    {
+        QFETCH(QByteArray, line);
+        writeBytes(path(), line);
+        RecordCache cache;
+        compareLists(cache.read(path()).value, lineByLine(line));
+        QByteArray chopped = line;
+        while (chopped.endsWith('\n') || chopped.endsWith('\r'))
+            chopped.chop(1);
+        writeBytes(path(), chopped);
+        compareLists(cache.read(path()).value, lineByLine(chopped));
+    }
+
+    void parsesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("at");      // the line changed, -1 for a line added at the end
+        QTest::addColumn<int>("removed"); // lines taken out there
+        QTest::addColumn<int>("added");   // lines put in there
+        QTest::addColumn<int>("parsed");
+        QTest::newRow("append") << -1 << 0 << 1 << 1;
+        QTest::newRow("insert") << 20 << 0 << 1 << 1;
+        QTest::newRow("insert first") << 0 << 0 << 1 << 1;
+        QTest::newRow("delete") << 20 << 1 << 0 << 0;
+        QTest::newRow("change") << 20 << 1 << 1 << 1;
+        QTest::newRow("change last") << 39 << 1 << 1 << 1;
+        QTest::newRow("odd lines put in") << 10 << 0 << 3 << 3;
+    }
+
+    void parsesOnlyWhatChanged()
+    {
+        QFETCH(int, at);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        QFETCH(int, parsed);
+        QList<QByteArray> lines;
+        for (int i = 0; i < 40; ++i)
+            lines.append(recordLine(i));
+        lines.insert(5, oddLines()[2]);
+        lines.insert(30, oddLines()[4]);
+        auto join = [](const QList<QByteArray>& list) {
+            QByteArray bytes;
+            for (const QByteArray& l : list)
+                bytes += l;
+            return bytes;
+        };
+        writeBytes(path(), join(lines));
+        RecordCache cache;
+        QVERIFY(cache.read(path()).ok());
+        QCOMPARE(cache.read(path()).value.records.size(), 40);
+        QCOMPARE(cache.lastParsedLines(), 0);
+
+        const int place = at < 0 ? int(lines.size()) : at;
+        lines.remove(place, removed);
+        for (int i = 0; i < added; ++i)
+            lines.insert(place + i, added == 3 ? oddLines()[i + 2] : recordLine(100 + i));
+        const QByteArray changed = join(lines);
+        writeBytes(path(), changed);
+        compareLists(cache.read(path()).value, lineByLine(changed));
+        QCOMPARE(cache.lastParsedLines(), parsed);
+    }
+
+    void followsRandomEdits()
+    {
+        // Byte-level edits anywhere, line ends and multi-byte characters cut in half included:
+        // after each the cache reads what a fresh reading of the file gives.
+        QRandomGenerator random(1027);
+        QByteArray bytes;
+        for (int i = 0; i < 60; ++i)
+            bytes += recordLine(i);
+        RecordCache cache;
+        const QByteArray pieces[] = {"\r\n", "\n", ",", "\"", "\x82", "\xa0", " ", "1.5", "x"};
+        for (int step = 0; step < 400; ++step) {
+            const int kind = random.bounded(6);
+            const qsizetype at = bytes.isEmpty() ? 0 : random.bounded(int(bytes.size()) + 1);
+            if (kind == 0)
+                bytes.insert(at, recordLine(random.bounded(200)));
+            else if (kind == 1)
+                bytes.insert(at, oddLines()[random.bounded(int(oddLines().size()))]);
+            else if (kind == 2)
+                bytes.remove(at, random.bounded(1, 60));
+            else if (kind == 3)
+                bytes.insert(at, pieces[random.bounded(int(std::size(pieces)))]);
+            else if (kind == 4)
+                bytes += recordLine(random.bounded(200));
+            else if (step % 50 == 0)
+                bytes.clear();
+            writeBytes(path(), bytes);
+            const ReadResult<RecordList> read = cache.read(path());
+            QVERIFY(read.ok());
+            compareLists(read.value, lineByLine(bytes));
+            if (QTest::currentTestFailed()) {
+                qWarning("step %d", step);
+                return;
+            }
+        }
+    }
+
+    void aLongDiaryFollowsAChange()
+    {
+        // Lines that are not records here and there, some at the very start and end.
+        QByteArray bytes = oddLines()[2];
+        for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+            bytes += i % 997 == 0 ? oddLines()[i % oddLines().size()] : recordLine(i);
+        bytes += oddLines()[4];
+        writeBytes(path(), bytes);
+        RecordCache cache;
+        compareLists(cache.read(path()).value, lineByLine(bytes));
+        bytes.insert(bytes.indexOf('\n', bytes.size() / 2) + 1, recordLine(5));
+        writeBytes(path(), bytes);
+        compareLists(cache.read(path()).value, lineByLine(bytes));
+        QCOMPARE(cache.lastParsedLines(), 1);
+    }
+
+    void aMissingFileReadsAsMissing()
+    {
+        RecordCache cache;
+        writeBytes(path(), recordLine(1));
+        QCOMPARE(cache.read(path()).value.records.size(), 1);
+        QFile::remove(path());
+        const ReadResult<RecordList> read = cache.read(path());
+        QCOMPARE(read.status, ReadStatus::Missing);
+        QVERIFY(read.value.records.isEmpty());
+        writeBytes(path(), recordLine(1));
+        QCOMPARE(cache.read(path()).value.records.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestRecordCache)
+#include "tst_recordcache.moc"
