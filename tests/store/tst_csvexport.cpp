@@ -114,6 +114,19 @@ private slots:
                 u"「データ.txt」の記録として読めない 3 行（3, 5, 8 行目）は書き出していません。"_s),
             qPrintable(result.message));
         QCOMPARE(readBytes(path(DiaryFiles::Data)), before);
+
+        // The export's reading gives the records and bad lines every other reader gives.
+        QStringList counts;
+        const ReadResult<RecordList> held = RecordFile(folder()).readAsHeld(counts);
+        const ReadResult<RecordList> all = RecordFile(folder()).readAll();
+        QVERIFY(held.ok() && all.ok());
+        QCOMPARE(held.value.records, all.value.records);
+        QCOMPARE(counts, (QStringList{u"20"_s, u"1.50"_s, u".5"_s, u"-3"_s}));
+        QCOMPARE(held.value.badLines.size(), all.value.badLines.size());
+        for (qsizetype i = 0; i < held.value.badLines.size(); ++i) {
+            QCOMPARE(held.value.badLines[i].lineNumber, all.value.badLines[i].lineNumber);
+            QCOMPARE(held.value.badLines[i].raw, all.value.badLines[i].raw);
+        }
     }
 
     void replacesAnOldExport()
