@@ -39,7 +39,14 @@ RecordList DiaryContext::readRecords()
 
 RecordList DiaryContext::readRecords(FileStamp& stamp)
 {
-    RecordList records = take(RecordFile(folder()).readAll(stamp));
+    ReadResult<RecordList> read = m_records.read(folder().filePath(DiaryFiles::Data));
+    if (read.status == ReadStatus::Missing)
+        stamp = FileStamp::missing();
+    else if (read.ok())
+        stamp = FileStamp::of(m_records.bytes()); // shared with the cache, not copied
+    else
+        stamp = FileStamp();
+    RecordList records = take(std::move(read));
     reportBadLines(records.badLines);
     return records;
 }

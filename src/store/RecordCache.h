@@ -18,6 +18,9 @@ class RecordCache
 public:
     ReadResult<RecordList> read(const QString& path);
 
+    // The bytes the records were parsed from (empty after a failed read).
+    const QByteArray& bytes() const { return m_bytes; }
+
     // How many lines the last read parsed (0 when the file was unchanged).
     qsizetype lastParsedLines() const { return m_lastParsed; }
 

@@ -2,9 +2,7 @@
 
 #include "shell/Clock.h"
 #include "shell/DiaryContext.h"
-#include "store/DiaryFiles.h"
 #include "store/Numbers.h"
-#include "store/SafeWrite.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
@@ -485,22 +483,8 @@ void FilterView::fitTotals(const QString& widest)
 
 QVector<DiaryRecord> FilterView::fileRecords()
 {
-    // The file is the truth: its bytes are read every time, and the records parsed from them
-    // are reused only while the file holds exactly those bytes. The copy is kept only when the
-    // file was the same before and after the parse, so it never belongs to other bytes.
-    const QString path = m_diary.folder().filePath(DiaryFiles::Data);
-    const ReadResult<QByteArray> before = SafeWrite::readFile(path);
-    if (before.ok() && m_parsedValid && before.value == m_parsedBytes)
-        return m_parsed;
-    m_parsedValid = false;
-    m_parsedBytes.clear();
-    m_parsed = m_diary.readRecords().records;
-    const ReadResult<QByteArray> after = SafeWrite::readFile(path);
-    if (before.ok() && after.ok() && after.value == before.value) {
-        m_parsedBytes = before.value;
-        m_parsedValid = true;
-    }
-    return m_parsed;
+    // Read as the file is now; the context parses again only the lines that changed.
+    return m_diary.readRecords().records;
 }
 
 void FilterView::redrawChart()

@@ -153,11 +153,6 @@ private:
     QPointer<QWidget> m_focusBeforePass;
     bool m_restoringFocus = false;
 
-    // The records last parsed from "データ.txt" and the bytes they were parsed from.
-    QVector<DiaryRecord> m_parsed;
-    QByteArray m_parsedBytes;
-    bool m_parsedValid = false;
-
     // What the last pass listed, for the charts: the records, their count texts, and the
     // totals per menu entry.
     QVector<DiaryRecord> m_listed;
