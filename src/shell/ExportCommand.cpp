@@ -16,7 +16,8 @@ QString usage()
 {
     return QStringLiteral("使い方:\n"
                           "  polarino --export-csv ファイル [日記のフォルダ]\n"
-                          "日記のフォルダを省くと、今のフォルダの日記です。\n");
+                          "日記のフォルダを省くと、作業フォルダに日記があればその日記、なければ\n"
+                          "ユーザーの日記フォルダの日記です。\n");
 }
 
 } // namespace
