@@ -21,7 +21,8 @@ QString usage()
     return QStringLiteral("使い方:\n"
                           "  polarino --list-backups [日記のフォルダ]\n"
                           "  polarino --restore バックアップ名 [日記のフォルダ]\n"
-                          "日記のフォルダを省くと、今のフォルダに日記があればそこを、なければユーザーの日記フォルダを使います。\n");
+                          "日記のフォルダを省くと、今のフォルダに日記があればそこを、なければユーザ"
+                          "ーの日記フォルダを使います。\n");
 }
 
 QString folderOf(const QStringList& arguments, qsizetype index, const QString& defaultFolder)
