@@ -10,8 +10,10 @@
 #include "StoreText.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -262,32 +264,124 @@ QString recordLabel(const DiaryRecord& record)
     return when.isEmpty() ? QStringLiteral("記録の") : when + QStringLiteral(" の記録の");
 }
 
-// Every record's line (without CR LF) through one conversion of the whole text: a long diary
+// The bytes of the fields of many records. Fields of printable ASCII only are their own bytes
+// (when the code page maps them to themselves, as it does); the others are converted once per
+// distinct text, as a diary repeats its items and notes, and their bytes kept for the next.
+class FieldEncoder
+{
+public:
+    // False when the field is refused (a quote, a line break, a character CP932 cannot hold).
+    bool append(const QString& text, QByteArray& out)
+    {
+        if (asciiIsItself() && appendPrintableAscii(text, out))
+            return true;
+        // Records read from one file share the text of a repeated field: most are found by
+        // where their characters are.
+        Recent& recent = m_recent[(quintptr(text.constData()) >> 4) % m_recent.size()];
+        if (recent.data == text.constData() && recent.size == text.size() && !text.isNull()) {
+            out += recent.bytes;
+            return true;
+        }
+        auto known = m_known.constFind(text);
+        if (known == m_known.constEnd()) {
+            if (!FieldLine::refusalFor(text).isEmpty())
+                return false;
+            QByteArray bytes;
+            if (!Cp932::encode(text, bytes))
+                return false;
+            if (m_known.size() >= MaxKnown) {
+                out += bytes;
+                return true;
+            }
+            known = m_known.insert(text, bytes);
+        }
+        // The records stay while they are encoded, so their characters stay where they are.
+        recent = {text.constData(), text.size(), *known};
+        out += *known;
+        return true;
+    }
+
+private:
+    static constexpr qsizetype MaxKnown = 4096;
+
+    static bool appendPrintableAscii(const QString& text, QByteArray& out)
+    {
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('"'))
+                return false;
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        char* bytes = out.data() + at;
+        for (const QChar c : text)
+            *bytes++ = char(c.unicode());
+        return true;
+    }
+
+    static bool asciiIsItself()
+    {
+        static const bool same = [] {
+            QString ascii;
+            QByteArray expected;
+            for (char c = 0x20; c <= 0x7e; ++c) {
+                ascii += QLatin1Char(c);
+                expected += c;
+            }
+            QByteArray bytes;
+            return Cp932::encode(ascii, bytes) && bytes == expected;
+        }();
+        return same;
+    }
+
+    struct Recent
+    {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        QByteArray bytes;
+    };
+
+    QHash<QString, QByteArray> m_known;
+    std::array<Recent, 64> m_recent;
+};
+
+// Every record's line (without CR LF), each field converted through FieldEncoder: a long diary
 // is encoded many times faster than line by line. False when some field is refused (a quote,
 // a line break, a character CP932 cannot hold, a count that is not a number); the caller then
 // encodes line by line, which names it.
 bool encodeAllAtOnce(const QVector<DiaryRecord>& records, QList<QByteArray>& lines)
 {
-    QString text;
-    text.reserve(records.size() * 64);
-    const QLatin1Char quote('"');
+    lines.clear();
+    lines.reserve(records.size());
+    FieldEncoder fields;
+    QHash<float, QByteArray> countTexts;
+    QByteArray line;
     for (const DiaryRecord& r : records) {
-        for (const QString* field : {&r.date, &r.time, &r.item, &r.note, &r.spare})
-            if (!FieldLine::refusalFor(*field).isEmpty())
-                return false;
         if (!std::isfinite(r.count))
             return false;
-        text += quote + r.date + QStringLiteral("\",\"") + r.time + QStringLiteral("\",\"") +
-                r.item + QStringLiteral("\",") + Numbers::formatCount(r.count) +
-                QStringLiteral(",\"") + r.note + QStringLiteral("\",\"") + r.spare + quote +
-                QLatin1Char('\n');
+        auto countText = countTexts.constFind(r.count);
+        if (countText == countTexts.constEnd())
+            countText = countTexts.insert(r.count, Numbers::formatCount(r.count).toLatin1());
+        line.clear();
+        line += '"';
+        if (!fields.append(r.date, line))
+            return false;
+        line += "\",\"";
+        if (!fields.append(r.time, line))
+            return false;
+        line += "\",\"";
+        if (!fields.append(r.item, line))
+            return false;
+        line += "\",";
+        line += *countText;
+        line += ",\"";
+        if (!fields.append(r.note, line))
+            return false;
+        line += "\",\"";
+        if (!fields.append(r.spare, line))
+            return false;
+        line += '"';
+        lines.append(QByteArray(line.constData(), line.size()));
     }
-    QByteArray bytes;
-    if (!Cp932::encode(text, bytes))
-        return false;
-    // A CP932 trail byte is never LF, so the lines of the bytes are the lines of the text.
-    lines = StoreText::splitLines(bytes);
-    return lines.size() == records.size();
+    return true;
 }
 
 } // namespace

@@ -550,6 +550,27 @@ void Grid::setRowSource(int count, std::function<QString(int, int)> text)
         clampScrollAfterShrink();
 }
 
+void Grid::sourceCellChanged(int row, int col)
+{
+    m_model->sourceCellChanged(row, col);
+}
+
+bool Grid::isSourceRow(int row) const
+{
+    return m_model->isSourceRow(row);
+}
+
+void Grid::sourceRowRemoved(int row)
+{
+    const int old = rows();
+    m_model->sourceRowRemoved(row);
+    if (rows() == old)
+        return;
+    if (m_row >= rows())
+        m_row = rows() - 1;
+    clampScrollAfterShrink();
+}
+
 QRect Grid::cellRect(int row, int col) const
 {
     layoutNow();

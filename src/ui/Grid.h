@@ -90,6 +90,12 @@ public:
     // The function must stay valid: let it hold what it reads. Any change to the rows stores
     // their texts first.
     void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // What setCellText and removeRow do to a row from the source, once the source itself makes
+    // the new text of that cell or has dropped that row (the rows after it then move up): the
+    // other rows stay made as they are drawn. Rows whose texts are stored are left as they are.
+    void sourceCellChanged(int row, int col);
+    void sourceRowRemoved(int row);
+    bool isSourceRow(int row) const;
 
     // The area of a cell in viewport coordinates (header cells in their header's).
     QRect cellRect(int row, int col) const;

@@ -22,6 +22,21 @@ void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
     markShape();
 }
 
+void GridModel::sourceCellChanged(int row, int col)
+{
+    if (isSourceRow(row) && col >= 0 && col < m_cols)
+        markData(row, col);
+}
+
+void GridModel::sourceRowRemoved(int row)
+{
+    if (!isSourceRow(row))
+        return;
+    if (--m_sourceRows == 0)
+        m_source = nullptr;
+    markShape();
+}
+
 void GridModel::materialize()
 {
     if (m_sourceRows == 0)

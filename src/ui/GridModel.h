@@ -59,6 +59,15 @@ public:
     // drawn or read, for a list of every record: nothing is stored per row. Any other change to the
     // rows stores their texts first.
     void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // Whether the row's texts come from the source.
+    bool isSourceRow(int row) const
+    {
+        return row >= static_cast<int>(m_cells.size()) && row < rows();
+    }
+    // The source now makes another text for that cell of one of its rows.
+    void sourceCellChanged(int row, int col);
+    // The source dropped that row of its own: the rows after it move up one.
+    void sourceRowRemoved(int row);
     void removeRow(int row);
     // Empties every cell and forgets every cell colour; the counts stay.
     void clearCells();

@@ -1,6 +1,7 @@
 #include "StoreTestUtil.h"
 
 #include "store/DiaryFiles.h"
+#include "store/FileStamp.h"
 #include "store/RecordFile.h"
 
 #include <QTemporaryDir>
@@ -320,6 +321,36 @@ private slots:
         QCOMPARE(file().readAll().value.records, records);
         QVERIFY(file().clear().ok());
         QCOMPARE(QFileInfo(dataPath()).size(), 0);
+    }
+
+    void checkedRewriteWritesWhatTheRecordByRecordRewriteWrites_data()
+    {
+        QTest::addColumn<QList<DiaryRecord>>("records");
+        const QString shared = u"ジョギング(km)"_s;
+        QList<DiaryRecord> many;
+        for (int i = 0; i < 200; ++i)
+            many.append(record(u"2004/10/27"_s, u"07:%1:00"_s.arg(i % 60, 2, 10, QLatin1Char('0')),
+                               i % 3 ? shared : u"腹筋"_s, float(i) / 4,
+                               i % 2 ? u"〜朝"_s : QString()));
+        QTest::newRow("repeated texts") << many;
+        QTest::newRow("look-alikes, tab, half-width kana, backslash, tilde") << QList<DiaryRecord>{
+            DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, -0.0f, u"a\tb"_s, u"ｶﾅ\\~"_s},
+            DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, 1e-7f, u"¢£¬—‖"_s, u""_s},
+            DiaryRecord{QString(), QString(), QString(), 123456.5f, QString(), QString()}};
+    }
+
+    void checkedRewriteWritesWhatTheRecordByRecordRewriteWrites()
+    {
+        QFETCH(QList<DiaryRecord>, records);
+        QVERIFY(file().rewriteAll(records).ok());
+        const QByteArray expected = readBytes(dataPath());
+        QVERIFY(QFile::remove(dataPath()));
+        FileStamp stamp = FileStamp::missing();
+        QVector<BadLine> none;
+        bool changed = true;
+        QVERIFY(file().rewriteAllIfUnchanged(records, none, stamp, changed).ok());
+        QVERIFY(!changed);
+        QCOMPARE(readBytes(dataPath()), expected);
     }
 
     void renamesItem()

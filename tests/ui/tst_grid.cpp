@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using Align = Grid::Align;
 
@@ -145,6 +146,54 @@ private slots:
         QCOMPARE(f.grid->rows(), 1);
         f.grid->appendRow({QStringLiteral("z")});
         QCOMPARE(f.grid->cellText(1, 0), QStringLiteral("z"));
+    }
+
+    void rowsFromASourceFollowItsChangesWithoutBeingStored()
+    {
+        Fixture f(0);
+        auto texts = std::make_shared<QStringList>(
+            QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        int asked = 0;
+        f.grid->setRowSource(3, [texts, &asked](int row, int col) {
+            ++asked;
+            return texts->at(row - 1) + QString::number(col);
+        });
+        f.show();
+        QVERIFY(f.grid->isSourceRow(2));
+        QVERIFY(!f.grid->isSourceRow(0));
+        QVERIFY(!f.grid->isSourceRow(4));
+        QAbstractItemModel* model = f.grid->model();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        (*texts)[1] = QStringLiteral("x");
+        f.grid->sourceCellChanged(2, 3);
+        QCOMPARE(f.grid->cellText(2, 3), QStringLiteral("x3"));
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model->data(model->index(1, 3)).toString(), QStringLiteral("x3"));
+
+        // The last row current; the row before it is dropped.
+        f.grid->select(3, 1);
+        texts->removeAt(1);
+        f.grid->sourceRowRemoved(2);
+        QCOMPARE(f.grid->rows(), 3);
+        QCOMPARE(column(*f.grid, 0), QStringList({QStringLiteral("a0"), QStringLiteral("c0")}));
+        QCOMPARE(f.grid->row(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(model->rowCount(), 2);
+
+        // Still drawn from the source: reading a row made its texts only.
+        asked = 0;
+        QCOMPARE(f.grid->cellText(1, 4), QStringLiteral("a4"));
+        QCOMPARE(asked, 1);
+        QVERIFY(f.grid->isSourceRow(1));
+
+        // Stored rows are left as they are.
+        f.grid->setCellText(1, 1, QStringLiteral("s"));
+        QVERIFY(!f.grid->isSourceRow(1));
+        f.grid->sourceRowRemoved(1);
+        QCOMPARE(f.grid->rows(), 3);
+        QCOMPARE(f.grid->cellText(1, 1), QStringLiteral("s"));
     }
 
     void withoutFixedColumnsColumnZeroIsACell()

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -121,6 +122,7 @@ bool EditingView::eventFilter(QObject* watched, QEvent* event)
         m_badLines = {};
         m_stamp = {};
         msgHenList->setRows(1);
+        m_shown.reset();
         setRecordButtons(false);
     }
     return View::eventFilter(watched, event);
@@ -335,16 +337,37 @@ void EditingView::DSP_HENLIST()
     RecordList read = m_diary.readRecords(m_stamp);
     m_records = std::move(read.records);
     m_badLines = std::move(read.badLines);
-    // A diary has few distinct counts: each is written once and its text shared.
-    QHash<float, QString> countTexts;
-    int n = 0;
-    for (const DiaryRecord& r : std::as_const(m_records)) {
-        ++n;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        msgHenList->appendRow({QString::number(n), r.date, r.time, r.item, *countText, r.note});
-    }
+    // The texts are made as the rows are drawn; a diary has few distinct counts, each
+    // written once.
+    m_shown = std::make_shared<ShownRows>();
+    m_shown->records = m_records;
+    m_shown->numbers.resize(size_t(m_records.size()));
+    std::iota(m_shown->numbers.begin(), m_shown->numbers.end(), 1);
+    auto countTexts = std::make_shared<QHash<float, QString>>();
+    msgHenList->setRowSource(
+        int(m_records.size()), [shown = m_shown, countTexts](int row, int col) -> QString {
+            const DiaryRecord& r = shown->records.at(row - 1);
+            switch (col) {
+            case 0:
+                return QString::number(shown->numbers[size_t(row - 1)]);
+            case 1:
+                return r.date;
+            case 2:
+                return r.time;
+            case 3:
+                return r.item;
+            case 4: {
+                auto text = countTexts->constFind(r.count);
+                if (text == countTexts->constEnd())
+                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
+                return *text;
+            }
+            case 5:
+                return r.note;
+            default:
+                return QString();
+            }
+        });
     if (msgHenList->rows() > RowsInView)
         msgHenList->setTopRow(msgHenList->rows() - 1);
 }
@@ -392,8 +415,9 @@ void EditingView::cmdHenkou_Click()
     // Every record goes back as the grid holds it: the count in its number form and the
     // spare field empty.
     QVector<DiaryRecord> records = m_records;
-    for (DiaryRecord& r : records)
-        r.spare.clear();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!records.at(i).spare.isNull())
+            records[i].spare.clear();
     records[row - 1].time = txtJikan->text();
     records[row - 1].count = count;
     bool changedOnDisk = false;
@@ -403,8 +427,14 @@ void EditingView::cmdHenkou_Click()
         return;
     }
     m_records = std::move(records);
-    msgHenList->setCellText(row, 2, txtJikan->text());
-    msgHenList->setCellText(row, 4, Numbers::formatCount(count));
+    if (m_shown && msgHenList->isSourceRow(row)) {
+        m_shown->records = m_records;
+        msgHenList->sourceCellChanged(row, 2);
+        msgHenList->sourceCellChanged(row, 4);
+    } else {
+        msgHenList->setCellText(row, 2, txtJikan->text());
+        msgHenList->setCellText(row, 4, Numbers::formatCount(count));
+    }
     setRecordButtons(false);
 }
 
@@ -421,8 +451,9 @@ void EditingView::cmdRowDel_Click()
         return;
 
     QVector<DiaryRecord> records = m_records;
-    for (DiaryRecord& r : records)
-        r.spare.clear();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!records.at(i).spare.isNull())
+            records[i].spare.clear();
     records.removeAt(row - 1);
     bool changedOnDisk = false;
     if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
@@ -431,7 +462,13 @@ void EditingView::cmdRowDel_Click()
         return;
     }
     m_records = std::move(records);
-    msgHenList->removeRow(row);
+    if (m_shown && msgHenList->isSourceRow(row)) {
+        m_shown->records = m_records;
+        m_shown->numbers.erase(m_shown->numbers.begin() + (row - 1));
+        msgHenList->sourceRowRemoved(row);
+    } else {
+        msgHenList->removeRow(row);
+    }
     setRecordButtons(false);
 }
 

@@ -8,6 +8,8 @@
 #include "views/editing/KoumokuList.h"
 
 #include <QVector>
+#include <memory>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -104,6 +106,14 @@ private:
     QVector<DiaryRecord> m_records;
     QVector<BadLine> m_badLines;
     FileStamp m_stamp;
+    // What the grid draws its rows from: m_records as last shown, and the number each row
+    // was given when the list was filled (a deleted record's number is not given again).
+    struct ShownRows
+    {
+        QVector<DiaryRecord> records;
+        std::vector<int> numbers;
+    };
+    std::shared_ptr<ShownRows> m_shown;
 
     int DragFromIndex = -1;
     QString DragText;

@@ -24,6 +24,7 @@
 #include <QStringListModel>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 using FilterSelection::Pass;
 
@@ -59,6 +60,48 @@ void setBoxBack(QWidget* box)
 }
 
 } // namespace
+
+struct FilterView::Listed
+{
+    // Every record of the read, and for each listed one its place there, its weekday and the
+    // value its count text reads as.
+    QVector<DiaryRecord> records;
+    std::vector<int> index;
+    std::vector<qint8> weekday;
+    QVector<double> values;
+    // A diary has few distinct counts: each text is written once and shared.
+    QHash<float, QString> countTexts;
+
+    const QString& countText(float count)
+    {
+        auto text = countTexts.constFind(count);
+        if (text == countTexts.constEnd())
+            text = countTexts.insert(count, Numbers::formatCount(count));
+        return *text;
+    }
+
+    QString text(int row, int col)
+    {
+        const size_t n = size_t(row - 1);
+        const DiaryRecord& r = records[index[n]];
+        switch (col) {
+        case 0:
+            return QString::number(row);
+        case 1:
+            return r.date;
+        case 2:
+            return r.time;
+        case 3:
+            return FilterSelection::weekdayName(weekday[n]);
+        case 4:
+            return r.item;
+        case 5:
+            return countText(r.count);
+        default:
+            return QString();
+        }
+    }
+};
 
 FilterView::FilterView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraTaijyu(frame), m_diary(diary)
@@ -406,41 +449,43 @@ void FilterView::runPass(Pass pass)
 {
     const FilterSelection::Conditions c = conditions();
     m_items = ItemTallies(m_diary.session().menuItems);
-    m_listed.clear();
-    m_countTexts.clear();
+    auto listed = std::make_shared<Listed>();
+    m_listed = listed;
     INIT_BUNSEKI();
     mcrBunseki->setSeriesCount(1);
     mcrBunseki->setCurrentSeries(1);
 
-    const QVector<DiaryRecord> records = fileRecords();
-    m_listed.reserve(records.size());
-    m_countTexts.reserve(records.size());
+    listed->records = fileRecords();
+    const QVector<DiaryRecord>& records = listed->records;
+    listed->index.reserve(size_t(records.size()));
+    listed->weekday.reserve(size_t(records.size()));
+    listed->values.reserve(records.size());
     QStringList dates;
     // A diary has few distinct counts and many records a day: each count text and weekday
     // is worked out once.
-    QHash<float, QString> countTexts;
+    QHash<float, double> countValues;
     const QString* weekdayDate = nullptr;
     int weekday = -1;
-    QString weekdayText;
-    for (const DiaryRecord& r : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DiaryRecord& r = records[i];
         if (!weekdayDate || *weekdayDate != r.date) {
             weekdayDate = &r.date;
             weekday = FilterSelection::weekdayOf(r.date);
-            weekdayText = FilterSelection::weekdayName(weekday);
         }
         if (!FilterSelection::takes(pass, c, r, weekday))
             continue;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        m_listed.append(r);
-        m_countTexts.append(*countText);
-        msgBunseki->appendRow(
-            {QString::number(m_listed.size()), r.date, r.time, weekdayText, r.item, *countText});
+        auto value = countValues.constFind(r.count);
+        if (value == countValues.constEnd())
+            value = countValues.insert(r.count, listed->countText(r.count).toDouble());
+        listed->index.push_back(int(i));
+        listed->weekday.push_back(qint8(weekday));
+        listed->values.append(*value);
         m_items.add(r.item, r.count);
         if (pass == Pass::All && (dates.isEmpty() || dates.last() != r.date))
             dates.append(r.date);
     }
+    msgBunseki->setRowSource(int(listed->index.size()),
+                             [listed](int row, int col) { return listed->text(row, col); });
     if (msgBunseki->rows() >= ScrollFromRows)
         msgBunseki->setTopRow(msgBunseki->rows() - 1);
 
@@ -686,7 +731,9 @@ void FilterView::cmdDay3_Click()
     mcrBunseki->show();
     mcrBunseki2->hide();
     setChartMode(ChartMode::Records);
-    mcrBunseki->setRowsAt(ChartRows::unlabelled(m_countTexts));
+    // One row without label per listed record, valued as its count text reads.
+    mcrBunseki->setRowsAt({}, {}, m_listed ? m_listed->values : QVector<double>(),
+                          [](double v) { return Numbers::formatCount(float(v)); });
 }
 
 void FilterView::cmdTotal3_Click()
@@ -708,5 +755,11 @@ void FilterView::cmdJikan3_Click()
     mcrBunseki->hide();
     mcrBunseki2->show();
     setChartMode(ChartMode::Hours);
-    mcrBunseki2->setRowsAt(ChartRows::ofHours(HourTotals::of(m_listed)));
+    QVector<DiaryRecord> records;
+    if (m_listed) {
+        records.reserve(qsizetype(m_listed->index.size()));
+        for (int i : m_listed->index)
+            records.append(m_listed->records[i]);
+    }
+    mcrBunseki2->setRowsAt(ChartRows::ofHours(HourTotals::of(records)));
 }

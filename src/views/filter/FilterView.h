@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -153,9 +154,9 @@ private:
     QPointer<QWidget> m_focusBeforePass;
     bool m_restoringFocus = false;
 
-    // What the last pass listed, for the charts: the records, their count texts, and the
-    // totals per menu entry.
-    QVector<DiaryRecord> m_listed;
-    QStringList m_countTexts;
+    // What the last pass listed, for the list and the charts: the records, and the totals per
+    // menu entry. The list makes its texts from it as its rows are drawn.
+    struct Listed;
+    std::shared_ptr<Listed> m_listed;
     ItemTallies m_items;
 };

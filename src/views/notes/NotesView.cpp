@@ -54,6 +54,7 @@ bool NotesView::eventFilter(QObject* watched, QEvent* event)
         m_badLines = {};
         m_stamp = {};
         msgMemoList->setRows(1);
+        m_shown.reset();
         cmdMemoHozon->setEnabled(false);
     }
     return View::eventFilter(watched, event);
@@ -178,16 +179,34 @@ void NotesView::DSP_MEMOLIST()
     RecordList read = m_diary.readRecords(m_stamp);
     m_records = std::move(read.records);
     m_badLines = std::move(read.badLines);
-    // A diary has few distinct counts: each is written once and its text shared.
-    QHash<float, QString> countTexts;
-    int n = 0;
-    for (const DiaryRecord& r : std::as_const(m_records)) {
-        ++n;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        msgMemoList->appendRow({QString::number(n), r.date, r.time, r.item, *countText, r.note});
-    }
+    // The texts are made as the rows are drawn; a diary has few distinct counts, each
+    // written once.
+    m_shown = std::make_shared<QVector<DiaryRecord>>(m_records);
+    auto countTexts = std::make_shared<QHash<float, QString>>();
+    msgMemoList->setRowSource(
+        int(m_records.size()), [records = m_shown, countTexts](int row, int col) -> QString {
+            const DiaryRecord& r = records->at(row - 1);
+            switch (col) {
+            case 0:
+                return QString::number(row);
+            case 1:
+                return r.date;
+            case 2:
+                return r.time;
+            case 3:
+                return r.item;
+            case 4: {
+                auto text = countTexts->constFind(r.count);
+                if (text == countTexts->constEnd())
+                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
+                return *text;
+            }
+            case 5:
+                return r.note;
+            default:
+                return QString();
+            }
+        });
     if (msgMemoList->rows() > RowsInView)
         msgMemoList->setTopRow(msgMemoList->rows() - 1);
 }
@@ -227,8 +246,9 @@ void NotesView::cmdMemoHozon_Click()
     // Every record goes back as the grid holds it: the count in its number form and the
     // spare field empty.
     QVector<DiaryRecord> records = m_records;
-    for (DiaryRecord& r : records)
-        r.spare.clear();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!records.at(i).spare.isNull())
+            records[i].spare.clear();
     records[row - 1].note = note;
     bool changedOnDisk = false;
     if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
@@ -237,7 +257,12 @@ void NotesView::cmdMemoHozon_Click()
         return;
     }
     m_records = std::move(records);
-    msgMemoList->setCellText(row, 5, note);
+    if (m_shown && msgMemoList->isSourceRow(row)) {
+        *m_shown = m_records;
+        msgMemoList->sourceCellChanged(row, 5);
+    } else {
+        msgMemoList->setCellText(row, 5, note);
+    }
 }
 
 void NotesView::cmdKizukiHozon_Click()

@@ -6,6 +6,7 @@
 #include "store/RecordFile.h"
 
 #include <QVector>
+#include <memory>
 
 class QFrame;
 class QLineEdit;
@@ -59,4 +60,6 @@ private:
     QVector<DiaryRecord> m_records;
     QVector<BadLine> m_badLines;
     FileStamp m_stamp;
+    // What the grid draws its rows from: m_records as last shown.
+    std::shared_ptr<QVector<DiaryRecord>> m_shown;
 };

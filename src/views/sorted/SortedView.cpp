@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QFrame>
 #include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,73 @@ constexpr SortColumn SortColumns[] = {
 };
 
 } // namespace
+
+struct SortedView::Rows
+{
+    QVector<DiaryRecord> records;
+    // The record shown in each row after the header, by its place in records.
+    std::vector<int> order;
+    // A diary has few distinct counts: each is written once and its text shared.
+    QHash<float, QString> countTexts;
+
+    const QString& countText(float count)
+    {
+        auto text = countTexts.constFind(count);
+        if (text == countTexts.constEnd())
+            text = countTexts.insert(count, Numbers::formatCount(count));
+        return *text;
+    }
+
+    QString text(int row, int col)
+    {
+        const int index = order[size_t(row - 1)];
+        const DiaryRecord& r = records[index];
+        switch (col) {
+        case 0:
+            return QString::number(index + 1);
+        case 1:
+            return r.date;
+        case 2:
+            return r.time;
+        case 3:
+            return r.item;
+        case 4:
+            return countText(r.count);
+        case 5:
+            return r.note;
+        default:
+            return QString();
+        }
+    }
+
+    // Ranks of the texts of one field: equal texts share a rank, and ranks follow the order of
+    // the texts.
+    std::vector<int> textRanks(QString DiaryRecord::*field) const
+    {
+        QHash<QString, int> distinct;
+        std::vector<int> ranks(size_t(records.size()));
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString& text = records[i].*field;
+            auto known = distinct.constFind(text);
+            if (known == distinct.constEnd())
+                known = distinct.insert(text, int(distinct.size()));
+            ranks[size_t(i)] = *known;
+        }
+        std::vector<QString> texts(size_t(distinct.size()));
+        for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
+            texts[size_t(it.value())] = it.key();
+        std::vector<int> byText(texts.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(),
+                  [&](int a, int b) { return QString::compare(texts[a], texts[b]) < 0; });
+        std::vector<int> rankOf(texts.size());
+        for (size_t i = 0; i < byText.size(); ++i)
+            rankOf[size_t(byText[i])] = int(i);
+        for (int& rank : ranks)
+            rank = rankOf[size_t(rank)];
+        return ranks;
+    }
+};
 
 SortedView::SortedView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraBunseki(frame), m_diary(diary)
@@ -122,24 +192,13 @@ void SortedView::INIT_ICHIRAN()
 
 void SortedView::DSP_ICHIRAN()
 {
-    const QVector<DiaryRecord> records = m_diary.readRecords().records;
-    // A diary has few distinct counts: each is written once and its text shared.
-    QHash<float, QString> countTexts;
-    // One list of cells serves every row.
-    QStringList cells(6);
-    int n = 0;
-    for (const DiaryRecord& r : records) {
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        cells[0] = QString::number(++n);
-        cells[1] = r.date;
-        cells[2] = r.time;
-        cells[3] = r.item;
-        cells[4] = *countText;
-        cells[5] = r.note;
-        msgIchiran->appendRow(cells);
-    }
+    auto rows = std::make_shared<Rows>();
+    rows->records = m_diary.readRecords().records;
+    rows->order.resize(size_t(rows->records.size()));
+    std::iota(rows->order.begin(), rows->order.end(), 0);
+    m_rows = rows;
+    msgIchiran->setRowSource(int(rows->order.size()),
+                             [rows](int row, int col) { return rows->text(row, col); });
 }
 
 void SortedView::sortBy(SortKey key)
@@ -147,9 +206,54 @@ void SortedView::sortBy(SortKey key)
     const SortColumn& column = SortColumns[size_t(key)];
     msgIchiran->select(msgIchiran->row(), column.col);
     bool& flag = SortFlags[size_t(key)];
-    // Equal keys keep the order they stood in.
-    msgIchiran->sortRows(!flag, column.kind);
+    const bool ascending = !flag;
     flag = !flag;
+    // The rows are sorted as their texts would sort (numbers by value, text by its
+    // characters); equal keys keep the order they stood in.
+    Rows* rows = m_rows.get();
+    if (!rows || msgIchiran->rows() != int(rows->order.size()) + 1) {
+        msgIchiran->sortRows(ascending, column.kind);
+        return;
+    }
+    if (rows->order.size() < 2)
+        return;
+    std::vector<int>& order = rows->order;
+    auto sortByKeys = [&](const auto& keys) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return ascending ? keys[size_t(a)] < keys[size_t(b)]
+                             : keys[size_t(b)] < keys[size_t(a)];
+        });
+    };
+    switch (key) {
+    case SortKey::Number: {
+        std::vector<int> keys(order.size());
+        std::iota(keys.begin(), keys.end(), 1);
+        sortByKeys(keys);
+        break;
+    }
+    case SortKey::Count: {
+        // The value the shown text reads as.
+        QHash<float, double> values;
+        std::vector<double> keys(order.size());
+        for (qsizetype i = 0; i < rows->records.size(); ++i) {
+            const float count = rows->records[i].count;
+            auto value = values.constFind(count);
+            if (value == values.constEnd())
+                value = values.insert(count, rows->countText(count).toDouble());
+            keys[size_t(i)] = *value;
+        }
+        sortByKeys(keys);
+        break;
+    }
+    case SortKey::Item:
+        sortByKeys(rows->textRanks(&DiaryRecord::item));
+        break;
+    case SortKey::Note:
+        sortByKeys(rows->textRanks(&DiaryRecord::note));
+        break;
+    }
+    msgIchiran->setRowSource(int(order.size()),
+                             [keep = m_rows](int row, int col) { return keep->text(row, col); });
 }
 
 void SortedView::cmdSort1_Click()

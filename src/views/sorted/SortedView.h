@@ -3,6 +3,7 @@
 #include "shell/View.h"
 
 #include <array>
+#include <memory>
 
 class QFrame;
 class DiaryContext;
@@ -54,6 +55,11 @@ private:
     void buildControls();
     void sortBy(SortKey key);
 
+    struct Rows;
+
     DiaryContext& m_diary;
     std::array<bool, 4> SortFlags{};
+    // The records the grid shows and the order they stand in; the grid makes its texts
+    // from them as its rows are drawn.
+    std::shared_ptr<Rows> m_rows;
 };
