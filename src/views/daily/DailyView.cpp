@@ -9,6 +9,7 @@
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "ui/GridColumns.h"
 #include "ui/MonthCalendar.h"
 #include "ui/Picture.h"
 #include "ui/Shape.h"
@@ -223,36 +224,16 @@ QString DailyView::displayDateText() const
 
 void DailyView::INIT_DAYGRID()
 {
-    struct Column
-    {
-        const char* header;
-        int width;
-        Grid::Align align;
-    };
-    auto layOut = [](Grid* grid, double points, const std::array<Column, 4>& columns) {
-        grid->setFontSize(points);
-        grid->setRows(1);
-        grid->setCols(4);
-        for (int c = 0; c < 4; ++c) {
-            grid->setCellText(0, c, QString::fromUtf8(columns[c].header));
-            grid->setColWidth(c, columns[c].width);
-            grid->setFixedAlignment(c, Grid::Align::Centre);
-            grid->setColAlignment(c, Grid::Align::Right);
-        }
-        for (int c = 0; c < 4; ++c)
-            if (columns[c].align != Grid::Align::Right)
-                grid->setColAlignment(c, columns[c].align);
-    };
-    layOut(msgDayList, 11,
-           {{{"", 600, Grid::Align::Right},
-             {"時間", 1050, Grid::Align::Centre},
-             {"項目", 2400, Grid::Align::Left},
-             {"回", 700, Grid::Align::Right}}});
-    layOut(msgDayTotal, 10,
-           {{{"", 350, Grid::Align::Right},
-             {"項目", 2000, Grid::Align::Left},
-             {"件", 500, Grid::Align::Right},
-             {"合計", 600, Grid::Align::Right}}});
+    layOutColumns(*msgDayList, 11,
+                  {{"", 600, Grid::Align::Right},
+                   {"時間", 1050, Grid::Align::Centre},
+                   {"項目", 2400, Grid::Align::Left},
+                   {"回", 700, Grid::Align::Right}});
+    layOutColumns(*msgDayTotal, 10,
+                  {{"", 350, Grid::Align::Right},
+                   {"項目", 2000, Grid::Align::Left},
+                   {"件", 500, Grid::Align::Right},
+                   {"合計", 600, Grid::Align::Right}});
 }
 
 void DailyView::DSP_MAIN()

@@ -12,6 +12,7 @@
 #include "store/RecordFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/editing/TimeInput.h"
 
@@ -306,30 +307,17 @@ void EditingView::setRecordButtons(bool enabled)
 
 void EditingView::INIT_HENLIST()
 {
-    struct Column
-    {
-        const char* header;
-        int width;
-        Grid::Align align;
-    };
-    static const Column columns[] = {
-        {"回数", 570, Grid::Align::Right},  {"日付", 1100, Grid::Align::Centre},
-        {"時間", 830, Grid::Align::Centre}, {"項目", 1900, Grid::Align::Left},
-        {"回数", 580, Grid::Align::Right},  {"一言日記", 1050, Grid::Align::Left},
-    };
-    Grid* grid = msgHenList;
-    grid->setFontSize(9);
-    grid->setRows(1);
-    grid->setCols(int(std::size(columns)));
-    for (int c = 0; c < int(std::size(columns)); ++c) {
-        grid->select(0, c);
-        grid->setText(QString::fromUtf8(columns[c].header));
-        grid->setColWidth(c, columns[c].width);
-    }
-    for (int c = 0; c < int(std::size(columns)); ++c) {
-        grid->setFixedAlignment(c, Grid::Align::Centre);
-        grid->setColAlignment(c, columns[c].align);
-    }
+    layOutColumns(*msgHenList, 9,
+                  {
+                      {"回数", 570, Grid::Align::Right},
+                      {"日付", 1100, Grid::Align::Centre},
+                      {"時間", 830, Grid::Align::Centre},
+                      {"項目", 1900, Grid::Align::Left},
+                      {"回数", 580, Grid::Align::Right},
+                      {"一言日記", 1050, Grid::Align::Left},
+                  });
+    // The headers are written cell by cell through the current cell: the last one stays current.
+    msgHenList->select(0, msgHenList->cols() - 1);
 }
 
 void EditingView::DSP_HENLIST()

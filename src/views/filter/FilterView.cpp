@@ -7,6 +7,7 @@
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
@@ -358,38 +359,16 @@ void FilterView::rebuild()
 
 void FilterView::INIT_BUNSEKI()
 {
-    struct Column
-    {
-        const char* header;
-        int width;
-        Grid::Align align;
-    };
-    auto layOut = [](Grid* grid, std::initializer_list<Column> columns) {
-        const int count = int(columns.size());
-        grid->setFontSize(10);
-        grid->setRows(1);
-        grid->setCols(count);
-        int c = 0;
-        for (const Column& column : columns) {
-            grid->setCellText(0, c, QString::fromUtf8(column.header));
-            grid->setColWidth(c, column.width);
-            grid->setFixedAlignment(c, Grid::Align::Centre);
-            ++c;
-        }
-        c = 0;
-        for (const Column& column : columns)
-            grid->setColAlignment(c++, column.align);
-    };
-    for (int c = 0; c < 6; ++c)
-        msgBunseki->setColAlignment(c, Grid::Align::Right);
-    layOut(msgBunseki, {{"", 600, Grid::Align::Right},
-                        {"日付", 1200, Grid::Align::Centre},
-                        {"時間", 900, Grid::Align::Centre},
-                        {"曜", 365, Grid::Align::Centre},
-                        {"項目", 2000, Grid::Align::Left},
-                        {"回", 500, Grid::Align::Right}});
-    layOut(msgBunseki2, {{"項目", ItemNamesWidth, Grid::Align::Left},
-                         {"合計", TotalsWidth, Grid::Align::Right}});
+    layOutColumns(*msgBunseki, 10,
+                  {{"", 600, Grid::Align::Right},
+                   {"日付", 1200, Grid::Align::Centre},
+                   {"時間", 900, Grid::Align::Centre},
+                   {"曜", 365, Grid::Align::Centre},
+                   {"項目", 2000, Grid::Align::Left},
+                   {"回", 500, Grid::Align::Right}});
+    layOutColumns(
+        *msgBunseki2, 10,
+        {{"項目", ItemNamesWidth, Grid::Align::Left}, {"合計", TotalsWidth, Grid::Align::Right}});
 }
 
 FilterSelection::Conditions FilterView::conditions() const

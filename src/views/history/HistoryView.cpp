@@ -5,6 +5,7 @@
 #include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
@@ -107,60 +108,30 @@ QString HistoryView::helpText() const
 
 void HistoryView::INIT_RENTAI()
 {
-    struct Column
-    {
-        const char* header;
-        int width;
-        Grid::Align align;
-    };
-    auto layOut = [](Grid* grid, double points, std::initializer_list<Column> columns) {
-        const int count = int(columns.size());
-        grid->setFontSize(points);
-        grid->setRows(1);
-        grid->setCols(count);
-        grid->select(0, 0);
-        grid->setText(QString());
-        int c = 0;
-        for (const Column& column : columns) {
-            if (c > 0) {
-                grid->select(0, c);
-                grid->setText(QString::fromUtf8(column.header));
-            }
-            grid->setColWidth(c, column.width);
-            ++c;
-        }
-        for (c = 0; c < count; ++c)
-            grid->setFixedAlignment(c, Grid::Align::Centre);
-        for (c = 0; c < count; ++c)
-            grid->setColAlignment(c, Grid::Align::Right);
-        c = 0;
-        for (const Column& column : columns) {
-            if (column.align != Grid::Align::Right)
-                grid->setColAlignment(c, column.align);
-            ++c;
-        }
-    };
     constexpr Grid::Align Right = Grid::Align::Right;
-    layOut(msgDayList2, 10,
-           {{"", 600, Right},
-            {"日付", 1200, Grid::Align::Centre},
-            {"時間", 900, Grid::Align::Centre},
-            {"項目", 2000, Grid::Align::Left},
-            {"回", 570, Right}});
-    layOut(msgDayList3, 11,
-           {{"", 680, Right},
-            {"日付", 1400, Grid::Align::Centre},
-            {"件", 720, Right},
-            {"合計", 820, Right},
-            {"最大", 800, Right},
-            {"平均", 850, Right}});
-    layOut(msgDayTotal2, 10,
-           {{"", 400, Right},
-            {"項目", 2050, Grid::Align::Left},
-            {"件", 600, Right},
-            {"合計", 750, Right},
-            {"最大", 750, Right},
-            {"平均", 770, Right}});
+    layOutColumns(*msgDayList2, 10,
+                  {{"", 600, Right},
+                   {"日付", 1200, Grid::Align::Centre},
+                   {"時間", 900, Grid::Align::Centre},
+                   {"項目", 2000, Grid::Align::Left},
+                   {"回", 570, Right}});
+    layOutColumns(*msgDayList3, 11,
+                  {{"", 680, Right},
+                   {"日付", 1400, Grid::Align::Centre},
+                   {"件", 720, Right},
+                   {"合計", 820, Right},
+                   {"最大", 800, Right},
+                   {"平均", 850, Right}});
+    layOutColumns(*msgDayTotal2, 10,
+                  {{"", 400, Right},
+                   {"項目", 2050, Grid::Align::Left},
+                   {"件", 600, Right},
+                   {"合計", 750, Right},
+                   {"最大", 750, Right},
+                   {"平均", 770, Right}});
+    // The headers are written cell by cell through the current cell: the last one stays current.
+    for (Grid* grid : {msgDayList2, msgDayList3, msgDayTotal2})
+        grid->select(0, grid->cols() - 1);
 }
 
 void HistoryView::DSP_RENTAI()

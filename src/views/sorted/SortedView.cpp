@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "ui/GridColumns.h"
 #include "ui/Twips.h"
 
 #include <QFont>
@@ -164,30 +165,17 @@ void SortedView::rebuild()
 
 void SortedView::INIT_ICHIRAN()
 {
-    struct Column
-    {
-        const char* header;
-        int width;
-        Grid::Align align;
-    };
-    static const Column columns[] = {
-        {"回", 680, Grid::Align::Right},     {"日付", 1400, Grid::Align::Centre},
-        {"時間", 1100, Grid::Align::Centre}, {"項目", 2300, Grid::Align::Left},
-        {"回数", 700, Grid::Align::Right},   {"一言日記", 4890, Grid::Align::Left},
-    };
-    Grid* grid = msgIchiran;
-    grid->setFontSize(11);
-    grid->setRows(1);
-    grid->setCols(int(std::size(columns)));
-    for (int c = 0; c < int(std::size(columns)); ++c) {
-        grid->select(0, c);
-        grid->setText(QString::fromUtf8(columns[c].header));
-        grid->setColWidth(c, columns[c].width);
-    }
-    for (int c = 0; c < int(std::size(columns)); ++c)
-        grid->setFixedAlignment(c, Grid::Align::Centre);
-    for (int c = 0; c < int(std::size(columns)); ++c)
-        grid->setColAlignment(c, columns[c].align);
+    layOutColumns(*msgIchiran, 11,
+                  {
+                      {"回", 680, Grid::Align::Right},
+                      {"日付", 1400, Grid::Align::Centre},
+                      {"時間", 1100, Grid::Align::Centre},
+                      {"項目", 2300, Grid::Align::Left},
+                      {"回数", 700, Grid::Align::Right},
+                      {"一言日記", 4890, Grid::Align::Left},
+                  });
+    // The headers are written cell by cell through the current cell: the last one stays current.
+    msgIchiran->select(0, msgIchiran->cols() - 1);
 }
 
 void SortedView::DSP_ICHIRAN()
