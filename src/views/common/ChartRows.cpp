@@ -1,4 +1,5 @@
 #include "views/common/ChartRows.h"
+#include "views/common/CountTexts.h"
 
 #include "store/Numbers.h"
 #include "views/common/ItemTallies.h"
@@ -33,14 +34,11 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 {
     const int length = labelLength(records.size());
     // A diary has few distinct counts: each is written once and its text shared.
-    QHash<float, QString> countTexts;
+    CountTexts countTexts;
     QVector<Chart::Row> rows;
     rows.reserve(records.size());
     for (const DiaryRecord& r : records) {
-        auto text = countTexts.constFind(r.count);
-        if (text == countTexts.constEnd())
-            text = countTexts.insert(r.count, Numbers::formatCount(r.count));
-        rows.append({r.item.left(length), *text});
+        rows.append({r.item.left(length), countTexts.of(r.count)});
     }
     return rows;
 }

@@ -14,6 +14,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
+#include "views/common/CountTexts.h"
 #include "views/editing/TimeInput.h"
 
 #include <QDir>
@@ -331,31 +332,27 @@ void EditingView::DSP_HENLIST()
     m_shown->records = m_records;
     m_shown->numbers.resize(size_t(m_records.size()));
     std::iota(m_shown->numbers.begin(), m_shown->numbers.end(), 1);
-    auto countTexts = std::make_shared<QHash<float, QString>>();
-    msgHenList->setRowSource(
-        int(m_records.size()), [shown = m_shown, countTexts](int row, int col) -> QString {
-            const DiaryRecord& r = shown->records.at(row - 1);
-            switch (col) {
-            case 0:
-                return QString::number(shown->numbers[size_t(row - 1)]);
-            case 1:
-                return r.date;
-            case 2:
-                return r.time;
-            case 3:
-                return r.item;
-            case 4: {
-                auto text = countTexts->constFind(r.count);
-                if (text == countTexts->constEnd())
-                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
-                return *text;
-            }
-            case 5:
-                return r.note;
-            default:
-                return QString();
-            }
-        });
+    auto countTexts = std::make_shared<CountTexts>();
+    msgHenList->setRowSource(int(m_records.size()),
+                             [shown = m_shown, countTexts](int row, int col) -> QString {
+                                 const DiaryRecord& r = shown->records.at(row - 1);
+                                 switch (col) {
+                                 case 0:
+                                     return QString::number(shown->numbers[size_t(row - 1)]);
+                                 case 1:
+                                     return r.date;
+                                 case 2:
+                                     return r.time;
+                                 case 3:
+                                     return r.item;
+                                 case 4:
+                                     return countTexts->of(r.count);
+                                 case 5:
+                                     return r.note;
+                                 default:
+                                     return QString();
+                                 }
+                             });
     if (msgHenList->rows() > RowsInView)
         msgHenList->setTopRow(msgHenList->rows() - 1);
 }

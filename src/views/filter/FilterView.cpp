@@ -10,6 +10,7 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
+#include "views/common/CountTexts.h"
 #include "views/common/HourTotals.h"
 
 #include <QApplication>
@@ -71,15 +72,7 @@ struct FilterView::Listed
     std::vector<qint8> weekday;
     QVector<double> values;
     // A diary has few distinct counts: each text is written once and shared.
-    QHash<float, QString> countTexts;
-
-    const QString& countText(float count)
-    {
-        auto text = countTexts.constFind(count);
-        if (text == countTexts.constEnd())
-            text = countTexts.insert(count, Numbers::formatCount(count));
-        return *text;
-    }
+    CountTexts countTexts;
 
     QString text(int row, int col)
     {
@@ -97,7 +90,7 @@ struct FilterView::Listed
         case 4:
             return r.item;
         case 5:
-            return countText(r.count);
+            return countTexts.of(r.count);
         default:
             return QString();
         }
@@ -455,7 +448,7 @@ void FilterView::runPass(Pass pass)
             continue;
         auto value = countValues.constFind(r.count);
         if (value == countValues.constEnd())
-            value = countValues.insert(r.count, listed->countText(r.count).toDouble());
+            value = countValues.insert(r.count, listed->countTexts.of(r.count).toDouble());
         listed->index.push_back(int(i));
         listed->weekday.push_back(qint8(weekday));
         listed->values.append(*value);

@@ -8,6 +8,7 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
+#include "views/common/CountTexts.h"
 #include "views/common/HourTotals.h"
 
 #include <QFontMetrics>
@@ -160,29 +161,25 @@ void HistoryView::DSP_RENTAI()
 
     // Record list and item tallies. The list's texts are made as its rows are drawn, from the
     // records it holds; a diary has few distinct counts, each written once.
-    auto countTexts = std::make_shared<QHash<float, QString>>();
-    msgDayList2->setRowSource(
-        int(m_records.size()), [records = m_records, countTexts](int row, int col) -> QString {
-            const DiaryRecord& r = records[row - 1];
-            switch (col) {
-            case 0:
-                return QString::number(row);
-            case 1:
-                return r.date;
-            case 2:
-                return r.time;
-            case 3:
-                return r.item;
-            case 4: {
-                auto text = countTexts->constFind(r.count);
-                if (text == countTexts->constEnd())
-                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
-                return *text;
-            }
-            default:
-                return QString();
-            }
-        });
+    auto countTexts = std::make_shared<CountTexts>();
+    msgDayList2->setRowSource(int(m_records.size()),
+                              [records = m_records, countTexts](int row, int col) -> QString {
+                                  const DiaryRecord& r = records[row - 1];
+                                  switch (col) {
+                                  case 0:
+                                      return QString::number(row);
+                                  case 1:
+                                      return r.date;
+                                  case 2:
+                                      return r.time;
+                                  case 3:
+                                      return r.item;
+                                  case 4:
+                                      return countTexts->of(r.count);
+                                  default:
+                                      return QString();
+                                  }
+                              });
     for (const DiaryRecord& r : std::as_const(m_records))
         m_items.add(r.item, r.count);
     if (msgDayList2->rows() > 9)

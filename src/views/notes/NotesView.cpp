@@ -11,6 +11,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
+#include "views/common/CountTexts.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -170,31 +171,27 @@ void NotesView::DSP_MEMOLIST()
     // The texts are made as the rows are drawn; a diary has few distinct counts, each
     // written once.
     m_shown = std::make_shared<QVector<DiaryRecord>>(m_records);
-    auto countTexts = std::make_shared<QHash<float, QString>>();
-    msgMemoList->setRowSource(
-        int(m_records.size()), [records = m_shown, countTexts](int row, int col) -> QString {
-            const DiaryRecord& r = records->at(row - 1);
-            switch (col) {
-            case 0:
-                return QString::number(row);
-            case 1:
-                return r.date;
-            case 2:
-                return r.time;
-            case 3:
-                return r.item;
-            case 4: {
-                auto text = countTexts->constFind(r.count);
-                if (text == countTexts->constEnd())
-                    text = countTexts->insert(r.count, Numbers::formatCount(r.count));
-                return *text;
-            }
-            case 5:
-                return r.note;
-            default:
-                return QString();
-            }
-        });
+    auto countTexts = std::make_shared<CountTexts>();
+    msgMemoList->setRowSource(int(m_records.size()),
+                              [records = m_shown, countTexts](int row, int col) -> QString {
+                                  const DiaryRecord& r = records->at(row - 1);
+                                  switch (col) {
+                                  case 0:
+                                      return QString::number(row);
+                                  case 1:
+                                      return r.date;
+                                  case 2:
+                                      return r.time;
+                                  case 3:
+                                      return r.item;
+                                  case 4:
+                                      return countTexts->of(r.count);
+                                  case 5:
+                                      return r.note;
+                                  default:
+                                      return QString();
+                                  }
+                              });
     if (msgMemoList->rows() > RowsInView)
         msgMemoList->setTopRow(msgMemoList->rows() - 1);
 }

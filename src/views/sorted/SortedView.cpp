@@ -6,6 +6,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
+#include "views/common/CountTexts.h"
 
 #include <QFont>
 #include <QFrame>
@@ -38,15 +39,7 @@ struct SortedView::Rows
     // The record shown in each row after the header, by its place in records.
     std::vector<int> order;
     // A diary has few distinct counts: each is written once and its text shared.
-    QHash<float, QString> countTexts;
-
-    const QString& countText(float count)
-    {
-        auto text = countTexts.constFind(count);
-        if (text == countTexts.constEnd())
-            text = countTexts.insert(count, Numbers::formatCount(count));
-        return *text;
-    }
+    CountTexts countTexts;
 
     QString text(int row, int col)
     {
@@ -62,7 +55,7 @@ struct SortedView::Rows
         case 3:
             return r.item;
         case 4:
-            return countText(r.count);
+            return countTexts.of(r.count);
         case 5:
             return r.note;
         default:
@@ -227,7 +220,7 @@ void SortedView::sortBy(SortKey key)
             const float count = rows->records[i].count;
             auto value = values.constFind(count);
             if (value == values.constEnd())
-                value = values.insert(count, rows->countText(count).toDouble());
+                value = values.insert(count, rows->countTexts.of(count).toDouble());
             keys[size_t(i)] = *value;
         }
         sortByKeys(keys);
