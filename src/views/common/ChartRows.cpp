@@ -1,5 +1,5 @@
 #include "views/common/ChartRows.h"
-#include "views/common/CountTexts.h"
+#include "views/common/RecordTexts.h"
 
 #include "store/Numbers.h"
 #include "views/common/ItemTallies.h"
@@ -34,11 +34,11 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 {
     const int length = labelLength(records.size());
     // A diary has few distinct counts: each is written once and its text shared.
-    CountTexts countTexts;
+    RecordTexts texts;
     QVector<Chart::Row> rows;
     rows.reserve(records.size());
     for (const DiaryRecord& r : records) {
-        rows.append({r.item.left(length), countTexts.of(r.count)});
+        rows.append({r.item.left(length), texts.count(r.count)});
     }
     return rows;
 }

@@ -14,7 +14,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
-#include "views/common/CountTexts.h"
+#include "views/common/RecordTexts.h"
 #include "views/editing/TimeInput.h"
 
 #include <QDir>
@@ -332,26 +332,13 @@ void EditingView::DSP_HENLIST()
     m_shown->records = m_records;
     m_shown->numbers.resize(size_t(m_records.size()));
     std::iota(m_shown->numbers.begin(), m_shown->numbers.end(), 1);
-    auto countTexts = std::make_shared<CountTexts>();
+    auto texts = std::make_shared<RecordTexts>();
     msgHenList->setRowSource(int(m_records.size()),
-                             [shown = m_shown, countTexts](int row, int col) -> QString {
+                             [shown = m_shown, texts](int row, int col) -> QString {
                                  const DiaryRecord& r = shown->records.at(row - 1);
-                                 switch (col) {
-                                 case 0:
+                                 if (col == 0)
                                      return QString::number(shown->numbers[size_t(row - 1)]);
-                                 case 1:
-                                     return r.date;
-                                 case 2:
-                                     return r.time;
-                                 case 3:
-                                     return r.item;
-                                 case 4:
-                                     return countTexts->of(r.count);
-                                 case 5:
-                                     return r.note;
-                                 default:
-                                     return QString();
-                                 }
+                                 return texts->cell(r, col);
                              });
     if (msgHenList->rows() > RowsInView)
         msgHenList->setTopRow(msgHenList->rows() - 1);

@@ -10,8 +10,8 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
-#include "views/common/CountTexts.h"
 #include "views/common/HourTotals.h"
+#include "views/common/RecordTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -72,7 +72,7 @@ struct FilterView::Listed
     std::vector<qint8> weekday;
     QVector<double> values;
     // A diary has few distinct counts: each text is written once and shared.
-    CountTexts countTexts;
+    RecordTexts texts;
 
     QString text(int row, int col)
     {
@@ -90,7 +90,7 @@ struct FilterView::Listed
         case 4:
             return r.item;
         case 5:
-            return countTexts.of(r.count);
+            return texts.count(r.count);
         default:
             return QString();
         }
@@ -448,7 +448,7 @@ void FilterView::runPass(Pass pass)
             continue;
         auto value = countValues.constFind(r.count);
         if (value == countValues.constEnd())
-            value = countValues.insert(r.count, listed->countTexts.of(r.count).toDouble());
+            value = countValues.insert(r.count, listed->texts.count(r.count).toDouble());
         listed->index.push_back(int(i));
         listed->weekday.push_back(qint8(weekday));
         listed->values.append(*value);

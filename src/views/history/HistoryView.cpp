@@ -8,8 +8,8 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
-#include "views/common/CountTexts.h"
 #include "views/common/HourTotals.h"
+#include "views/common/RecordTexts.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -161,24 +161,13 @@ void HistoryView::DSP_RENTAI()
 
     // Record list and item tallies. The list's texts are made as its rows are drawn, from the
     // records it holds; a diary has few distinct counts, each written once.
-    auto countTexts = std::make_shared<CountTexts>();
+    auto texts = std::make_shared<RecordTexts>();
     msgDayList2->setRowSource(int(m_records.size()),
-                              [records = m_records, countTexts](int row, int col) -> QString {
+                              [records = m_records, texts](int row, int col) -> QString {
                                   const DiaryRecord& r = records[row - 1];
-                                  switch (col) {
-                                  case 0:
+                                  if (col == 0)
                                       return QString::number(row);
-                                  case 1:
-                                      return r.date;
-                                  case 2:
-                                      return r.time;
-                                  case 3:
-                                      return r.item;
-                                  case 4:
-                                      return countTexts->of(r.count);
-                                  default:
-                                      return QString();
-                                  }
+                                  return texts->cell(r, col);
                               });
     for (const DiaryRecord& r : std::as_const(m_records))
         m_items.add(r.item, r.count);

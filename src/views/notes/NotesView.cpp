@@ -11,7 +11,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
-#include "views/common/CountTexts.h"
+#include "views/common/RecordTexts.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -171,26 +171,13 @@ void NotesView::DSP_MEMOLIST()
     // The texts are made as the rows are drawn; a diary has few distinct counts, each
     // written once.
     m_shown = std::make_shared<QVector<DiaryRecord>>(m_records);
-    auto countTexts = std::make_shared<CountTexts>();
+    auto texts = std::make_shared<RecordTexts>();
     msgMemoList->setRowSource(int(m_records.size()),
-                              [records = m_shown, countTexts](int row, int col) -> QString {
+                              [records = m_shown, texts](int row, int col) -> QString {
                                   const DiaryRecord& r = records->at(row - 1);
-                                  switch (col) {
-                                  case 0:
+                                  if (col == 0)
                                       return QString::number(row);
-                                  case 1:
-                                      return r.date;
-                                  case 2:
-                                      return r.time;
-                                  case 3:
-                                      return r.item;
-                                  case 4:
-                                      return countTexts->of(r.count);
-                                  case 5:
-                                      return r.note;
-                                  default:
-                                      return QString();
-                                  }
+                                  return texts->cell(r, col);
                               });
     if (msgMemoList->rows() > RowsInView)
         msgMemoList->setTopRow(msgMemoList->rows() - 1);

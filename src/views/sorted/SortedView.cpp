@@ -6,7 +6,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
-#include "views/common/CountTexts.h"
+#include "views/common/RecordTexts.h"
 
 #include <QFont>
 #include <QFrame>
@@ -39,28 +39,15 @@ struct SortedView::Rows
     // The record shown in each row after the header, by its place in records.
     std::vector<int> order;
     // A diary has few distinct counts: each is written once and its text shared.
-    CountTexts countTexts;
+    RecordTexts recordTexts;
 
     QString text(int row, int col)
     {
         const int index = order[size_t(row - 1)];
         const DiaryRecord& r = records[index];
-        switch (col) {
-        case 0:
+        if (col == 0)
             return QString::number(index + 1);
-        case 1:
-            return r.date;
-        case 2:
-            return r.time;
-        case 3:
-            return r.item;
-        case 4:
-            return countTexts.of(r.count);
-        case 5:
-            return r.note;
-        default:
-            return QString();
-        }
+        return recordTexts.cell(r, col);
     }
 
     // Ranks of the texts of one field: equal texts share a rank, and ranks follow the order of
@@ -220,7 +207,7 @@ void SortedView::sortBy(SortKey key)
             const float count = rows->records[i].count;
             auto value = values.constFind(count);
             if (value == values.constEnd())
-                value = values.insert(count, rows->countTexts.of(count).toDouble());
+                value = values.insert(count, rows->recordTexts.count(count).toDouble());
             keys[size_t(i)] = *value;
         }
         sortByKeys(keys);
