@@ -449,7 +449,7 @@ bool RecordFile::parseLine(const QByteArray& raw, DiaryRecord& record)
     return recordFromText(text, record);
 }
 
-WriteStatus RecordFile::append(const DiaryRecord& record) const
+WriteStatus RecordFile::addRecord(const DiaryRecord& record, const Placement& place) const
 {
     QByteArray line;
     if (WriteStatus status = encodeLine(record, line); !status.ok())
@@ -457,41 +457,33 @@ WriteStatus RecordFile::append(const DiaryRecord& record) const
     return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
                               FileUpdate::Basis::Current,
                               [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
-                                  content = withLine(current.bytes, line);
+                                  content = place(current.bytes, line);
                                   return WriteStatus::success();
                               });
+}
+
+WriteStatus RecordFile::append(const DiaryRecord& record) const
+{
+    return addRecord(record, withLine);
 }
 
 WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
 {
-    QByteArray newLine;
-    if (WriteStatus status = encodeLine(record, newLine); !status.ok())
-        return status;
-    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
-                              FileUpdate::Basis::Current,
-                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
-                                  content = withRecordInserted(current.bytes, record, newLine);
-                                  return WriteStatus::success();
-                              });
+    return addRecord(record, [&](const QByteArray& bytes, const QByteArray& line) {
+        return withRecordInserted(bytes, record, line);
+    });
 }
 
 WriteStatus RecordFile::add(const DiaryRecord& record) const
 {
-    QByteArray newLine;
-    if (WriteStatus status = encodeLine(record, newLine); !status.ok())
-        return status;
-    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
-                              FileUpdate::Basis::Current,
-                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
-                                  // Decided from the file as it is now, not from what a view read
-                                  // earlier: a line another program added meanwhile counts.
-                                  QString last;
-                                  content =
-                                      lastRecordDate(current.bytes, last) && last > record.date
-                                          ? withRecordInserted(current.bytes, record, newLine)
-                                          : withLine(current.bytes, newLine);
-                                  return WriteStatus::success();
-                              });
+    return addRecord(record, [&](const QByteArray& bytes, const QByteArray& line) {
+        // Decided from the file as it is now, not from what a view read earlier: a line
+        // another program added meanwhile counts.
+        QString last;
+        return lastRecordDate(bytes, last) && last > record.date
+                   ? withRecordInserted(bytes, record, line)
+                   : withLine(bytes, line);
+    });
 }
 
 WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
 // bytes that are not CP932).
@@ -93,6 +94,11 @@ public:
     static bool parseLine(const QByteArray& raw, DiaryRecord& record);
 
 private:
+    // The file's content with the record's line put in; append, insert and add differ only
+    // in where the line goes.
+    using Placement = std::function<QByteArray(const QByteArray& bytes, const QByteArray& line)>;
+    WriteStatus addRecord(const DiaryRecord& record, const Placement& place) const;
+
     QString path() const;
     DiaryFolder m_folder;
 };
