@@ -56,6 +56,19 @@ bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, QVector<B
 {
     const WriteStatus status =
         RecordFile(folder()).rewriteAllIfUnchanged(records, badLines, stamp, changedOnDisk);
+    return rewritten(status, changedOnDisk);
+}
+
+bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
+                                  QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk)
+{
+    const WriteStatus status = RecordFile(folder()).rewriteEditedIfUnchanged(
+        records, edit, badLines, stamp, changedOnDisk);
+    return rewritten(status, changedOnDisk);
+}
+
+bool DiaryContext::rewritten(const WriteStatus& status, bool changedOnDisk)
+{
     if (changedOnDisk) {
         tell(true, QStringLiteral("保存中止"),
              status.error + QStringLiteral("\r\n\r\nこの画面を開いた後に、ほかのプログラムなどで"

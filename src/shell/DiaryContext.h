@@ -53,6 +53,10 @@ public:
     // now is. On success the other views are told, and stamp and badLines are the new file's.
     bool rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
                         FileStamp& stamp, bool& changedOnDisk);
+    // The same for the records read with stamp with one of them changed or removed (see
+    // RecordFile::rewriteEditedIfUnchanged): the list is not copied.
+    bool rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
+                        QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk);
     // The value of a read of one of the small files; an unreadable file is warned of.
     // A notice about the file's bytes (another encoding, bytes that are not CP932) is told
     // once per run.
@@ -94,6 +98,8 @@ signals:
     void endRequested();
 
 private:
+    // Tells the outcome of a rewrite; true when it succeeded.
+    bool rewritten(const WriteStatus& status, bool changedOnDisk);
     void warnUnreadable(const QString& error);
     void noticeOnce(const QString& notice);
     void reportBadLines(const QVector<BadLine>& badLines);

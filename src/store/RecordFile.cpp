@@ -270,51 +270,58 @@ QString recordLabel(const DiaryRecord& record)
 class FieldEncoder
 {
 public:
-    // False when the field is refused (a quote, a line break, a character CP932 cannot hold).
-    bool append(const QString& text, QByteArray& out)
+    // The most bytes a field of `size` UTF-16 units can take: CP932 has at most two bytes a
+    // character.
+    static qsizetype mostBytes(qsizetype size) { return 2 * size; }
+
+    // Writes the field's bytes at `at` (room for mostBytes of it) and returns where they end;
+    // nullptr when the field is refused (a quote, a line break, a character CP932 cannot hold).
+    char* put(const QString& text, char* at)
     {
-        if (asciiIsItself() && appendPrintableAscii(text, out))
-            return true;
+        if (asciiIsItself()) {
+            if (char* end = putPrintableAscii(text, at))
+                return end;
+        }
         // Records read from one file share the text of a repeated field: most are found by
         // where their characters are.
         Recent& recent = m_recent[(quintptr(text.constData()) >> 4) % m_recent.size()];
-        if (recent.data == text.constData() && recent.size == text.size() && !text.isNull()) {
-            out += recent.bytes;
-            return true;
-        }
+        if (recent.data == text.constData() && recent.size == text.size() && !text.isNull())
+            return copy(recent.bytes, at);
         auto known = m_known.constFind(text);
         if (known == m_known.constEnd()) {
             if (!FieldLine::refusalFor(text).isEmpty())
-                return false;
+                return nullptr;
             QByteArray bytes;
-            if (!Cp932::encode(text, bytes))
-                return false;
-            if (m_known.size() >= MaxKnown) {
-                out += bytes;
-                return true;
-            }
+            if (!Cp932::encode(text, bytes) || bytes.size() > mostBytes(text.size()))
+                return nullptr;
+            if (m_known.size() >= MaxKnown)
+                return copy(bytes, at);
             known = m_known.insert(text, bytes);
         }
         // The records stay while they are encoded, so their characters stay where they are.
         recent = {text.constData(), text.size(), *known};
-        out += *known;
-        return true;
+        return copy(*known, at);
     }
 
 private:
     static constexpr qsizetype MaxKnown = 4096;
 
-    static bool appendPrintableAscii(const QString& text, QByteArray& out)
+    static char* copy(const QByteArray& bytes, char* at)
     {
-        for (const QChar c : text)
-            if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('"'))
-                return false;
-        const qsizetype at = out.size();
-        out.resize(at + text.size());
-        char* bytes = out.data() + at;
-        for (const QChar c : text)
-            *bytes++ = char(c.unicode());
-        return true;
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        return at + bytes.size();
+    }
+
+    static char* putPrintableAscii(const QString& text, char* at)
+    {
+        char* p = at;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u > 0x7e || u == u'"')
+                return nullptr;
+            *p++ = char(u);
+        }
+        return p;
     }
 
     static bool asciiIsItself()
@@ -343,45 +350,119 @@ private:
     std::array<Recent, 64> m_recent;
 };
 
-// Every record's line (without CR LF), each field converted through FieldEncoder: a long diary
-// is encoded many times faster than line by line. False when some field is refused (a quote,
-// a line break, a character CP932 cannot hold, a count that is not a number); the caller then
-// encodes line by line, which names it.
-bool encodeAllAtOnce(const QVector<DiaryRecord>& records, QList<QByteArray>& lines)
+// The records' lines in the writer's form, each field converted through FieldEncoder and
+// written straight into one buffer: a long diary is encoded many times faster than line by
+// line. Counts are formatted once per distinct value.
+class LineEncoder
 {
-    lines.clear();
-    lines.reserve(records.size());
-    FieldEncoder fields;
-    QHash<float, QByteArray> countTexts;
-    QByteArray line;
-    for (const DiaryRecord& r : records) {
-        if (!std::isfinite(r.count))
+public:
+    // Appends the record's line and its CR LF; false (and nothing appended) when some field
+    // is refused (a quote, a line break, a character CP932 cannot hold, a count that is not a
+    // number): the line by line encoding then names it. emptySpare writes the spare field
+    // empty whatever the record holds.
+    bool append(const DiaryRecord& r, bool emptySpare, QByteArray& out)
+    {
+        if (!std::isfinite(r.count) || std::fabs(double(r.count)) > Numbers::MaxCount)
             return false;
-        auto countText = countTexts.constFind(r.count);
-        if (countText == countTexts.constEnd())
-            countText = countTexts.insert(r.count, Numbers::formatCount(r.count).toLatin1());
-        line.clear();
-        line += '"';
-        if (!fields.append(r.date, line))
-            return false;
-        line += "\",\"";
-        if (!fields.append(r.time, line))
-            return false;
-        line += "\",\"";
-        if (!fields.append(r.item, line))
-            return false;
-        line += "\",";
-        line += *countText;
-        line += ",\"";
-        if (!fields.append(r.note, line))
-            return false;
-        line += "\",\"";
-        if (!fields.append(r.spare, line))
-            return false;
-        line += '"';
-        lines.append(QByteArray(line.constData(), line.size()));
+        const QByteArray& count = countText(r.count);
+        const qsizetype at = out.size();
+        const qsizetype spare = emptySpare ? 0 : r.spare.size();
+        const qsizetype most = FieldEncoder::mostBytes(r.date.size() + r.time.size() +
+                                                       r.item.size() + r.note.size() + spare) +
+                               count.size() + 16;
+        if (out.capacity() - at < most)
+            out.reserve(std::max(at + most, out.capacity() + out.capacity() / 2));
+        out.resize(at + most); // within the capacity: the new bytes are left as they are
+        char* p = out.data() + at;
+        auto put = [&](const QString& text) { return p && (p = m_fields.put(text, p)); };
+        auto literal = [&](const char* text, size_t size) {
+            std::memcpy(p, text, size);
+            p += size;
+        };
+        literal("\"", 1);
+        if (!put(r.date))
+            return refused(out, at);
+        literal("\",\"", 3);
+        if (!put(r.time))
+            return refused(out, at);
+        literal("\",\"", 3);
+        if (!put(r.item))
+            return refused(out, at);
+        literal("\",", 2);
+        literal(count.constData(), size_t(count.size()));
+        literal(",\"", 2);
+        if (!put(r.note))
+            return refused(out, at);
+        literal("\",\"", 3);
+        if (!emptySpare && !put(r.spare))
+            return refused(out, at);
+        literal("\"\r\n", 3);
+        out.resize(p - out.constData());
+        return true;
     }
-    return true;
+
+private:
+    static bool refused(QByteArray& out, qsizetype at)
+    {
+        out.resize(at);
+        return false;
+    }
+
+    const QByteArray& countText(float count)
+    {
+        if (!m_lastCount || *m_lastCount != count) {
+            auto text = m_counts.constFind(count);
+            if (text == m_counts.constEnd())
+                text = m_counts.insert(count, Numbers::formatCount(count).toLatin1());
+            m_lastCount = count;
+            m_lastCountText = *text;
+        }
+        return m_lastCountText;
+    }
+
+    FieldEncoder m_fields;
+    QHash<float, QByteArray> m_counts;
+    std::optional<float> m_lastCount;
+    QByteArray m_lastCountText;
+};
+
+// The lines of a rewrite from records, in the order of the new list: `size` records, the j-th
+// of them `recordAt(j)`, with the lines that are not records put back after as many records
+// as stood before each in the file (at most all of them). The error of the first refused
+// record when one is.
+WriteStatus encodeRewrite(qsizetype size,
+                          const std::function<const DiaryRecord&(qsizetype)>& recordAt,
+                          bool emptySpare, const QVector<BadLine>& badLines, qsizetype sizeHint,
+                          QByteArray& content)
+{
+    content.clear();
+    content.reserve(sizeHint + 64);
+    LineEncoder lines;
+    qsizetype next = 0;
+    auto writeUpTo = [&](qsizetype place) {
+        for (; next < place; ++next) {
+            const DiaryRecord& record = recordAt(next);
+            if (lines.append(record, emptySpare, content))
+                continue;
+            DiaryRecord written = record;
+            if (emptySpare)
+                written.spare.clear();
+            QByteArray line;
+            if (WriteStatus status = RecordFile::encodeLine(written, line); !status.ok())
+                return status;
+            content += line; // accepted by the careful way after all
+            content += "\r\n";
+        }
+        return WriteStatus::success();
+    };
+    for (const BadLine& bad : badLines) {
+        if (WriteStatus status = writeUpTo(std::min<qsizetype>(bad.recordsBefore, size));
+            !status.ok())
+            return status;
+        content += bad.raw;
+        content += "\r\n";
+    }
+    return writeUpTo(size);
 }
 
 } // namespace
@@ -618,48 +699,67 @@ WriteStatus RecordFile::rewriteAllIfUnchanged(const QVector<DiaryRecord>& record
                                               QVector<BadLine>& badLines, FileStamp& stamp,
                                               bool& changedOnDisk) const
 {
+    return rewriteIfUnchanged(
+        records.size(), [&](qsizetype j) -> const DiaryRecord& { return records[j]; }, false,
+        badLines, stamp, changedOnDisk);
+}
+
+WriteStatus RecordFile::rewriteEditedIfUnchanged(const QVector<DiaryRecord>& records,
+                                                 const RecordEdit& edit, QVector<BadLine>& badLines,
+                                                 FileStamp& stamp, bool& changedOnDisk) const
+{
     changedOnDisk = false;
-    QList<QByteArray> encoded;
-    if (!encodeAllAtOnce(records, encoded)) {
-        // Something is refused: the line by line encoding names the record and the field.
-        encoded.clear();
-        for (const DiaryRecord& record : records) {
-            QByteArray line;
-            if (WriteStatus status = encodeLine(record, line); !status.ok())
-                return status;
-            encoded.append(line);
-        }
+    if (edit.index < 0 || edit.index >= records.size())
+        return WriteStatus::failure(
+            StoreText::refused(path(), QStringLiteral("変更する記録がありません")));
+    const qsizetype at = edit.index;
+    if (edit.replacement) {
+        const DiaryRecord& replacement = *edit.replacement;
+        return rewriteIfUnchanged(
+            records.size(),
+            [&](qsizetype j) -> const DiaryRecord& { return j == at ? replacement : records[j]; },
+            true, badLines, stamp, changedOnDisk);
     }
+    return rewriteIfUnchanged(
+        records.size() - 1,
+        [&](qsizetype j) -> const DiaryRecord& { return records[j < at ? j : j + 1]; }, true,
+        badLines, stamp, changedOnDisk);
+}
+
+WriteStatus RecordFile::rewriteIfUnchanged(qsizetype size, const RecordAt& recordAt,
+                                           bool emptySpare, QVector<BadLine>& badLines,
+                                           FileStamp& stamp, bool& changedOnDisk) const
+{
+    changedOnDisk = false;
     const QString file = path();
-    const ReadResult<QByteArray> read = SafeWrite::readFile(file);
-    if (!read.ok() && read.status != ReadStatus::Missing)
-        return WriteStatus::failure(read.error);
-    const FileStamp now =
-        read.status == ReadStatus::Missing ? FileStamp::missing() : FileStamp::of(read.value);
-    if (!stamp.taken || now != stamp) {
+    auto changed = [&] {
         changedOnDisk = true;
         return WriteStatus::failure(
             StoreText::refused(file, QStringLiteral("読み込んだ後にファイルが変更されています")));
-    }
-
-    // Each bad line goes back after as many records as stood before it in the file.
-    QList<QByteArray> out;
-    out.reserve(encoded.size() + badLines.size());
-    qsizetype next = 0;
-    for (const BadLine& bad : badLines) {
-        const qsizetype place = std::min<qsizetype>(bad.recordsBefore, encoded.size());
-        while (next < place)
-            out.append(encoded[next++]);
-        out.append(bad.raw);
-    }
-    while (next < encoded.size())
-        out.append(encoded[next++]);
-    const QByteArray content = StoreText::joinLines(out);
-    WriteStatus status = SafeWrite::replaceFile(file, content);
+    };
+    if (!stamp.taken)
+        return changed();
+    QByteArray written;
+    WriteStatus status = FileUpdate::update(
+        m_folder, DiaryFiles::Data, file, FileUpdate::Backup::BeforeChange,
+        // The stamp says what the values were read from, more exactly than what this process
+        // last saw of the file: the file must still be that.
+        FileUpdate::Basis::Current,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+            if (current.exists != stamp.present || current.bytes != stamp.bytes)
+                return changed();
+            WriteStatus encoded =
+                encodeRewrite(size, recordAt, emptySpare, badLines, stamp.bytes.size(), content);
+            if (encoded.ok())
+                written = content; // shared, not copied
+            return encoded;
+        });
+    if (status.conflict)
+        return changed(); // another program kept writing the file meanwhile
     if (status.ok()) {
-        stamp = FileStamp::of(content);
+        stamp = FileStamp::of(written);
         for (BadLine& bad : badLines)
-            bad.recordsBefore = int(std::min<qsizetype>(bad.recordsBefore, encoded.size()));
+            bad.recordsBefore = int(std::min<qsizetype>(bad.recordsBefore, size));
     }
     return status;
 }

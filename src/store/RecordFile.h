@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // A line of "データ.txt" that is not a record (not six fields, a count that is not a number,
 // bytes that are not CP932).
@@ -34,10 +35,18 @@ struct RecordList
     QVector<BadLine> badLines;
 };
 
+// One record of a list changed or taken out: replacement is the record's new content, or
+// none when the record is removed.
+struct RecordEdit
+{
+    qsizetype index = -1;
+    std::optional<DiaryRecord> replacement;
+};
+
 // Every writer replaces the file atomically and only while it still holds what was read (see
 // SafeWrite). A copy of the old file goes to the backup folder (see Backups) before a rewrite
-// that changes or removes records (rewriteAll, renameItem, clear) and at the first save of a day;
-// the status's backupPath names it.
+// that changes or removes records (rewriteAll, the rewrites from values read earlier, renameItem,
+// clear) and at the first save of a day; the status's backupPath names it.
 class RecordFile
 {
 public:
@@ -87,6 +96,14 @@ public:
                                       QVector<BadLine>& badLines, FileStamp& stamp,
                                       bool& changedOnDisk) const;
 
+    // rewriteAllIfUnchanged of the records read with stamp, with the record at edit.index
+    // replaced by edit.replacement, or removed when there is none: every record is written in
+    // the writer's form (the count in its number form) with its spare field empty. The list
+    // itself is not copied.
+    WriteStatus rewriteEditedIfUnchanged(const QVector<DiaryRecord>& records,
+                                         const RecordEdit& edit, QVector<BadLine>& badLines,
+                                         FileStamp& stamp, bool& changedOnDisk) const;
+
     // The record's line without CR LF, or an error naming the field's refused character.
     static WriteStatus encodeLine(const DiaryRecord& record, QByteArray& line);
 
@@ -98,6 +115,11 @@ private:
     // in where the line goes.
     using Placement = std::function<QByteArray(const QByteArray& bytes, const QByteArray& line)>;
     WriteStatus addRecord(const DiaryRecord& record, const Placement& place) const;
+    // The rewrite from values read with stamp: `size` records, the j-th recordAt(j).
+    using RecordAt = std::function<const DiaryRecord&(qsizetype)>;
+    WriteStatus rewriteIfUnchanged(qsizetype size, const RecordAt& recordAt, bool emptySpare,
+                                   QVector<BadLine>& badLines, FileStamp& stamp,
+                                   bool& changedOnDisk) const;
 
     QString path() const;
     DiaryFolder m_folder;

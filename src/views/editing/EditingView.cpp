@@ -386,21 +386,19 @@ void EditingView::cmdHenkou_Click()
 
     // Every record goes back as the grid holds it: the count in its number form and the
     // spare field empty.
-    QVector<DiaryRecord> records = m_records;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (!records.at(i).spare.isNull())
-            records[i].spare.clear();
-    records[row - 1].time = txtJikan->text();
-    records[row - 1].count = count;
+    DiaryRecord changed = m_records.at(row - 1);
+    changed.time = txtJikan->text();
+    changed.count = count;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines, m_stamp,
+                                changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;
     }
-    m_records = std::move(records);
+    if (!readBack(m_records.size()))
+        return;
     if (m_shown && msgHenList->isSourceRow(row)) {
-        m_shown->records = m_records;
         msgHenList->sourceCellChanged(row, 2);
         msgHenList->sourceCellChanged(row, 4);
     } else {
@@ -408,6 +406,25 @@ void EditingView::cmdHenkou_Click()
         msgHenList->setCellText(row, 4, Numbers::formatCount(count));
     }
     setRecordButtons(false);
+}
+
+bool EditingView::readBack(qsizetype expected)
+{
+    // The list the grid shows is let go first: the store then brings its own up to date in
+    // place instead of copying it.
+    m_records = {};
+    if (m_shown)
+        m_shown->records = {};
+    RecordList read = m_diary.readRecords(m_stamp);
+    if (!m_shown || read.records.size() != expected) {
+        // Changed again by someone else right after the save: shown as it is now.
+        reloadRecords();
+        return false;
+    }
+    m_records = std::move(read.records);
+    m_badLines = std::move(read.badLines);
+    m_shown->records = m_records;
+    return true;
 }
 
 void EditingView::cmdRowDel_Click()
@@ -422,25 +439,22 @@ void EditingView::cmdRowDel_Click()
     if (!m_diary.dialogs().confirm(ConfirmTitle, question))
         return;
 
-    QVector<DiaryRecord> records = m_records;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (!records.at(i).spare.isNull())
-            records[i].spare.clear();
-    records.removeAt(row - 1);
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, std::nullopt}, m_badLines, m_stamp,
+                                changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;
     }
-    m_records = std::move(records);
-    if (m_shown && msgHenList->isSourceRow(row)) {
-        m_shown->records = m_records;
+    const bool fromSource = m_shown && msgHenList->isSourceRow(row);
+    if (fromSource)
         m_shown->numbers.erase(m_shown->numbers.begin() + (row - 1));
+    if (!readBack(m_records.size() - 1))
+        return;
+    if (fromSource)
         msgHenList->sourceRowRemoved(row);
-    } else {
+    else
         msgHenList->removeRow(row);
-    }
     setRecordButtons(false);
 }
 

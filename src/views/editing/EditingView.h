@@ -91,6 +91,9 @@ private:
     void setRecordButtons(bool enabled);
     // The list of records anew from the file, nothing picked.
     void reloadRecords();
+    // After a rewrite: the records from the file as written, `expected` of them; false when
+    // the file held another number and the list was shown anew.
+    bool readBack(qsizetype expected);
     // lstKoumoku from the diary's menu items (READ_MENU's part for this view).
     void fillMenu();
     QStringList menuEntries() const;

@@ -217,24 +217,33 @@ void NotesView::cmdMemoHozon_Click()
 
     // Every record goes back as the grid holds it: the count in its number form and the
     // spare field empty.
-    QVector<DiaryRecord> records = m_records;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (!records.at(i).spare.isNull())
-            records[i].spare.clear();
-    records[row - 1].note = note;
+    DiaryRecord changed = m_records.at(row - 1);
+    changed.note = note;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(records, m_badLines, m_stamp, changedOnDisk)) {
+    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines, m_stamp,
+                                changedOnDisk)) {
         if (changedOnDisk)
             rebuild();
         return;
     }
-    m_records = std::move(records);
-    if (m_shown && msgMemoList->isSourceRow(row)) {
-        *m_shown = m_records;
-        msgMemoList->sourceCellChanged(row, 5);
-    } else {
-        msgMemoList->setCellText(row, 5, note);
+    // The records from the file as written. The list the grid shows is let go first: the
+    // store then brings its own up to date in place instead of copying it.
+    const qsizetype expected = m_records.size();
+    m_records = {};
+    if (m_shown)
+        m_shown->clear();
+    RecordList read = m_diary.readRecords(m_stamp);
+    if (!m_shown || read.records.size() != expected) {
+        rebuild(); // changed again by someone else right after the save: shown as it is now
+        return;
     }
+    m_records = std::move(read.records);
+    m_badLines = std::move(read.badLines);
+    *m_shown = m_records;
+    if (msgMemoList->isSourceRow(row))
+        msgMemoList->sourceCellChanged(row, 5);
+    else
+        msgMemoList->setCellText(row, 5, note);
 }
 
 void NotesView::cmdKizukiHozon_Click()
