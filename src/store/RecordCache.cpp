@@ -173,8 +173,11 @@ void RecordCache::update(const QByteArray& bytes)
     const qsizetype needed = m_list.records.size() + recordShift;
     if (m_list.records.capacity() < needed)
         m_list.records.reserve(needed + needed / 64 + 16);
-    m_list.records.remove(firstRecord, endRecord - firstRecord);
-    m_list.records.insert(firstRecord, middle.records.size(), DiaryRecord());
+    // A record changed in place (a note, a time) moves none of the others.
+    if (recordShift != 0) {
+        m_list.records.remove(firstRecord, endRecord - firstRecord);
+        m_list.records.insert(firstRecord, middle.records.size(), DiaryRecord());
+    }
     std::move(middle.records.begin(), middle.records.end(), m_list.records.begin() + firstRecord);
 
     // The lines that are not records: the ones before stay, the middle's are new, the ones

@@ -263,6 +263,43 @@ ReadResult<QByteArray> readRegular(const QString& path)
     return result;
 }
 
+// True when the file holds exactly `expected` (is missing when it is), compared piece by
+// piece: checking a long diary costs no second copy of it. False also when the file cannot
+// be read; readSnapshot then tells why.
+bool holdsExactly(const QString& path, const SafeWrite::Snapshot& expected)
+{
+    const QByteArray native = nativePath(path);
+    struct stat info = {};
+    if (::stat(native.constData(), &info) != 0) {
+        struct stat link = {};
+        return !expected.exists && errno == ENOENT && ::lstat(native.constData(), &link) != 0;
+    }
+    if (!expected.exists || !S_ISREG(info.st_mode) || info.st_size != expected.bytes.size())
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened = {};
+    bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                opened.st_size == expected.bytes.size();
+    const char* want = expected.bytes.constData();
+    qsizetype at = 0;
+    char buffer[1 << 16];
+    while (same) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == expected.bytes.size();
+            break;
+        }
+        same = at + n <= expected.bytes.size() && std::memcmp(buffer, want + at, size_t(n)) == 0;
+        at += n;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool readSnapshot(const QString& path, SafeWrite::Snapshot& snapshot, QString& error)
 {
     const ReadResult<QByteArray> read = readRegular(path);
@@ -435,17 +472,19 @@ WriteStatus replaceChecked(const QString& path, const Snapshot& expected, const 
         return abandon(errno);
 
     // Still the file that was read? Another program may have written it meanwhile.
-    Snapshot now;
-    QString readError;
-    if (!readSnapshot(path, now, readError)) {
-        ::unlink(nativePath(tempPath).constData());
-        return WriteStatus::failure(readError);
-    }
-    if (!(now == expected)) {
-        ::unlink(nativePath(tempPath).constData());
-        if (rememberIt)
-            SafeWrite::remember(path, now);
-        return WriteStatus::conflicted(StoreText::changedOutside(path));
+    if (!holdsExactly(path, expected)) {
+        Snapshot now;
+        QString readError;
+        if (!readSnapshot(path, now, readError)) {
+            ::unlink(nativePath(tempPath).constData());
+            return WriteStatus::failure(readError);
+        }
+        if (!(now == expected)) {
+            ::unlink(nativePath(tempPath).constData());
+            if (rememberIt)
+                SafeWrite::remember(path, now);
+            return WriteStatus::conflicted(StoreText::changedOutside(path));
+        }
     }
 
     // One rename replaces the target: at every moment either the old or the new file stands

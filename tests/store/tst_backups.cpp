@@ -2,6 +2,7 @@
 
 #include "store/Backups.h"
 #include "store/DiaryFiles.h"
+#include "store/FileStamp.h"
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
 
@@ -68,6 +69,8 @@ private slots:
         QTest::newRow("record changed") << u"change"_s << DiaryFiles::Data;
         QTest::newRow("record deleted") << u"delete"_s << DiaryFiles::Data;
         QTest::newRow("note rewritten") << u"note"_s << DiaryFiles::Data;
+        QTest::newRow("record changed in a list") << u"edit change"_s << DiaryFiles::Data;
+        QTest::newRow("record deleted from a list") << u"edit delete"_s << DiaryFiles::Data;
         QTest::newRow("item renamed in the records") << u"rename"_s << DiaryFiles::Data;
         QTest::newRow("new start") << u"clear"_s << DiaryFiles::Data;
         QTest::newRow("menu item deleted") << u"menu delete"_s << DiaryFiles::Menu;
@@ -95,6 +98,17 @@ private slots:
         } else if (act == u"note"_s) {
             list[1].note = u"雨"_s;
             status = records.rewriteAll(list);
+        } else if (act.startsWith(u"edit"_s)) {
+            FileStamp stamp;
+            ReadResult<RecordList> read = records.readAll(stamp);
+            RecordEdit edit{1, std::nullopt};
+            if (act == u"edit change"_s) {
+                edit.replacement = read.value.records[1];
+                edit.replacement->note = u"雨"_s;
+            }
+            bool changed = false;
+            status = records.rewriteEditedIfUnchanged(read.value.records, edit, read.value.badLines,
+                                                      stamp, changed);
         } else if (act == u"rename"_s) {
             status = records.renameItem(u"腹筋"_s, u"腹筋(ゆっくり)"_s);
         } else if (act == u"clear"_s) {

@@ -50,6 +50,94 @@ private slots:
         m_dir = nullptr;
     }
 
+    // One record changed or deleted writes what the whole list, so edited and every spare
+    // field emptied, writes: lines in other forms are written anew, the lines that are not
+    // records stay by the same rule.
+    void editedRewriteWritesWhatTheWholeRewriteWrites_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("edit");
+        const QByteArray plain = crlf({line(1), line(2, u"二"_s), line(3)});
+        const QByteArray mixed =
+            crlf({line(1), sjis(u"\"2008/02/12\",\"07:00:00\",\"腹筋\", 020,\"\",\"予備\""_s), "  ",
+                  sjis(u"壊れた行"_s), sjis(u"2008/02/13,07:00:00,背筋,1.50,三,"_s),
+                  sjis(u"\"2008/02/14\",\"07:00:00\",\"腹筋\",4,\"\",\"\"\r"_s)}) +
+            line(5);
+        const QByteArray badEnds = crlf({sjis(u"はじめ"_s), line(1), line(2), sjis(u"おわり"_s)});
+        for (const auto& [name, bytes] : {std::pair{"plain", plain}, std::pair{"mixed", mixed},
+                                          std::pair{"bad lines first and last", badEnds}}) {
+            const int last = name == std::string_view("mixed") ? 4 : (bytes == plain ? 2 : 1);
+            for (const auto& [index, edit] : {std::pair{0, u"delete"_s}, std::pair{1, u"delete"_s},
+                                              std::pair{last, u"delete"_s}, std::pair{1, u"note"_s},
+                                              std::pair{last, u"count"_s}})
+                QTest::addRow("%s, %s %d", name, qPrintable(edit), index) << bytes << index << edit;
+        }
+    }
+
+    void editedRewriteWritesWhatTheWholeRewriteWrites()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, index);
+        QFETCH(QString, edit);
+        writeBytes(dataPath(), bytes);
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        QVERIFY(index < read.value.records.size());
+        RecordEdit change{index, std::nullopt};
+        QVector<DiaryRecord> expected = read.value.records;
+        if (edit == u"delete"_s) {
+            expected.removeAt(index);
+        } else {
+            change.replacement = read.value.records[index];
+            if (edit == u"note"_s)
+                change.replacement->note = u"〜雨"_s;
+            else
+                change.replacement->count = 2.5f;
+            expected[index] = *change.replacement;
+        }
+        for (DiaryRecord& r : expected)
+            r.spare.clear();
+
+        QTemporaryDir other;
+        const RecordFile whole{DiaryFolder(other.path())};
+        writeBytes(other.filePath(DiaryFiles::Data), bytes);
+        FileStamp wholeStamp;
+        ReadResult<RecordList> wholeRead = whole.readAll(wholeStamp);
+        bool changed = true;
+        QVERIFY(whole.rewriteAllIfUnchanged(expected, wholeRead.value.badLines, wholeStamp, changed)
+                    .ok());
+
+        const WriteStatus status = file().rewriteEditedIfUnchanged(
+            read.value.records, change, read.value.badLines, stamp, changed);
+        QVERIFY2(status.ok(), qPrintable(status.error));
+        QVERIFY(!changed);
+        QCOMPARE(readBytes(dataPath()), readBytes(other.filePath(DiaryFiles::Data)));
+        QCOMPARE(stamp, FileStamp::of(readBytes(dataPath())));
+    }
+
+    void editedRewriteRefusesWhatTheFileCannotHold()
+    {
+        const QByteArray bytes = crlf({line(1), line(2)});
+        writeBytes(dataPath(), bytes);
+        FileStamp stamp;
+        ReadResult<RecordList> read = file().readAll(stamp);
+        RecordEdit change{1, read.value.records[1]};
+        change.replacement->note = u"引用符\"入り"_s;
+        bool changed = true;
+        const WriteStatus status = file().rewriteEditedIfUnchanged(
+            read.value.records, change, read.value.badLines, stamp, changed);
+        QVERIFY(!status.ok());
+        QVERIFY(!changed);
+        QVERIFY2(status.error.contains(u"一言日記"_s), qPrintable(status.error));
+        QCOMPARE(readBytes(dataPath()), bytes);
+        QVERIFY(!file()
+                     .rewriteEditedIfUnchanged(read.value.records, RecordEdit{2, std::nullopt},
+                                               read.value.badLines, stamp, changed)
+                     .ok());
+        QCOMPARE(readBytes(dataPath()), bytes);
+    }
+
     void rewritesWhatWasRead()
     {
         writeBytes(dataPath(), crlf({line(1), line(2)}));
