@@ -51,14 +51,6 @@ RecordList DiaryContext::readRecords(FileStamp& stamp)
     return records;
 }
 
-bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
-                                  FileStamp& stamp, bool& changedOnDisk)
-{
-    const WriteStatus status =
-        RecordFile(folder()).rewriteAllIfUnchanged(records, badLines, stamp, changedOnDisk);
-    return rewritten(status, changedOnDisk);
-}
-
 bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
                                   QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk)
 {

@@ -46,15 +46,13 @@ public:
     RecordList readRecords();
     // The same, with the stamp of what was read, for a view that writes the records back.
     RecordList readRecords(FileStamp& stamp);
-    // Writes "データ.txt" anew from records read with stamp (badLines, the lines of that read
-    // that are not records, kept at their places), only while the file is still what that
-    // read saw. A failure is told and false returned, the file as it was; changedOnDisk then
-    // says that the file had been changed by someone else, so the view shows it again as it
-    // now is. On success the other views are told, and stamp and badLines are the new file's.
-    bool rewriteRecords(const QVector<DiaryRecord>& records, QVector<BadLine>& badLines,
-                        FileStamp& stamp, bool& changedOnDisk);
-    // The same for the records read with stamp with one of them changed or removed (see
-    // RecordFile::rewriteEditedIfUnchanged): the list is not copied.
+    // Writes "データ.txt" anew from the records read with stamp with one of them changed or
+    // removed (see RecordFile::rewriteEditedIfUnchanged; the list is not copied), badLines,
+    // the lines of that read that are not records, kept at their places, and only while the
+    // file is still what that read saw. A failure is told and false returned, the file as it
+    // was; changedOnDisk then says that the file had been changed by someone else, so the view
+    // shows it again as it now is. On success the other views are told, and stamp and
+    // badLines are the new file's.
     bool rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
                         QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk);
     // The value of a read of one of the small files; an unreadable file is warned of.
