@@ -238,11 +238,15 @@ ReadResult<QByteArray> readRegular(const QString& path)
         ::close(fd);
         return unreadable(notRegularReason());
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize)) + 1);
-    char buffer[1 << 16];
+    // Read straight into the result, sized by the file; a file that grows meanwhile is read
+    // to its end, up to one byte past the limit, which refuses it.
+    QByteArray bytes(qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize)) + 1,
+                     Qt::Uninitialized);
+    qsizetype got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == bytes.size())
+            bytes.resize(std::min<qsizetype>(2 * bytes.size(), SafeWrite::MaxFileSize + 1));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -252,13 +256,14 @@ ReadResult<QByteArray> readRegular(const QString& path)
         }
         if (n == 0)
             break;
-        bytes.append(buffer, n);
-        if (bytes.size() > SafeWrite::MaxFileSize) {
+        got += n;
+        if (got > SafeWrite::MaxFileSize) {
             ::close(fd);
             return unreadable(tooLargeReason());
         }
     }
     ::close(fd);
+    bytes.resize(got);
     result.value = bytes;
     return result;
 }
