@@ -14,7 +14,11 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
             StoreText::writeFailed(path, QStringLiteral("ほかの保存が終わりません")));
     WriteStatus status;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
+        // The bytes this process last saw serve while the file still holds them: a long
+        // diary is then compared, not copied once more.
+        ReadResult<QByteArray> read;
+        if (!SafeWrite::lastSeen(path, read.value))
+            read = SafeWrite::readCurrent(path);
         SafeWrite::Snapshot current;
         if (!SafeWrite::snapshotOf(read, current))
             return WriteStatus::failure(read.error);

@@ -3,10 +3,6 @@
 #include "SafeWrite.h"
 #include "StoreText.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -61,26 +57,8 @@ void RecordCache::forget()
 
 bool RecordCache::unchanged(const QString& path) const
 {
-    // Only a regular file is opened here (a FIFO would block); anything else is read anew by
-    // SafeWrite::readFile, which tells what it is.
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
     // Compared piece by piece, so that an unchanged file costs no second copy of its bytes.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != m_bytes.size())
-        return false;
-    char piece[64 * 1024];
-    qsizetype at = 0;
-    while (at < m_bytes.size()) {
-        const qint64 got = file.read(piece, sizeof piece);
-        if (got <= 0 || at + got > m_bytes.size() ||
-            std::memcmp(piece, m_bytes.constData() + at, size_t(got)) != 0)
-            return false;
-        at += got;
-    }
-    char more;
-    return file.read(&more, 1) == 0;
+    return SafeWrite::holds(path, SafeWrite::Snapshot{true, m_bytes});
 }
 
 ReadResult<RecordList> RecordCache::read(const QString& path)
@@ -91,7 +69,9 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
         result.value = m_list;
         return result;
     }
-    ReadResult<QByteArray> read = SafeWrite::readFile(path);
+    ReadResult<QByteArray> read;
+    if (!SafeWrite::lastSeen(path, read.value))
+        read = SafeWrite::readFile(path);
     if (!read.ok()) {
         forget();
         m_lastParsed = 0;

@@ -379,6 +379,20 @@ ReadResult<QByteArray> readCurrent(const QString& path)
     return readRegular(path);
 }
 
+bool holds(const QString& path, const Snapshot& expected)
+{
+    return holdsExactly(path, expected);
+}
+
+bool lastSeen(const QString& path, QByteArray& bytes)
+{
+    Snapshot seen;
+    if (!remembered(path, seen) || !seen.exists || !holdsExactly(path, seen))
+        return false;
+    bytes = seen.bytes;
+    return true;
+}
+
 ReadResult<QByteArray> readFile(const QString& path)
 {
     ReadResult<QByteArray> result = readRegular(path);

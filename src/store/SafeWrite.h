@@ -78,6 +78,14 @@ ReadResult<QByteArray> readFile(const QString& path);
 // The same read without remembering it: what the file holds now.
 ReadResult<QByteArray> readCurrent(const QString& path);
 
+// True when the file holds exactly `expected` (is missing when it is), compared piece by
+// piece without a copy; false also when it cannot be read.
+bool holds(const QString& path, const Snapshot& expected);
+
+// The bytes this process last read or wrote of the file, when the file still holds exactly
+// them: a reader right after a save takes the save's own bytes instead of a second copy.
+bool lastSeen(const QString& path, QByteArray& bytes);
+
 // The snapshot of a read: missing or the bytes; false when the file could not be read.
 bool snapshotOf(const ReadResult<QByteArray>& read, Snapshot& snapshot);
 
