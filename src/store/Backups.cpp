@@ -111,7 +111,8 @@ bool Backups::hasOneOfToday(const QString& fileName) const
     });
 }
 
-WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QString* made) const
+WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QString* made,
+                          const QString& source) const
 {
     const QString folder = folderPath();
     if (!SafeWrite::entryExists(folder) && !QDir(m_folder.path()).mkdir(FolderName))
@@ -138,7 +139,8 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
         path = QDir(folder).filePath(backupName(when, sequence, fileName));
         if (SafeWrite::entryExists(path))
             continue;
-        status = SafeWrite::writeNewFile(path, content);
+        status = source.isEmpty() ? SafeWrite::writeNewFile(path, content)
+                                  : SafeWrite::keepAsNewFile(source, path, content);
         break;
     }
     if (!status.ok())
@@ -183,7 +185,7 @@ WriteStatus Backups::restore(const QString& backupName, QString* savedCurrent) c
         return WriteStatus::success(); // the file already is this copy
     if (snapshot.exists && !snapshot.bytes.isEmpty()) {
         QString made;
-        if (WriteStatus status = save(entry.fileName, snapshot.bytes, &made); !status.ok())
+        if (WriteStatus status = save(entry.fileName, snapshot.bytes, &made, target); !status.ok())
             return status;
         if (savedCurrent)
             *savedCurrent = made;

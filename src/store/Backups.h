@@ -37,9 +37,11 @@ public:
     QString folderPath() const;
 
     // Copies `content` (what fileName holds now) into the backup folder and removes the oldest
-    // copies of that file beyond Kept. `made` receives the copy's path.
-    WriteStatus save(const QString& fileName, const QByteArray& content,
-                     QString* made = nullptr) const;
+    // copies of that file beyond Kept. `made` receives the copy's path. Given the file's path
+    // as source, the copy is the old file itself under a second name where the file system
+    // allows (see SafeWrite::keepAsNewFile).
+    WriteStatus save(const QString& fileName, const QByteArray& content, QString* made = nullptr,
+                     const QString& source = QString()) const;
     // True when a copy of fileName was made today (by the store's clock).
     bool hasOneOfToday(const QString& fileName) const;
 

@@ -43,7 +43,7 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
             holdsContent && ((backup == Backup::BeforeChange && changes) ||
                              (backup != Backup::None && !backups.hasOneOfToday(fileName)));
         if (wanted) {
-            if (WriteStatus saved = backups.save(fileName, current.bytes, &made); !saved.ok())
+            if (WriteStatus saved = backups.save(fileName, current.bytes, &made, path); !saved.ok())
                 return saved;
         }
         status = SafeWrite::replaceIf(path, current, content);

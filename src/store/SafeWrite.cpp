@@ -418,6 +418,23 @@ WriteStatus writeNewFile(const QString& path, const QByteArray& content)
     return replaceChecked(path, Snapshot{}, content, false);
 }
 
+WriteStatus keepAsNewFile(const QString& source, const QString& path, const QByteArray& content)
+{
+    const QByteArray from = nativePath(source);
+    const QByteArray to = nativePath(path);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        // The link names the file as it is at this moment: it must still be what was read.
+        if (holdsExactly(path, Snapshot{true, content})) {
+            syncFolder(QFileInfo(path).absolutePath());
+            return WriteStatus::success();
+        }
+        ::unlink(to.constData());
+    } else if (errno == EEXIST) {
+        return WriteStatus::failure(StoreText::createFailed(path, systemReason(EEXIST)));
+    }
+    return writeNewFile(path, content);
+}
+
 WriteStatus writeFile(const QString& path, const QByteArray& content)
 {
     Snapshot current;

@@ -52,6 +52,13 @@ WriteStatus replaceIf(const QString& path, const Snapshot& expected, const QByte
 // already has its name. Not remembered.
 WriteStatus writeNewFile(const QString& path, const QByteArray& content);
 
+// The same for a copy of the file at source, which holds content: a second name of the file
+// itself (a hard link) where the file system has them, so nothing is copied or synced but
+// the folder. Every writer replaces a diary file by a rename and never writes it in place,
+// so the old file stays as it is under its new name. Elsewhere, or when the file no longer
+// holds content, content is written as writeNewFile writes it.
+WriteStatus keepAsNewFile(const QString& source, const QString& path, const QByteArray& content);
+
 // Writes a file that is no diary file (an export) atomically: a new file, or a replace of what
 // stands under the name now (the check before the rename still refuses one another program
 // changes meanwhile). Not remembered.

@@ -5,7 +5,10 @@
 #include "store/FileStamp.h"
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
+#include "store/SafeWrite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +145,41 @@ private slots:
             QCOMPARE(QFileInfo(saved).fileName(), u"20261220-081630_"_s + fileName);
             QVERIFY(readBytes(saved) != old);
         }
+    }
+
+    // The copy is the old file itself under a second name: nothing is copied, and the diary
+    // is a new file after the change.
+    void copyIsTheOldFileItself()
+    {
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(path(DiaryFiles::Data)).constData(), &before), 0);
+        const RecordFile records(folder());
+        QVector<DiaryRecord> list = records.readAll().value.records;
+        list.removeFirst();
+        const WriteStatus status = records.rewriteAll(list);
+        QVERIFY2(status.ok(), qPrintable(status.error));
+        struct stat copy = {};
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(status.backupPath).constData(), &copy), 0);
+        QCOMPARE(::stat(QFile::encodeName(path(DiaryFiles::Data)).constData(), &after), 0);
+        QCOMPARE(copy.st_ino, before.st_ino);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(readBytes(status.backupPath), Records);
+    }
+
+    // A file that no longer holds what was read is not taken as its copy: what was read is
+    // written instead.
+    void copyOfAChangedFileIsWhatWasRead()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(Backups::FolderName));
+        const QString copy = QDir(backupFolder()).filePath(u"20261220-081530_データ.txt"_s);
+        const QByteArray read = "what was read\r\n";
+        QVERIFY(SafeWrite::keepAsNewFile(path(DiaryFiles::Data), copy, read).ok());
+        QCOMPARE(readBytes(copy), read);
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
+        // A name that is taken is never replaced.
+        QVERIFY(!SafeWrite::keepAsNewFile(path(DiaryFiles::Data), copy, Records).ok());
+        QCOMPARE(readBytes(copy), read);
     }
 
     // A new record or item leaves a copy only at the first save of a day.
