@@ -231,7 +231,7 @@ void NotesView::cmdMemoHozon_Click()
     const qsizetype expected = m_records.size();
     m_records = {};
     if (m_shown)
-        m_shown->clear();
+        *m_shown = {};
     RecordList read = m_diary.readRecords(m_stamp);
     if (!m_shown || read.records.size() != expected) {
         rebuild(); // changed again by someone else right after the save: shown as it is now
