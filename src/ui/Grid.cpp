@@ -540,10 +540,11 @@ void Grid::appendRow(const QStringList& texts)
     m_model->appendRow(texts);
 }
 
-void Grid::setRowSource(int count, std::function<QString(int, int)> text)
+void Grid::setRowSource(int count, std::function<QString(int, int)> text,
+                        std::function<QColor(int, int, bool)> colour)
 {
     const int old = rows();
-    m_model->setRowSource(count, std::move(text));
+    m_model->setRowSource(count, std::move(text), std::move(colour));
     if (m_row >= rows())
         m_row = rows() - 1;
     if (rows() < old)

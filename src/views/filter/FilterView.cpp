@@ -12,6 +12,7 @@
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
+#include "views/common/TextMemo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,19 +66,19 @@ void setBoxBack(QWidget* box)
 
 struct FilterView::Listed
 {
-    // Every record of the read, and for each listed one its place there, its weekday and the
-    // value its count text reads as.
-    QVector<DiaryRecord> records;
+    explicit Listed(QVector<DiaryRecord> read) : records(std::move(read)) {}
+
+    // Every record of the read, shared with the read and never written, and for each listed
+    // one its place there and the value its count text reads as.
+    const QVector<DiaryRecord> records;
     std::vector<int> index;
-    std::vector<qint8> weekday;
     QVector<double> values;
     // A diary has few distinct counts: each text is written once and shared.
     RecordTexts texts;
 
     QString text(int row, int col)
     {
-        const size_t n = size_t(row - 1);
-        const DiaryRecord& r = records[index[n]];
+        const DiaryRecord& r = records.at(index[size_t(row - 1)]);
         switch (col) {
         case 0:
             return QString::number(row);
@@ -86,7 +87,7 @@ struct FilterView::Listed
         case 2:
             return r.time;
         case 3:
-            return FilterSelection::weekdayName(weekday[n]);
+            return FilterSelection::weekdayName(FilterSelection::weekdayOf(r.date));
         case 4:
             return r.item;
         case 5:
@@ -421,40 +422,68 @@ void FilterView::runPass(Pass pass)
 {
     const FilterSelection::Conditions c = conditions();
     m_items = ItemTallies(m_diary.session().menuItems);
-    auto listed = std::make_shared<Listed>();
-    m_listed = listed;
+    // The list of the last pass lets go of its records before the file is read: a read that
+    // finds the file changed then updates its records in place instead of copying them.
+    m_listed.reset();
     INIT_BUNSEKI();
     mcrBunseki->setSeriesCount(1);
     mcrBunseki->setCurrentSeries(1);
 
-    listed->records = fileRecords();
+    auto listed = std::make_shared<Listed>(fileRecords());
+    m_listed = listed;
     const QVector<DiaryRecord>& records = listed->records;
     listed->index.reserve(size_t(records.size()));
-    listed->weekday.reserve(size_t(records.size()));
     listed->values.reserve(records.size());
     QStringList dates;
-    // A diary has few distinct counts and many records a day: each count text and weekday
-    // is worked out once.
+    // Records of a day stand together and a diary has few items and few distinct counts: the
+    // date's tests are worked out once per day, the item's once per item, and a count's value
+    // once per count.
+    const bool weekdays = FilterSelection::testsWeekday(pass);
+    const QString* previousDate = nullptr;
+    bool dateTaken = false;
+    TextMemo<bool> itemTaken;
     QHash<float, double> countValues;
-    const QString* weekdayDate = nullptr;
-    int weekday = -1;
+    float lastCount = 0.0f;
+    double lastValue = 0.0;
+    bool haveLast = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const DiaryRecord& r = records[i];
-        if (!weekdayDate || *weekdayDate != r.date) {
-            weekdayDate = &r.date;
-            weekday = FilterSelection::weekdayOf(r.date);
+        const DiaryRecord& r = records.at(i);
+        // The day's records share one date string; another string is compared as text.
+        const bool sameDate = previousDate && ((r.date.constData() == previousDate->constData() &&
+                                                r.date.size() == previousDate->size()) ||
+                                               r.date == *previousDate);
+        if (!sameDate) {
+            previousDate = &r.date;
+            dateTaken = FilterSelection::takesDate(pass, c, r.date) &&
+                        (!weekdays || FilterSelection::takesWeekday(
+                                          pass, c, FilterSelection::weekdayOf(r.date)));
+            if (pass == Pass::All)
+                dates.append(r.date);
         }
-        if (!FilterSelection::takes(pass, c, r, weekday))
+        if (!dateTaken)
             continue;
-        auto value = countValues.constFind(r.count);
-        if (value == countValues.constEnd())
-            value = countValues.insert(r.count, listed->texts.count(r.count).toDouble());
+        if (pass != Pass::All) {
+            const bool* taken = itemTaken.find(r.item);
+            bool test = false;
+            if (!taken) {
+                test = FilterSelection::takesItem(pass, c, r.item);
+                itemTaken.put(r.item, test);
+                taken = &test;
+            }
+            if (!*taken)
+                continue;
+        }
+        if (!haveLast || r.count != lastCount) {
+            auto value = countValues.constFind(r.count);
+            if (value == countValues.constEnd())
+                value = countValues.insert(r.count, listed->texts.count(r.count).toDouble());
+            lastCount = r.count;
+            lastValue = *value;
+            haveLast = true;
+        }
         listed->index.push_back(int(i));
-        listed->weekday.push_back(qint8(weekday));
-        listed->values.append(*value);
+        listed->values.append(lastValue);
         m_items.add(r.item, r.count);
-        if (pass == Pass::All && (dates.isEmpty() || dates.last() != r.date))
-            dates.append(r.date);
     }
     msgBunseki->setRowSource(int(listed->index.size()),
                              [listed](int row, int col) { return listed->text(row, col); });
@@ -727,11 +756,6 @@ void FilterView::cmdJikan3_Click()
     mcrBunseki->hide();
     mcrBunseki2->show();
     setChartMode(ChartMode::Hours);
-    QVector<DiaryRecord> records;
-    if (m_listed) {
-        records.reserve(qsizetype(m_listed->index.size()));
-        for (int i : m_listed->index)
-            records.append(m_listed->records[i]);
-    }
-    mcrBunseki2->setRowsAt(ChartRows::ofHours(HourTotals::of(records)));
+    mcrBunseki2->setRowsAt(ChartRows::ofHours(
+        m_listed ? HourTotals::of(m_listed->records, m_listed->index) : HourTotals::Hours{}));
 }
