@@ -32,6 +32,7 @@ private slots:
     void daysOutOfOrderAndInvalidDates();
     void noDays();
     void hours();
+    void hoursOfSomePlaces();
 };
 
 void TestTallies::tallyRoundsAfterEveryAddition_data()
@@ -134,6 +135,20 @@ void TestTallies::hours()
     for (qint64 h : hours)
         sum += h;
     QCOMPARE(sum, 13);
+}
+
+// The records at the places given, as if they were the whole list; a place can come twice.
+void TestTallies::hoursOfSomePlaces()
+{
+    const QVector<DiaryRecord> records = {
+        rec("2008/03/01", "07:05:09", "a", 2.5f), rec("2008/03/01", "08:00:00", "a", 10),
+        rec("2008/03/01", "07:59:59", "a", 2.5f), rec("2008/03/02", "xx:00:00", "a", 5)};
+    const HourTotals::Hours some = HourTotals::of(records, {0, 2, 3, 3});
+    QCOMPARE(some, HourTotals::of({records[0], records[2], records[3], records[3]}));
+    QCOMPARE(some[7], 4);
+    QCOMPARE(some[8], 0);
+    QCOMPARE(some[0], 10);
+    QCOMPARE(HourTotals::of(records, {}), HourTotals::Hours{});
 }
 
 QTEST_APPLESS_MAIN(TestTallies)
