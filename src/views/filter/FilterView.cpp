@@ -433,19 +433,18 @@ void FilterView::runPass(Pass pass)
     m_listed = listed;
     const QVector<DiaryRecord>& records = listed->records;
     listed->index.reserve(size_t(records.size()));
-    listed->values.reserve(records.size());
+    // Room for every record; cut to the listed ones after the pass.
+    listed->values.resize(records.size());
+    double* value = listed->values.data();
     QStringList dates;
     // Records of a day stand together and a diary has few items and few distinct counts: the
     // date's tests are worked out once per day, the item's once per item, and a count's value
-    // once per count.
+    // once per count that is not whole.
     const bool weekdays = FilterSelection::testsWeekday(pass);
     const QString* previousDate = nullptr;
     bool dateTaken = false;
     TextMemo<bool> itemTaken;
     QHash<float, double> countValues;
-    float lastCount = 0.0f;
-    double lastValue = 0.0;
-    bool haveLast = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const DiaryRecord& r = records.at(i);
         // The day's records share one date string; another string is compared as text.
@@ -473,18 +472,22 @@ void FilterView::runPass(Pass pass)
             if (!*taken)
                 continue;
         }
-        if (!haveLast || r.count != lastCount) {
-            auto value = countValues.constFind(r.count);
-            if (value == countValues.constEnd())
-                value = countValues.insert(r.count, listed->texts.count(r.count).toDouble());
-            lastCount = r.count;
-            lastValue = *value;
-            haveLast = true;
+        // A whole count's text reads as the count itself (0 for -0); any other count is read
+        // back from its text.
+        constexpr float Exact = 16777216.0f; // 2^24: every whole float below is written whole
+        const float count = r.count;
+        if (count > -Exact && count < Exact && float(int(count)) == count) {
+            *value++ = count == 0.0f ? 0.0 : double(count);
+        } else {
+            auto known = countValues.constFind(count);
+            if (known == countValues.constEnd())
+                known = countValues.insert(count, listed->texts.count(count).toDouble());
+            *value++ = *known;
         }
         listed->index.push_back(int(i));
-        listed->values.append(lastValue);
         m_items.add(r.item, r.count);
     }
+    listed->values.resize(qsizetype(listed->index.size()));
     msgBunseki->setRowSource(int(listed->index.size()),
                              [listed](int row, int col) { return listed->text(row, col); });
     if (msgBunseki->rows() >= ScrollFromRows)

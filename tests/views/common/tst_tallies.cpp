@@ -48,6 +48,14 @@ void TestTallies::tallyRoundsAfterEveryAddition_data()
     QTest::newRow("small parts vanish")
         << QList<float>{0.4f, 0.4f, 0.4f} << qint64(0) << qint64(0) << 0.0f;
     QTest::newRow("whole counts") << QList<float>{10, 20, 15} << qint64(45) << qint64(20) << 15.0f;
+    QTest::newRow("whole counts after a rounded one")
+        << QList<float>{2.5f, 1, 3} << qint64(6) << qint64(3) << 2.0f;
+    QTest::newRow("negative counts")
+        << QList<float>{-3, 2, -2.5f} << qint64(-4) << qint64(2) << float(-4.0f / 3.0f);
+    // Beyond 2^53 a double holds every second whole number only: the ones are rounded away.
+    QTest::newRow("whole counts too big to add exactly")
+        << QList<float>{1e16f, 1, 1} << qint64(10000000272564224) << qint64(10000000272564224)
+        << 10000000272564224.0f / 3.0f;
     QTest::newRow("average in single precision")
         << QList<float>{1, 1, 2} << qint64(4) << qint64(2) << float(4.0f / 3.0f);
 }
