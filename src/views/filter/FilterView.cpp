@@ -512,8 +512,10 @@ void FilterView::runPass(Pass pass)
 
 void FilterView::setBoxText(QComboBox* box, const QString& text)
 {
-    // The drop-down opens on the date the box shows, when it is one of the list.
-    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // The drop-down opens on the date the box shows, when it is one of the list: the first
+    // entry of exactly that text, looked for in the list itself rather than item by item
+    // through the box.
+    box->setCurrentIndex(int(m_dates->stringList().indexOf(text)));
     box->setEditText(text);
 }
 
