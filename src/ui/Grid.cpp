@@ -540,11 +540,16 @@ void Grid::appendRow(const QStringList& texts)
     m_model->appendRow(texts);
 }
 
+void Grid::setRowSource(int count, std::function<QString(int, int)> text)
+{
+    setRowSource(count, std::move(text), nullptr, nullptr);
+}
+
 void Grid::setRowSource(int count, std::function<QString(int, int)> text,
-                        std::function<QColor(int, int, bool)> colour)
+                        std::function<QColor(int, int)> back, std::function<QColor(int, int)> fore)
 {
     const int old = rows();
-    m_model->setRowSource(count, std::move(text), std::move(colour));
+    m_model->setRowSource(count, std::move(text), std::move(back), std::move(fore));
     if (m_row >= rows())
         m_row = rows() - 1;
     if (rows() < old)

@@ -87,11 +87,15 @@ public:
     void appendRow(const QStringList& texts);
     // Sets count rows after the header whose texts text(row, col) makes when they are drawn
     // or read (row counted in the grid, from 1), for a list of every record of a long diary.
-    // The function must stay valid: let it hold what it reads. colour, when given, makes the
-    // colour set on a cell of those rows, as setCellBack or (fore) setCellFore would have set
-    // it, invalid for none. Any change to the rows stores their texts and colours first.
+    // The function must stay valid: let it hold what it reads. Any change to the rows stores
+    // their texts first.
+    void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // The same with the background and text colours of those rows' cells made by back and fore
+    // (invalid: none), as setCellBack and setCellFore would have set them: read when drawn,
+    // dumped or changed.
     void setRowSource(int count, std::function<QString(int row, int col)> text,
-                      std::function<QColor(int row, int col, bool fore)> colour = nullptr);
+                      std::function<QColor(int row, int col)> back,
+                      std::function<QColor(int row, int col)> fore = nullptr);
     // What setCellText and removeRow do to a row from the source, once the source itself makes
     // the new text of that cell or has dropped that row (the rows after it then move up): the
     // other rows stay made as they are drawn. Rows whose texts are stored are left as they are.

@@ -13,11 +13,13 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 }
 
 void GridModel::setRowSource(int count, std::function<QString(int, int)> text,
-                             std::function<QColor(int, int, bool)> colour)
+                             std::function<QColor(int, int)> back,
+                             std::function<QColor(int, int)> fore)
 {
     m_cells.resize(std::min<size_t>(m_cells.size(), size_t(m_fixedRows)));
     m_source = std::move(text);
-    m_sourceColour = std::move(colour);
+    m_sourceBack = std::move(back);
+    m_sourceFore = std::move(fore);
     m_sourceRows = std::max(count, 0);
     if (m_sourceRows == 0)
         dropSource();
@@ -27,13 +29,15 @@ void GridModel::setRowSource(int count, std::function<QString(int, int)> text,
 void GridModel::dropSource()
 {
     m_source = nullptr;
-    m_sourceColour = nullptr;
+    m_sourceBack = nullptr;
+    m_sourceFore = nullptr;
     m_sourceRows = 0;
 }
 
 QColor GridModel::sourceColour(int row, int col, bool fore) const
 {
-    return m_sourceColour ? m_sourceColour(row, col, fore) : QColor();
+    const auto& colour = fore ? m_sourceFore : m_sourceBack;
+    return colour ? colour(row, col) : QColor();
 }
 
 void GridModel::sourceCellChanged(int row, int col)
@@ -58,7 +62,8 @@ void GridModel::materialize()
     const int first = static_cast<int>(m_cells.size());
     const int count = m_sourceRows;
     const auto source = std::move(m_source);
-    const auto colour = std::move(m_sourceColour);
+    const auto back = std::move(m_sourceBack);
+    const auto fore = std::move(m_sourceFore);
     dropSource();
     m_cells.resize(first + count);
     for (int r = first; r < first + count; ++r) {
@@ -66,12 +71,12 @@ void GridModel::materialize()
         row.cells.resize(m_cols);
         for (int c = 0; c < m_cols; ++c) {
             row.cells[c] = source(r, c);
-            if (!colour)
-                continue;
-            if (const QColor back = colour(r, c, false); back.isValid())
-                row.back.emplace_back(c, back);
-            if (const QColor fore = colour(r, c, true); fore.isValid())
-                row.fore.emplace_back(c, fore);
+            if (back)
+                if (const QColor colour = back(r, c); colour.isValid())
+                    row.back.emplace_back(c, colour);
+            if (fore)
+                if (const QColor colour = fore(r, c); colour.isValid())
+                    row.fore.emplace_back(c, colour);
         }
     }
 }
@@ -268,10 +273,10 @@ QHash<QString, QColor> GridModel::colours(bool fore) const
     for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : fore ? m_cells[r].fore : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
-    if (m_sourceColour) {
+    if (const auto& source = fore ? m_sourceFore : m_sourceBack) {
         for (int r = static_cast<int>(m_cells.size()); r < rows(); ++r) {
             for (int c = 0; c < m_cols; ++c) {
-                if (const QColor colour = m_sourceColour(r, c, fore); colour.isValid())
+                if (const QColor colour = source(r, c); colour.isValid())
                     result.insert(cellKey(r, c), colour);
             }
         }

@@ -56,11 +56,12 @@ public:
     void setText(int row, int col, const QString& text);
     void appendRow(const QStringList& texts);
     // Rows after the fixed ones (which stay) whose texts are made by text(row, col) when they are
-    // drawn or read, for a list of every record: nothing is stored per row. colour, when given,
-    // makes the colour a view set on a cell of those rows (its text colour when fore), invalid
-    // for none. Any other change to the rows stores their texts and colours first.
+    // drawn or read, for a list of every record: nothing is stored per row. back and fore, when
+    // given, make the background and text colours a view would have set on a cell of those rows
+    // (invalid: none). Any other change to the rows stores their texts and colours first.
     void setRowSource(int count, std::function<QString(int row, int col)> text,
-                      std::function<QColor(int row, int col, bool fore)> colour = nullptr);
+                      std::function<QColor(int row, int col)> back = nullptr,
+                      std::function<QColor(int row, int col)> fore = nullptr);
     // Whether the row's texts come from the source.
     bool isSourceRow(int row) const
     {
@@ -143,7 +144,8 @@ private:
     int m_cols = 0;
     std::vector<Row> m_cells;
     std::function<QString(int, int)> m_source;
-    std::function<QColor(int, int, bool)> m_sourceColour;
+    std::function<QColor(int, int)> m_sourceBack;
+    std::function<QColor(int, int)> m_sourceFore;
     int m_sourceRows = 0;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;

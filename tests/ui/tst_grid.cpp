@@ -158,11 +158,8 @@ private slots:
         const QColor red(255, 0, 0);
         f.grid->setRowSource(
             3, [](int row, int col) { return QStringLiteral("s%1c%2").arg(row).arg(col); },
-            [&](int row, int col, bool fore) {
-                if (fore)
-                    return row == 3 && col >= 2 ? red : QColor();
-                return col == 1 ? white : QColor();
-            });
+            [&](int, int col) { return col == 1 ? white : QColor(); },
+            [&](int row, int col) { return row == 3 && col >= 2 ? red : QColor(); });
         const QHash<QString, QColor> back{{"1,1", white}, {"2,1", white}, {"3,1", white}};
         const QHash<QString, QColor> fore{{"3,2", red}, {"3,3", red}, {"3,4", red}};
         QCOMPARE(f.grid->setBackColours(), back);

@@ -211,12 +211,10 @@ struct TableRows
     }
 
     // The period and subtotal of every row on white, the totals row in red.
-    QColor colour(int row, int col, bool fore) const
+    QColor back(int, int col) const { return col >= 1 && col < FixedCols ? White : QColor(); }
+    QColor fore(int row, int col) const
     {
-        if (fore)
-            return totalsRow && row == tallies->periodCount() + 1 && col >= 1 ? TotalsRed
-                                                                              : QColor();
-        return col >= 1 && col < FixedCols ? White : QColor();
+        return totalsRow && row == tallies->periodCount() + 1 && col >= 1 ? TotalsRed : QColor();
     }
 };
 
@@ -266,7 +264,8 @@ void TallyView::showTable(Grid* grid, Unit unit, TallyKind kind,
     const int count = tallies->periodCount() + (table->totalsRow ? 1 : 0);
     grid->setRowSource(
         count, [table](int row, int col) { return table->text(row, col); },
-        [table](int row, int col, bool fore) { return table->colour(row, col, fore); });
+        [table](int row, int col) { return table->back(row, col); },
+        [table](int row, int col) { return table->fore(row, col); });
 
     // The current cell is the last one coloured: the totals row's last cell, or the subtotal
     // of the last period.
