@@ -8,15 +8,6 @@
 #include <initializer_list>
 #include <optional>
 
-namespace {
-
-int monthNumber(const QDate& date)
-{
-    return date.year() * 12 + date.month() - 1;
-}
-
-} // namespace
-
 PeriodTallies PeriodTallies::empty(Unit unit, const QStringList& items)
 {
     PeriodTallies tallies;
@@ -25,16 +16,14 @@ PeriodTallies PeriodTallies::empty(Unit unit, const QStringList& items)
     return tallies;
 }
 
-bool PeriodTallies::start(qint64 firstDay, qint64 lastDay)
+void PeriodTallies::start(qint64 firstDay, qint64 lastDay)
 {
     m_firstDay = firstDay;
-    m_firstMonth = monthNumber(QDate::fromJulianDay(firstDay));
-    const qint64 count = m_unit == Unit::Day
-                             ? lastDay - firstDay + 1
-                             : monthNumber(QDate::fromJulianDay(lastDay)) - m_firstMonth + 1;
+    m_firstMonth = DayNumbers::monthNumber(firstDay);
+    const qint64 count = m_unit == Unit::Day ? lastDay - firstDay + 1
+                                             : DayNumbers::monthNumber(lastDay) - m_firstMonth + 1;
     m_periods.resize(size_t(count));
     m_itemTallies.resize(size_t(count) * size_t(m_items.size()));
-    return true;
 }
 
 void PeriodTallies::tally(PeriodTallies* days, PeriodTallies* months, QStringView first,
@@ -48,7 +37,7 @@ void PeriodTallies::tally(PeriodTallies* days, PeriodTallies* months, QStringVie
     for (PeriodTallies* t : {days, months})
         if (t)
             t->start(*firstDay, *lastDay);
-    const int firstMonth = monthNumber(QDate::fromJulianDay(*firstDay));
+    const int firstMonth = DayNumbers::monthNumber(*firstDay);
     const size_t itemCount = size_t(items.size());
 
     // The menu entries each item text counts for (an item can stand twice in the menu).
@@ -73,7 +62,7 @@ void PeriodTallies::tally(PeriodTallies* days, PeriodTallies* months, QStringVie
                 day = month = -1;
             } else {
                 day = *d - *firstDay;
-                month = monthNumber(QDate::fromJulianDay(*d)) - firstMonth;
+                month = DayNumbers::monthNumber(*d) - firstMonth;
             }
         }
         if (day < 0)

@@ -62,7 +62,8 @@ public:
 
 private:
     static PeriodTallies empty(Unit unit, const QStringList& items);
-    bool start(qint64 firstDay, qint64 lastDay);
+    // Room for the periods from the first to the last day, every tally empty.
+    void start(qint64 firstDay, qint64 lastDay);
     // Tallies the records into the day tallies, the month tallies or both (nullptr: not
     // wanted), each made with empty().
     static void tally(PeriodTallies* days, PeriodTallies* months, QStringView first,
