@@ -2,8 +2,6 @@
 
 #include "views/common/DayNumbers.h"
 
-#include <QDate>
-
 namespace FilterSelection {
 
 Pass choose(const Conditions& conditions)
@@ -19,7 +17,8 @@ int weekdayOf(QStringView date)
     const std::optional<qint64> day = DayNumbers::of(date);
     if (!day)
         return -1;
-    return QDate::fromJulianDay(*day).dayOfWeek() % 7;
+    // Julian day 0 is a Monday; record dates have positive day numbers.
+    return int((*day + 1) % 7);
 }
 
 QString weekdayName(int weekday)
