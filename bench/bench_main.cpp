@@ -514,11 +514,15 @@ int main(int argc, char* argv[])
                .arg(monthRows)
                .arg(weekRows),
            calendar, Target{100, 0}, floorMs);
-    report(out, "open the tally view (count tables)", tallyOpen, Target{100, 0}, floorMs);
+    // The tally and filter views: under the floor at 300,000 records, one pass over the records
+    // read; like every view action under 30 ms at 32,766.
+    const Target tallyTarget = large ? Target{150, 1} : Target{30, 0};
+    const Target filterTarget = large ? Target{50, 1} : Target{30, 0};
+    report(out, "open the tally view (count tables)", tallyOpen, tallyTarget, floorMs);
     const char* optionNames[] = {"回数", "件数", "回数 & 件数"};
     for (int i : {1, 2, 0})
         report(out, QString("tally option %1").arg(QString::fromUtf8(optionNames[i])),
-               tallyOptions[i], Target{100, 0}, floorMs);
+               tallyOptions[i], tallyTarget, floorMs);
     report(out, "open the sorted list", sortedOpen, Target{50, 0}, floorMs);
     const char* sortNames[] = {"回 （日付）", "項目", "回数", "一言日記"};
     for (int i = 0; i < 8; ++i)
@@ -527,12 +531,12 @@ int main(int argc, char* argv[])
             QString("sort %1 %2")
                 .arg(QString::fromUtf8(sortNames[i / 2]), i % 2 == 0 ? "ascending" : "descending"),
             sorts[i], Target{50, 0}, floorMs);
-    report(out, "open the filter view after a save (every record)", filterOpen, Target{50, 0},
+    report(out, "open the filter view after a save (every record)", filterOpen, filterTarget,
            floorMs);
-    report(out, "open the filter view again, file unchanged", filterReopen, Target{50, 0}, floorMs);
-    report(out, "filter: a weekday", filterWeekday, Target{50, 0}, floorMs);
-    report(out, "filter: the period １年", filterYear, Target{50, 0}, floorMs);
-    report(out, "filter: a word search (Enter in the box)", filterWord, Target{50, 0}, floorMs);
+    report(out, "open the filter view again, file unchanged", filterReopen, filterTarget, floorMs);
+    report(out, "filter: a weekday", filterWeekday, filterTarget, floorMs);
+    report(out, "filter: the period １年", filterYear, filterTarget, floorMs);
+    report(out, "filter: a word search (Enter in the box)", filterWord, filterTarget, floorMs);
     report(out, "open the notes view", notesOpen, Target{100, 0}, floorMs);
     report(out, "note save (rewrite, sync, redraw)", noteSave, Target{100, 0}, floorMs);
     report(out, "open the editing view", editingOpen, Target{100, 0}, floorMs);

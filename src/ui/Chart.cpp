@@ -153,7 +153,7 @@ void Chart::Impl::rebuild()
     bool whole = true;
     for (int i = 0; i < n; ++i) {
         // Empty or not a number: 0.
-        const double v = numeric ? numbers[i] : rows[i].value.toDouble();
+        const double v = numeric ? numbers.at(i) : rows.at(i).value.toDouble();
         values[i] = v;
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);

@@ -12,14 +12,32 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 {
 }
 
-void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
+void GridModel::setRowSource(int count, std::function<QString(int, int)> text,
+                             std::function<QColor(int, int)> back,
+                             std::function<QColor(int, int)> fore)
 {
     m_cells.resize(std::min<size_t>(m_cells.size(), size_t(m_fixedRows)));
     m_source = std::move(text);
+    m_sourceBack = std::move(back);
+    m_sourceFore = std::move(fore);
     m_sourceRows = std::max(count, 0);
     if (m_sourceRows == 0)
-        m_source = nullptr;
+        dropSource();
     markShape();
+}
+
+void GridModel::dropSource()
+{
+    m_source = nullptr;
+    m_sourceBack = nullptr;
+    m_sourceFore = nullptr;
+    m_sourceRows = 0;
+}
+
+QColor GridModel::sourceColour(int row, int col, bool fore) const
+{
+    const auto& colour = fore ? m_sourceFore : m_sourceBack;
+    return colour ? colour(row, col) : QColor();
 }
 
 void GridModel::sourceCellChanged(int row, int col)
@@ -33,7 +51,7 @@ void GridModel::sourceRowRemoved(int row)
     if (!isSourceRow(row))
         return;
     if (--m_sourceRows == 0)
-        m_source = nullptr;
+        dropSource();
     markShape();
 }
 
@@ -44,13 +62,22 @@ void GridModel::materialize()
     const int first = static_cast<int>(m_cells.size());
     const int count = m_sourceRows;
     const auto source = std::move(m_source);
-    m_source = nullptr;
-    m_sourceRows = 0;
+    const auto back = std::move(m_sourceBack);
+    const auto fore = std::move(m_sourceFore);
+    dropSource();
     m_cells.resize(first + count);
     for (int r = first; r < first + count; ++r) {
-        m_cells[r].cells.resize(m_cols);
-        for (int c = 0; c < m_cols; ++c)
-            m_cells[r].cells[c] = source(r, c);
+        Row& row = m_cells[r];
+        row.cells.resize(m_cols);
+        for (int c = 0; c < m_cols; ++c) {
+            row.cells[c] = source(r, c);
+            if (back)
+                if (const QColor colour = back(r, c); colour.isValid())
+                    row.back.emplace_back(c, colour);
+            if (fore)
+                if (const QColor colour = fore(r, c); colour.isValid())
+                    row.fore.emplace_back(c, colour);
+        }
     }
 }
 
@@ -59,10 +86,8 @@ void GridModel::setRows(int count)
     count = std::max(count, m_fixedRows);
     if (count == rows())
         return;
-    if (count <= static_cast<int>(m_cells.size())) {
-        m_source = nullptr;
-        m_sourceRows = 0;
-    }
+    if (count <= static_cast<int>(m_cells.size()))
+        dropSource();
     materialize();
     if (count < rows()) {
         m_cells.erase(m_cells.begin() + count, m_cells.end());
@@ -205,16 +230,18 @@ void GridModel::putColour(std::vector<std::pair<int, QColor>>& list, int col, co
 
 QColor GridModel::back(int row, int col) const
 {
-    return contains(row, col) && row < static_cast<int>(m_cells.size())
-               ? findColour(m_cells[row].back, col)
-               : QColor();
+    if (!contains(row, col))
+        return QColor();
+    return row < static_cast<int>(m_cells.size()) ? findColour(m_cells[row].back, col)
+                                                  : sourceColour(row, col, false);
 }
 
 QColor GridModel::fore(int row, int col) const
 {
-    return contains(row, col) && row < static_cast<int>(m_cells.size())
-               ? findColour(m_cells[row].fore, col)
-               : QColor();
+    if (!contains(row, col))
+        return QColor();
+    return row < static_cast<int>(m_cells.size()) ? findColour(m_cells[row].fore, col)
+                                                  : sourceColour(row, col, true);
 }
 
 void GridModel::setBack(int row, int col, const QColor& colour)
@@ -240,22 +267,31 @@ static QString cellKey(int row, int col)
     return QString::number(row) + QLatin1Char(',') + QString::number(col);
 }
 
-QHash<QString, QColor> GridModel::backColours() const
+QHash<QString, QColor> GridModel::colours(bool fore) const
 {
     QHash<QString, QColor> result;
     for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
-        for (const auto& [c, colour] : m_cells[r].back)
+        for (const auto& [c, colour] : fore ? m_cells[r].fore : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
+    if (const auto& source = fore ? m_sourceFore : m_sourceBack) {
+        for (int r = static_cast<int>(m_cells.size()); r < rows(); ++r) {
+            for (int c = 0; c < m_cols; ++c) {
+                if (const QColor colour = source(r, c); colour.isValid())
+                    result.insert(cellKey(r, c), colour);
+            }
+        }
+    }
     return result;
+}
+
+QHash<QString, QColor> GridModel::backColours() const
+{
+    return colours(false);
 }
 
 QHash<QString, QColor> GridModel::foreColours() const
 {
-    QHash<QString, QColor> result;
-    for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
-        for (const auto& [c, colour] : m_cells[r].fore)
-            result.insert(cellKey(r, c), colour);
-    return result;
+    return colours(true);
 }
 
 static void putAlign(std::vector<int>& list, int col, int align)

@@ -56,9 +56,12 @@ public:
     void setText(int row, int col, const QString& text);
     void appendRow(const QStringList& texts);
     // Rows after the fixed ones (which stay) whose texts are made by text(row, col) when they are
-    // drawn or read, for a list of every record: nothing is stored per row. Any other change to the
-    // rows stores their texts first.
-    void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // drawn or read, for a list of every record: nothing is stored per row. back and fore, when
+    // given, make the background and text colours a view would have set on a cell of those rows
+    // (invalid: none). Any other change to the rows stores their texts and colours first.
+    void setRowSource(int count, std::function<QString(int row, int col)> text,
+                      std::function<QColor(int row, int col)> back = nullptr,
+                      std::function<QColor(int row, int col)> fore = nullptr);
     // Whether the row's texts come from the source.
     bool isSourceRow(int row) const
     {
@@ -127,8 +130,11 @@ private:
     static QColor findColour(const std::vector<std::pair<int, QColor>>& list, int col);
     static void putColour(std::vector<std::pair<int, QColor>>& list, int col, const QColor& colour);
     QVariant cellData(int row, int col, int role) const;
-    // Stores the texts of the rows from the source.
+    // Stores the texts and colours of the rows from the source.
     void materialize();
+    void dropSource();
+    QColor sourceColour(int row, int col, bool fore) const;
+    QHash<QString, QColor> colours(bool fore) const;
     void markShape();
     void markData(int row, int col);
     void postFlush();
@@ -138,6 +144,8 @@ private:
     int m_cols = 0;
     std::vector<Row> m_cells;
     std::function<QString(int, int)> m_source;
+    std::function<QColor(int, int)> m_sourceBack;
+    std::function<QColor(int, int)> m_sourceFore;
     int m_sourceRows = 0;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;

@@ -2,6 +2,7 @@
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -146,6 +147,43 @@ private slots:
         QCOMPARE(f.grid->rows(), 1);
         f.grid->appendRow({QStringLiteral("z")});
         QCOMPARE(f.grid->cellText(1, 0), QStringLiteral("z"));
+    }
+
+    // A source can colour its cells as setCellBack and setCellFore would: the colours are
+    // read and drawn like set ones and stay with the rows when they are stored.
+    void rowsFromASourceTakeTheirColours()
+    {
+        Fixture f(1, 0);
+        const QColor white(255, 255, 255);
+        const QColor red(255, 0, 0);
+        f.grid->setRowSource(
+            3, [](int row, int col) { return QStringLiteral("s%1c%2").arg(row).arg(col); },
+            [&](int, int col) { return col == 1 ? white : QColor(); },
+            [&](int row, int col) { return row == 3 && col >= 2 ? red : QColor(); });
+        const QHash<QString, QColor> back{{"1,1", white}, {"2,1", white}, {"3,1", white}};
+        const QHash<QString, QColor> fore{{"3,2", red}, {"3,3", red}, {"3,4", red}};
+        QCOMPARE(f.grid->setBackColours(), back);
+        QCOMPARE(f.grid->setForeColours(), fore);
+        f.show();
+        QAbstractItemModel* model = f.grid->model();
+        // Model (1, 0) is grid cell (2, 1): column 0 is the row header.
+        QCOMPARE(model->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), white);
+        QVERIFY(!model->index(1, 1).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(model->index(2, 2).data(Qt::ForegroundRole).value<QBrush>().color(), red);
+        QVERIFY(!model->index(1, 2).data(Qt::ForegroundRole).isValid());
+
+        f.grid->setCellText(2, 2, QStringLiteral("x"));
+        QVERIFY(!f.grid->isSourceRow(2));
+        QCOMPARE(f.grid->setBackColours(), back);
+        QCOMPARE(f.grid->setForeColours(), fore);
+        QCOMPARE(f.grid->cellText(3, 3), QStringLiteral("s3c3"));
+
+        // A source without colours has none; the header row never takes the source's.
+        f.grid->setRowSource(2, [](int, int) { return QStringLiteral("y"); });
+        QVERIFY(f.grid->setBackColours().isEmpty());
+        QVERIFY(f.grid->setForeColours().isEmpty());
+        f.grid->setRows(1);
+        QVERIFY(f.grid->setBackColours().isEmpty());
     }
 
     void rowsFromASourceFollowItsChangesWithoutBeingStored()

@@ -10,6 +10,8 @@ namespace DayNumbers {
 
 // The day's Julian day number.
 std::optional<qint64> of(QStringView date);
+// 12 x year + month - 1 of a day of the years 1 to 9999 (the ones a record date names).
+int monthNumber(qint64 dayNumber);
 // "yyyy/mm/dd" of a day number.
 QString text(qint64 dayNumber);
 

@@ -22,9 +22,13 @@ ItemTallies::ItemTallies(QStringList names)
 
 void ItemTallies::add(const QString& item, float count)
 {
-    const auto it = m_first.constFind(item);
-    if (it == m_first.constEnd())
-        return;
-    for (qsizetype i = *it; i >= 0; i = m_nextSame[i])
+    qsizetype first = -1;
+    if (const qsizetype* seen = m_seen.find(item)) {
+        first = *seen;
+    } else {
+        first = m_first.value(item, -1);
+        m_seen.put(item, first);
+    }
+    for (qsizetype i = first; i >= 0; i = m_nextSame[i])
         m_tallies[i].add(count);
 }

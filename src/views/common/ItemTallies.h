@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/common/Tally.h"
+#include "views/common/TextMemo.h"
 
 #include <QHash>
 #include <QStringList>
@@ -25,4 +26,5 @@ private:
     QVector<Tally> m_tallies;
     QHash<QString, qsizetype> m_first; // the first entry of each text
     QVector<qsizetype> m_nextSame;     // the next entry of the same text, or -1
+    TextMemo<qsizetype> m_seen;        // the first entry (or -1) of the item strings met
 };

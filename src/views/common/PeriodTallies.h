@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
+#include <utility>
 #include <vector>
 
 // The records tallied per period from a first to a last date: every calendar day, or every
@@ -38,6 +39,10 @@ public:
     // No periods when either date names no calendar day or the last stands before the first.
     static PeriodTallies of(Unit unit, QStringView first, QStringView last,
                             const QStringList& items, const QVector<DiaryRecord>& records);
+    // The day tallies and the month tallies of the same records, in one pass over them.
+    static std::pair<PeriodTallies, PeriodTallies>
+    daysAndMonths(QStringView first, QStringView last, const QStringList& items,
+                  const QVector<DiaryRecord>& records);
 
     Unit unit() const { return m_unit; }
     int periodCount() const { return int(m_periods.size()); }
@@ -56,6 +61,15 @@ public:
     Sum itemSum(int k) const;
 
 private:
+    static PeriodTallies empty(Unit unit, const QStringList& items);
+    // Room for the periods from the first to the last day, every tally empty.
+    void start(qint64 firstDay, qint64 lastDay);
+    // Tallies the records into the day tallies, the month tallies or both (nullptr: not
+    // wanted), each made with empty().
+    static void tally(PeriodTallies* days, PeriodTallies* months, QStringView first,
+                      QStringView last, const QStringList& items,
+                      const QVector<DiaryRecord>& records);
+
     Unit m_unit = Unit::Day;
     qint64 m_firstDay = 0; // day number of the first date
     int m_firstMonth = 0;  // 12 * year + month - 1 of the first date

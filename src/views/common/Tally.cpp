@@ -2,7 +2,7 @@
 
 #include "store/Numbers.h"
 
-void Tally::add(float count)
+void Tally::addRounded(float count)
 {
     ++sets;
     total = Numbers::addRounded(total, count);

@@ -2,8 +2,6 @@
 
 #include "views/common/DayNumbers.h"
 
-#include <QDate>
-
 namespace FilterSelection {
 
 Pass choose(const Conditions& conditions)
@@ -19,7 +17,8 @@ int weekdayOf(QStringView date)
     const std::optional<qint64> day = DayNumbers::of(date);
     if (!day)
         return -1;
-    return QDate::fromJulianDay(*day).dayOfWeek() % 7;
+    // Julian day 0 is a Monday; record dates have positive day numbers.
+    return int((*day + 1) % 7);
 }
 
 QString weekdayName(int weekday)
@@ -30,19 +29,33 @@ QString weekdayName(int weekday)
     return weekday >= 0 && weekday < 7 ? names[weekday] : QString();
 }
 
+bool takesDate(Pass pass, const Conditions& conditions, const QString& date)
+{
+    return pass == Pass::All || (date >= conditions.first && date <= conditions.last);
+}
+
+bool takesItem(Pass pass, const Conditions& conditions, const QString& item)
+{
+    return (pass != Pass::Word && pass != Pass::WordWeekday) ||
+           item.contains(conditions.word, Qt::CaseSensitive);
+}
+
+bool takesWeekday(Pass pass, const Conditions& conditions, int weekday)
+{
+    return !testsWeekday(pass) || (weekday >= 0 && weekday == conditions.weekday);
+}
+
+bool testsWeekday(Pass pass)
+{
+    return pass == Pass::Weekday || pass == Pass::WordWeekday;
+}
+
 bool takes(Pass pass, const Conditions& conditions, const DiaryRecord& record, int weekday)
 {
     if (pass == Pass::All)
         return true;
-    if (record.date < conditions.first || record.date > conditions.last)
-        return false;
-    if ((pass == Pass::Word || pass == Pass::WordWeekday) &&
-        !record.item.contains(conditions.word, Qt::CaseSensitive))
-        return false;
-    if ((pass == Pass::Weekday || pass == Pass::WordWeekday) &&
-        (weekday < 0 || weekday != conditions.weekday))
-        return false;
-    return true;
+    return takesDate(pass, conditions, record.date) && takesItem(pass, conditions, record.item) &&
+           takesWeekday(pass, conditions, weekday);
 }
 
 } // namespace FilterSelection

@@ -42,5 +42,12 @@ QString weekdayName(int weekday);
 // compare as text character by character, both ends included; the word is looked for in the
 // item with exact characters; a record without a weekday is left out by the weekday passes.
 bool takes(Pass pass, const Conditions& conditions, const DiaryRecord& record, int weekday);
+// The three tests of takes() one by one, for a pass that works each out once per date, item or
+// weekday: every pass but All takes a record only when all three take it.
+bool takesDate(Pass pass, const Conditions& conditions, const QString& date);
+bool takesItem(Pass pass, const Conditions& conditions, const QString& item);
+bool takesWeekday(Pass pass, const Conditions& conditions, int weekday);
+// Whether the pass looks at the weekday at all.
+bool testsWeekday(Pass pass);
 
 } // namespace FilterSelection

@@ -12,6 +12,7 @@
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
+#include "views/common/TextMemo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,19 +66,19 @@ void setBoxBack(QWidget* box)
 
 struct FilterView::Listed
 {
-    // Every record of the read, and for each listed one its place there, its weekday and the
-    // value its count text reads as.
-    QVector<DiaryRecord> records;
+    explicit Listed(QVector<DiaryRecord> read) : records(std::move(read)) {}
+
+    // Every record of the read, shared with the read and never written, and for each listed
+    // one its place there and the value its count text reads as.
+    const QVector<DiaryRecord> records;
     std::vector<int> index;
-    std::vector<qint8> weekday;
     QVector<double> values;
     // A diary has few distinct counts: each text is written once and shared.
     RecordTexts texts;
 
     QString text(int row, int col)
     {
-        const size_t n = size_t(row - 1);
-        const DiaryRecord& r = records[index[n]];
+        const DiaryRecord& r = records.at(index[size_t(row - 1)]);
         switch (col) {
         case 0:
             return QString::number(row);
@@ -86,7 +87,7 @@ struct FilterView::Listed
         case 2:
             return r.time;
         case 3:
-            return FilterSelection::weekdayName(weekday[n]);
+            return FilterSelection::weekdayName(FilterSelection::weekdayOf(r.date));
         case 4:
             return r.item;
         case 5:
@@ -421,41 +422,72 @@ void FilterView::runPass(Pass pass)
 {
     const FilterSelection::Conditions c = conditions();
     m_items = ItemTallies(m_diary.session().menuItems);
-    auto listed = std::make_shared<Listed>();
-    m_listed = listed;
+    // The list of the last pass lets go of its records before the file is read: a read that
+    // finds the file changed then updates its records in place instead of copying them.
+    m_listed.reset();
     INIT_BUNSEKI();
     mcrBunseki->setSeriesCount(1);
     mcrBunseki->setCurrentSeries(1);
 
-    listed->records = fileRecords();
+    auto listed = std::make_shared<Listed>(fileRecords());
+    m_listed = listed;
     const QVector<DiaryRecord>& records = listed->records;
     listed->index.reserve(size_t(records.size()));
-    listed->weekday.reserve(size_t(records.size()));
-    listed->values.reserve(records.size());
+    // Room for every record; cut to the listed ones after the pass.
+    listed->values.resize(records.size());
+    double* value = listed->values.data();
     QStringList dates;
-    // A diary has few distinct counts and many records a day: each count text and weekday
-    // is worked out once.
+    // Records of a day stand together and a diary has few items and few distinct counts: the
+    // date's tests are worked out once per day, the item's once per item, and a count's value
+    // once per count that is not whole.
+    const bool weekdays = FilterSelection::testsWeekday(pass);
+    const QString* previousDate = nullptr;
+    bool dateTaken = false;
+    TextMemo<bool> itemTaken;
     QHash<float, double> countValues;
-    const QString* weekdayDate = nullptr;
-    int weekday = -1;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const DiaryRecord& r = records[i];
-        if (!weekdayDate || *weekdayDate != r.date) {
-            weekdayDate = &r.date;
-            weekday = FilterSelection::weekdayOf(r.date);
+        const DiaryRecord& r = records.at(i);
+        // The day's records share one date string; another string is compared as text.
+        const bool sameDate = previousDate && ((r.date.constData() == previousDate->constData() &&
+                                                r.date.size() == previousDate->size()) ||
+                                               r.date == *previousDate);
+        if (!sameDate) {
+            previousDate = &r.date;
+            dateTaken = FilterSelection::takesDate(pass, c, r.date) &&
+                        (!weekdays || FilterSelection::takesWeekday(
+                                          pass, c, FilterSelection::weekdayOf(r.date)));
+            if (pass == Pass::All)
+                dates.append(r.date);
         }
-        if (!FilterSelection::takes(pass, c, r, weekday))
+        if (!dateTaken)
             continue;
-        auto value = countValues.constFind(r.count);
-        if (value == countValues.constEnd())
-            value = countValues.insert(r.count, listed->texts.count(r.count).toDouble());
+        if (pass != Pass::All) {
+            const bool* taken = itemTaken.find(r.item);
+            bool test = false;
+            if (!taken) {
+                test = FilterSelection::takesItem(pass, c, r.item);
+                itemTaken.put(r.item, test);
+                taken = &test;
+            }
+            if (!*taken)
+                continue;
+        }
+        // A whole count's text reads as the count itself (0 for -0); any other count is read
+        // back from its text.
+        constexpr float Exact = 16777216.0f; // 2^24: every whole float below is written whole
+        const float count = r.count;
+        if (count > -Exact && count < Exact && float(int(count)) == count) {
+            *value++ = count == 0.0f ? 0.0 : double(count);
+        } else {
+            auto known = countValues.constFind(count);
+            if (known == countValues.constEnd())
+                known = countValues.insert(count, listed->texts.count(count).toDouble());
+            *value++ = *known;
+        }
         listed->index.push_back(int(i));
-        listed->weekday.push_back(qint8(weekday));
-        listed->values.append(*value);
         m_items.add(r.item, r.count);
-        if (pass == Pass::All && (dates.isEmpty() || dates.last() != r.date))
-            dates.append(r.date);
     }
+    listed->values.resize(qsizetype(listed->index.size()));
     msgBunseki->setRowSource(int(listed->index.size()),
                              [listed](int row, int col) { return listed->text(row, col); });
     if (msgBunseki->rows() >= ScrollFromRows)
@@ -480,8 +512,10 @@ void FilterView::runPass(Pass pass)
 
 void FilterView::setBoxText(QComboBox* box, const QString& text)
 {
-    // The drop-down opens on the date the box shows, when it is one of the list.
-    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // The drop-down opens on the date the box shows, when it is one of the list: the first
+    // entry of exactly that text, looked for in the list itself rather than item by item
+    // through the box.
+    box->setCurrentIndex(int(m_dates->stringList().indexOf(text)));
     box->setEditText(text);
 }
 
@@ -727,11 +761,6 @@ void FilterView::cmdJikan3_Click()
     mcrBunseki->hide();
     mcrBunseki2->show();
     setChartMode(ChartMode::Hours);
-    QVector<DiaryRecord> records;
-    if (m_listed) {
-        records.reserve(qsizetype(m_listed->index.size()));
-        for (int i : m_listed->index)
-            records.append(m_listed->records[i]);
-    }
-    mcrBunseki2->setRowsAt(ChartRows::ofHours(HourTotals::of(records)));
+    mcrBunseki2->setRowsAt(ChartRows::ofHours(
+        m_listed ? HourTotals::of(m_listed->records, m_listed->index) : HourTotals::Hours{}));
 }

@@ -130,7 +130,8 @@ private:
     void redrawChart();
     // Every record of "データ.txt" as it stands.
     QVector<DiaryRecord> fileRecords();
-    static void setBoxText(QComboBox* box, const QString& text);
+    // Both boxes offer m_dates.
+    void setBoxText(QComboBox* box, const QString& text);
     // Widens the totals column when the widest total needs it.
     void fitTotals(const QString& widest);
 

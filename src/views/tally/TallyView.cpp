@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QFrame>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -107,24 +109,20 @@ void TallyView::optList2_Click(int index)
 
     // Nothing of the half-built tables is drawn: the frame is painted once both are done.
     fraSyuukei->setUpdatesEnabled(false);
-    // One reading of the file serves both tables. An empty diary is not read.
-    QVector<DiaryRecord> records;
-    if (!m_diary.session().StartDate.isEmpty())
-        records = m_diary.readRecords().records;
-    switch (m_kind) {
-    case TallyKind::Counts:
-        DSP_DAY_KAISU(records);
-        DSP_MONTH_KAISU(records);
-        break;
-    case TallyKind::Sets:
-        DSP_DAY_KENSU(records);
-        DSP_MONTH_KENSU(records);
-        break;
-    case TallyKind::Both:
-        DSP_DAY_BOTH(records);
-        DSP_MONTH_BOTH(records);
-        break;
+    // One reading of the file and one pass over its records serve both tables. An empty diary
+    // is not read.
+    GET_KOUMOKU();
+    const Session& s = m_diary.session();
+    std::shared_ptr<const PeriodTallies> days;
+    std::shared_ptr<const PeriodTallies> months;
+    if (!s.StartDate.isEmpty()) {
+        auto both = PeriodTallies::daysAndMonths(s.StartDate, s.LastDate, ItemNames,
+                                                 m_diary.readRecords().records);
+        days = std::make_shared<const PeriodTallies>(std::move(both.first));
+        months = std::make_shared<const PeriodTallies>(std::move(both.second));
     }
+    showTable(msgKakei2, Unit::Day, m_kind, days);
+    showTable(msgKakei1, Unit::Month, m_kind, months);
     fraSyuukei->setUpdatesEnabled(true);
     fraSyuukei->show();
 }
@@ -169,6 +167,62 @@ void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
                           const QVector<DiaryRecord>& records)
 {
     GET_KOUMOKU();
+    const Session& s = m_diary.session();
+    std::shared_ptr<const PeriodTallies> tallies;
+    if (!s.StartDate.isEmpty())
+        tallies = std::make_shared<const PeriodTallies>(
+            PeriodTallies::of(unit, s.StartDate, s.LastDate, ItemNames, records));
+    showTable(grid, unit, kind, tallies);
+}
+
+namespace {
+
+// The rows of a table as they are drawn: one per period, and for the months the totals row.
+struct TableRows
+{
+    TallyView::TallyKind kind;
+    std::shared_ptr<const PeriodTallies> tallies;
+    bool totalsRow = false;
+    PeriodTallies::Sum periodSum;
+    std::vector<PeriodTallies::Sum> itemSums;
+
+    QString text(int row, int col) const
+    {
+        const PeriodTallies& t = *tallies;
+        const int p = row - 1;
+        if (p < t.periodCount()) {
+            if (col == 0)
+                return QString::number(p + 1);
+            if (col == 1)
+                return t.label(p);
+            if (col == 2)
+                return cellText(kind, t.period(p).sets, t.period(p).total);
+            const Tally& item = t.item(p, col - FixedCols);
+            return shown(kind, item) ? cellText(kind, item.sets, item.total) : QString();
+        }
+        if (col == 0)
+            return QString();
+        if (col == 1)
+            return QStringLiteral("合計");
+        if (col == 2)
+            return cellText(kind, periodSum.sets, periodSum.total);
+        const PeriodTallies::Sum& item = itemSums[size_t(col - FixedCols)];
+        return cellText(kind, item.sets, item.total);
+    }
+
+    // The period and subtotal of every row on white, the totals row in red.
+    QColor back(int, int col) const { return col >= 1 && col < FixedCols ? White : QColor(); }
+    QColor fore(int row, int col) const
+    {
+        return totalsRow && row == tallies->periodCount() + 1 && col >= 1 ? TotalsRed : QColor();
+    }
+};
+
+} // namespace
+
+void TallyView::showTable(Grid* grid, Unit unit, TallyKind kind,
+                          std::shared_ptr<const PeriodTallies> tallies)
+{
     const int cols = ItemCount + FixedCols;
     // Emptied and cut to the header row (the rows go first: there is less to empty).
     grid->setRows(1);
@@ -193,52 +247,32 @@ void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
         grid->setFixedAlignment(c, Grid::Align::Left);
         grid->setColAlignment(c, Grid::Align::Right);
     }
-
-    const Session& s = m_diary.session();
-    if (s.StartDate.isEmpty())
+    if (!tallies)
         return;
 
-    const PeriodTallies tallies =
-        PeriodTallies::of(unit, s.StartDate, s.LastDate, ItemNames, records);
-    QStringList cells;
-    for (int p = 0; p < tallies.periodCount(); ++p) {
-        cells.clear();
-        const Tally& period = tallies.period(p);
-        cells << QString::number(p + 1) << tallies.label(p)
-              << cellText(kind, period.sets, period.total);
-        for (int k = 0; k < ItemCount; ++k) {
-            const Tally& item = tallies.item(p, k);
-            cells << (shown(kind, item) ? cellText(kind, item.sets, item.total) : QString());
-        }
-        grid->appendRow(cells);
+    // The cells are made as they are drawn; the totals are summed now.
+    auto table = std::make_shared<TableRows>();
+    table->kind = kind;
+    table->tallies = tallies;
+    table->totalsRow = unit == Unit::Month;
+    if (table->totalsRow) {
+        table->periodSum = tallies->periodSum();
+        table->itemSums.reserve(size_t(ItemCount));
+        for (int k = 0; k < ItemCount; ++k)
+            table->itemSums.push_back(tallies->itemSum(k));
     }
-    const int lastPeriodRow = tallies.periodCount();
+    const int count = tallies->periodCount() + (table->totalsRow ? 1 : 0);
+    grid->setRowSource(
+        count, [table](int row, int col) { return table->text(row, col); },
+        [table](int row, int col) { return table->back(row, col); },
+        [table](int row, int col) { return table->fore(row, col); });
 
-    if (unit == Unit::Month) {
-        cells.clear();
-        const PeriodTallies::Sum all = tallies.periodSum();
-        cells << QString() << QStringLiteral("合計") << cellText(kind, all.sets, all.total);
-        for (int k = 0; k < ItemCount; ++k) {
-            const PeriodTallies::Sum item = tallies.itemSum(k);
-            cells << cellText(kind, item.sets, item.total);
-        }
-        grid->appendRow(cells);
-    }
-
-    // The period and subtotal of every row on white, the totals row in red.
-    for (int r = 1; r < grid->rows(); ++r) {
-        for (int c = 1; c < FixedCols; ++c) {
-            grid->select(r, c);
-            grid->setCellBack(White);
-        }
-    }
-    if (unit == Unit::Month) {
-        const int totals = lastPeriodRow + 1;
-        for (int c = 1; c < cols; ++c) {
-            grid->select(totals, c);
-            grid->setCellFore(TotalsRed);
-        }
-    }
+    // The current cell is the last one coloured: the totals row's last cell, or the subtotal
+    // of the last period.
+    if (table->totalsRow)
+        grid->select(count, cols - 1);
+    else if (count > 0)
+        grid->select(count, FixedCols - 1);
 
     // A long table shows its newest periods.
     const int rowsInView = unit == Unit::Day ? DayRowsInView : MonthRowsInView;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <memory>
 
 class QFrame;
 class DiaryContext;
@@ -62,9 +63,13 @@ public:
 
 private:
     void buildControls();
-    // Lays the grid out, then fills it with one row per period (and, monthly, the totals row).
+    // Tallies the records for one table and shows them there.
     void fillTable(Grid* grid, PeriodTallies::Unit unit, TallyKind kind,
                    const QVector<DiaryRecord>& records);
+    // Lays the grid out, then shows one row per period (and, monthly, the totals row) of the
+    // tallies, whose cells are made as they are drawn; none without tallies (an empty diary).
+    void showTable(Grid* grid, PeriodTallies::Unit unit, TallyKind kind,
+                   std::shared_ptr<const PeriodTallies> tallies);
 
     DiaryContext& m_diary;
     TallyKind m_kind = TallyKind::Counts;

@@ -10,6 +10,8 @@ class TestDayNumbers : public QObject
 private slots:
     void dayNumber_data();
     void dayNumber();
+    void everyDateAsTheCalendarCountsIt();
+    void monthNumbersAsTheCalendarCountsThem();
     void periods_data();
     void periods();
 };
@@ -30,6 +32,13 @@ void TestDayNumbers::dayNumber_data()
     QTest::newRow("four parts") << "2008/03/01/1" << QDate();
     QTest::newRow("blank") << " 2008/03/01" << QDate();
     QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("year 0") << "0000/01/01" << QDate();
+    QTest::newRow("first day") << "0001/01/01" << QDate(1, 1, 1);
+    QTest::newRow("last day") << "9999/12/31" << QDate(9999, 12, 31);
+    QTest::newRow("a century without a leap day") << "1900/02/29" << QDate();
+    QTest::newRow("every fourth century with one") << "2000/02/29" << QDate(2000, 2, 29);
+    QTest::newRow("day 0") << "2008/03/0" << QDate();
+    QTest::newRow("month 0") << "2008/00/10" << QDate();
 }
 
 void TestDayNumbers::dayNumber()
@@ -41,6 +50,44 @@ void TestDayNumbers::dayNumber()
     if (day) {
         QCOMPARE(*day, date.toJulianDay());
         QCOMPARE(DayNumbers::text(*day), date.toString("yyyy/MM/dd"));
+    }
+}
+
+// Every year a record date can name, each month from 0 to 13 and the days around its ends:
+// the numbers are the calendar's, and a text that names no day has none.
+void TestDayNumbers::everyDateAsTheCalendarCountsIt()
+{
+    char16_t text[10] = {0, 0, 0, 0, u'/', 0, 0, u'/', 0, 0};
+    auto put = [&text](int at, int digits, int value) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    int checked = 0;
+    for (int year = 0; year <= 9999; ++year) {
+        put(0, 4, year);
+        for (int month = 0; month <= 13; ++month) {
+            put(5, 2, month);
+            for (int day : {0, 1, 2, 27, 28, 29, 30, 31, 32}) {
+                put(8, 2, day);
+                const std::optional<qint64> number = DayNumbers::of(QStringView(text, 10));
+                const QDate date(year, month, day);
+                if (number.has_value() != date.isValid() ||
+                    (number && *number != date.toJulianDay()))
+                    QFAIL(qPrintable(QString::fromUtf16(text, 10)));
+                ++checked;
+            }
+        }
+    }
+    QCOMPARE(checked, 10000 * 14 * 9);
+}
+
+void TestDayNumbers::monthNumbersAsTheCalendarCountsThem()
+{
+    for (qint64 day = QDate(1, 1, 1).toJulianDay(); day <= QDate(9999, 12, 31).toJulianDay();
+         ++day) {
+        const QDate date = QDate::fromJulianDay(day);
+        if (DayNumbers::monthNumber(day) != 12 * date.year() + date.month() - 1)
+            QFAIL(qPrintable(date.toString(Qt::ISODate)));
     }
 }
 

@@ -46,6 +46,30 @@ private slots:
         }
     }
 
+    // Records of a read share one string per item: counted as if each had its own, whatever
+    // else is added between and whatever strings the menu holds.
+    void sharedItemStringsCountAsTheirText()
+    {
+        const QStringList menu = {QStringLiteral("腹筋"), QStringLiteral("背筋"),
+                                  QStringLiteral("腹筋")};
+        const QString shared = QString::fromUtf8("腹筋");
+        QString other = QString::fromUtf8("背筋");
+        ItemTallies tallies(menu);
+        for (int i = 0; i < 10; ++i) {
+            tallies.add(shared, 1.0f);
+            tallies.add(QString::fromUtf8("腹筋"), 1.0f);
+            tallies.add(other, 2.0f);
+            tallies.add(QString::fromUtf8("体操"), 4.0f);
+        }
+        // The string changed by its owner counts as its new text.
+        other[0] = QChar(u'腹');
+        tallies.add(other, 8.0f); // "腹筋"
+        QCOMPARE(tallies.at(0).total, 28);
+        QCOMPARE(tallies.at(0).sets, 21);
+        QCOMPARE(tallies.at(1).total, 20);
+        QCOMPARE(tallies.at(2).total, 28);
+    }
+
     // A record is matched by one look-up: a long menu does not multiply the work.
     void longMenuStaysLinear()
     {

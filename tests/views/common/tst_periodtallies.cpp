@@ -43,6 +43,9 @@ class TestPeriodTallies : public QObject
 private slots:
     void periods_data();
     void periods();
+    void daysAndMonthsInOnePass_data();
+    void daysAndMonthsInOnePass();
+    void sharedStringsCountAsTheirText();
     void noPeriods_data();
     void noPeriods();
     void sumsAddThePeriodTotals();
@@ -141,6 +144,66 @@ void TestPeriodTallies::periods()
     QCOMPARE(t.itemCount(), items.size());
     for (int i = 0; i + 1 < expected.size(); i += 2)
         QCOMPARE(describe(t, expected[i].toInt()), expected[i + 1]);
+}
+
+void TestPeriodTallies::daysAndMonthsInOnePass_data()
+{
+    periods_data();
+    QTest::newRow("last before first")
+        << Unit::Day << "2008/03/02"
+        << "2008/03/01" << QStringList{"A"} << QStringList{"2008/03/01 A 1"} << 0 << QStringList();
+}
+
+// Both tables from one pass are the ones each unit gives alone, period by period.
+void TestPeriodTallies::daysAndMonthsInOnePass()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, records);
+
+    const QVector<DiaryRecord> list = recordsOf(records);
+    const auto [days, months] = PeriodTallies::daysAndMonths(first, last, items, list);
+    for (const auto& [both, unit] :
+         {std::pair{&days, Unit::Day}, std::pair{&months, Unit::Month}}) {
+        const PeriodTallies alone = PeriodTallies::of(unit, first, last, items, list);
+        QCOMPARE(both->unit(), unit);
+        QCOMPARE(both->periodCount(), alone.periodCount());
+        QCOMPARE(both->itemCount(), alone.itemCount());
+        for (int p = 0; p < alone.periodCount(); ++p)
+            QCOMPARE(describe(*both, p), describe(alone, p));
+        QCOMPARE(both->periodSum().total, alone.periodSum().total);
+    }
+}
+
+// Records of a read share one string per date and per item: they count as if each had its
+// own, a string changed by its owner as its new text.
+void TestPeriodTallies::sharedStringsCountAsTheirText()
+{
+    const QStringList items = {QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList lines = {QStringLiteral("2008/03/01 A 1"), QStringLiteral("2008/03/01 B 2"),
+                               QStringLiteral("2008/03/02 A 4"), QStringLiteral("2008/03/02 C 8"),
+                               QStringLiteral("2008/03/03 A 16")};
+    const QVector<DiaryRecord> apart = recordsOf(lines);
+    QVector<DiaryRecord> shared = apart;
+    QString a = shared[0].item;
+    for (DiaryRecord& r : shared)
+        if (r.item == a)
+            r.item = a;
+    shared[1].date = shared[0].date;
+    const auto [days, months] =
+        PeriodTallies::daysAndMonths(u"2008/03/01", u"2008/03/03", items, shared);
+    const PeriodTallies alone =
+        PeriodTallies::of(Unit::Day, u"2008/03/01", u"2008/03/03", items, apart);
+    for (int p = 0; p < 3; ++p)
+        QCOMPARE(describe(days, p), describe(alone, p));
+    QCOMPARE(describe(months, 0), QStringLiteral("08/03 5/31|3/21|1/2"));
+
+    // The first record's item now reads "B": its string is no longer the others'.
+    shared[0].item[0] = QLatin1Char('B');
+    const PeriodTallies changed =
+        PeriodTallies::of(Unit::Month, u"2008/03/01", u"2008/03/03", items, shared);
+    QCOMPARE(describe(changed, 0), QStringLiteral("08/03 5/31|2/20|2/3"));
 }
 
 void TestPeriodTallies::noPeriods_data()

@@ -32,6 +32,7 @@ private slots:
     void daysOutOfOrderAndInvalidDates();
     void noDays();
     void hours();
+    void hoursOfSomePlaces();
 };
 
 void TestTallies::tallyRoundsAfterEveryAddition_data()
@@ -47,6 +48,14 @@ void TestTallies::tallyRoundsAfterEveryAddition_data()
     QTest::newRow("small parts vanish")
         << QList<float>{0.4f, 0.4f, 0.4f} << qint64(0) << qint64(0) << 0.0f;
     QTest::newRow("whole counts") << QList<float>{10, 20, 15} << qint64(45) << qint64(20) << 15.0f;
+    QTest::newRow("whole counts after a rounded one")
+        << QList<float>{2.5f, 1, 3} << qint64(6) << qint64(3) << 2.0f;
+    QTest::newRow("negative counts")
+        << QList<float>{-3, 2, -2.5f} << qint64(-4) << qint64(2) << float(-4.0f / 3.0f);
+    // Beyond 2^53 a double holds every second whole number only: the ones are rounded away.
+    QTest::newRow("whole counts too big to add exactly")
+        << QList<float>{1e16f, 1, 1} << qint64(10000000272564224) << qint64(10000000272564224)
+        << 10000000272564224.0f / 3.0f;
     QTest::newRow("average in single precision")
         << QList<float>{1, 1, 2} << qint64(4) << qint64(2) << float(4.0f / 3.0f);
 }
@@ -134,6 +143,20 @@ void TestTallies::hours()
     for (qint64 h : hours)
         sum += h;
     QCOMPARE(sum, 13);
+}
+
+// The records at the places given, as if they were the whole list; a place can come twice.
+void TestTallies::hoursOfSomePlaces()
+{
+    const QVector<DiaryRecord> records = {
+        rec("2008/03/01", "07:05:09", "a", 2.5f), rec("2008/03/01", "08:00:00", "a", 10),
+        rec("2008/03/01", "07:59:59", "a", 2.5f), rec("2008/03/02", "xx:00:00", "a", 5)};
+    const HourTotals::Hours some = HourTotals::of(records, {0, 2, 3, 3});
+    QCOMPARE(some, HourTotals::of({records[0], records[2], records[3], records[3]}));
+    QCOMPARE(some[7], 4);
+    QCOMPARE(some[8], 0);
+    QCOMPARE(some[0], 10);
+    QCOMPARE(HourTotals::of(records, {}), HourTotals::Hours{});
 }
 
 QTEST_APPLESS_MAIN(TestTallies)

@@ -2,6 +2,7 @@
 
 #include "views/filter/FilterSelection.h"
 
+#include <QDate>
 #include <QTest>
 
 using FilterSelection::Pass;
@@ -16,6 +17,7 @@ private slots:
     void choose();
     void weekday_data();
     void weekday();
+    void weekdaysAsTheCalendarCountsThem();
     void takes_data();
     void takes();
 };
@@ -64,6 +66,21 @@ void TestFilterSelection::weekday()
     QFETCH(int, weekday);
     QCOMPARE(FilterSelection::weekdayOf(date), weekday);
     QTEST(FilterSelection::weekdayName(weekday), "name");
+}
+
+// Every day of the first 400 years a record date can name (a whole cycle of the calendar's
+// leap years), of 1900 to 2100 and of the last ten years.
+void TestFilterSelection::weekdaysAsTheCalendarCountsThem()
+{
+    for (QDate d(1, 1, 1); d <= QDate(9999, 12, 31); d = d.addDays(1)) {
+        if (d.year() == 401)
+            d = QDate(1900, 1, 1);
+        else if (d.year() == 2101)
+            d = QDate(9990, 1, 1);
+        if (FilterSelection::weekdayOf(d.toString(QStringLiteral("yyyy/MM/dd"))) !=
+            d.dayOfWeek() % 7)
+            QFAIL(qPrintable(d.toString(Qt::ISODate)));
+    }
 }
 
 void TestFilterSelection::takes_data()
