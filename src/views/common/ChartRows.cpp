@@ -47,26 +47,27 @@ void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
 {
     const int length = labelLength(records.size());
     // Items are few: each label is cut once. Records read from one file share the text of
-    // an item, so most are found by its data alone.
+    // an item, so most are found by its data alone; the texts seen are held, so their data
+    // cannot be another text's while they are.
     QStringList labels;
     QHash<QString, int> labelOfItem;
-    struct Seen
-    {
-        QString item;
-        int label;
-    };
-    std::array<Seen, 16> seen;
+    constexpr size_t Seen = 16;
+    std::array<QString, Seen> seenItems;
+    std::array<const QChar*, Seen> seenData{};
+    std::array<qsizetype, Seen> seenSize{};
+    std::array<int, Seen> seenLabel{};
     size_t next = 0;
-    QVector<int> labelOf;
-    QVector<double> values;
-    labelOf.reserve(records.size());
-    values.reserve(records.size());
+    QVector<int> labelOf(records.size());
+    QVector<double> values(records.size());
+    int* labelOut = labelOf.data();
+    double* valueOut = values.data();
     for (const DiaryRecord& r : records) {
+        const QChar* data = r.item.isNull() ? nullptr : r.item.constData();
+        const qsizetype size = r.item.size();
         int label = -1;
-        for (const Seen& s : seen) {
-            if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
-                !r.item.isNull()) {
-                label = s.label;
+        for (size_t s = 0; s < Seen; ++s) {
+            if (seenData[s] == data && seenSize[s] == size && data) {
+                label = seenLabel[s];
                 break;
             }
         }
@@ -77,11 +78,16 @@ void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
                 found = labelOfItem.insert(r.item, int(labels.size() - 1));
             }
             label = *found;
-            seen[next] = {r.item, label};
-            next = (next + 1) % seen.size();
+            if (data) {
+                seenItems[next] = r.item;
+                seenData[next] = data;
+                seenSize[next] = size;
+                seenLabel[next] = label;
+                next = (next + 1) % Seen;
+            }
         }
-        labelOf.append(label);
-        values.append(r.count);
+        *labelOut++ = label;
+        *valueOut++ = r.count;
     }
     chart.setRowsAt(std::move(labels), std::move(labelOf), std::move(values),
                     [](double v) { return Numbers::formatCount(float(v)); });

@@ -11,6 +11,7 @@
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
@@ -42,6 +43,19 @@ HistoryView::HistoryView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraRenTai(frame), m_diary(diary)
 {
     buildControls();
+    fraRenTai->installEventFilter(this);
+}
+
+bool HistoryView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for another view, the records are let go (the tallies and charts are small): the
+    // next opening reads them anew. A minimised window hides its frames too, but
+    // spontaneously, and keeps what they show.
+    if (watched == fraRenTai && event->type() == QEvent::Hide && !event->spontaneous()) {
+        msgDayList2->setRows(1);
+        m_records = {};
+    }
+    return View::eventFilter(watched, event);
 }
 
 HistoryView::~HistoryView() = default;
@@ -164,7 +178,7 @@ void HistoryView::DSP_RENTAI()
     auto texts = std::make_shared<RecordTexts>();
     msgDayList2->setRowSource(int(m_records.size()),
                               [records = m_records, texts](int row, int col) -> QString {
-                                  const DiaryRecord& r = records[row - 1];
+                                  const DiaryRecord& r = records.at(row - 1);
                                   if (col == 0)
                                       return QString::number(row);
                                   return texts->cell(r, col);

@@ -63,6 +63,9 @@ public:
     GraphicalButton* cmdHigoto2 = nullptr;
     GraphicalButton* cmdHigoto3 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     // Gives the mode's button its colour and every other chart button the button face.

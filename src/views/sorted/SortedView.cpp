@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHash>
@@ -44,7 +45,8 @@ struct SortedView::Rows
     QString text(int row, int col)
     {
         const int index = order[size_t(row - 1)];
-        const DiaryRecord& r = records[index];
+        // Read only: the records are shared with the read that gave them.
+        const DiaryRecord& r = records.at(index);
         if (col == 0)
             return QString::number(index + 1);
         return recordTexts.cell(r, col);
@@ -57,7 +59,7 @@ struct SortedView::Rows
         QHash<QString, int> distinct;
         std::vector<int> ranks(size_t(records.size()));
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString& text = records[i].*field;
+            const QString& text = records.at(i).*field;
             auto known = distinct.constFind(text);
             if (known == distinct.constEnd())
                 known = distinct.insert(text, int(distinct.size()));
@@ -83,6 +85,18 @@ SortedView::SortedView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraBunseki(frame), m_diary(diary)
 {
     buildControls();
+    fraBunseki->installEventFilter(this);
+}
+
+bool SortedView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for another view, the records are let go: the next opening reads them anew. A
+    // minimised window hides its frames too, but spontaneously, and keeps what they show.
+    if (watched == fraBunseki && event->type() == QEvent::Hide && !event->spontaneous()) {
+        msgIchiran->setRows(1);
+        m_rows.reset();
+    }
+    return View::eventFilter(watched, event);
 }
 
 SortedView::~SortedView() = default;
@@ -204,7 +218,7 @@ void SortedView::sortBy(SortKey key)
         QHash<float, double> values;
         std::vector<double> keys(order.size());
         for (qsizetype i = 0; i < rows->records.size(); ++i) {
-            const float count = rows->records[i].count;
+            const float count = rows->records.at(i).count;
             auto value = values.constFind(count);
             if (value == values.constEnd())
                 value = values.insert(count, rows->recordTexts.count(count).toDouble());
