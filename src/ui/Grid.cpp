@@ -542,8 +542,14 @@ void Grid::appendRow(const QStringList& texts)
 
 void Grid::setRowSource(int count, std::function<QString(int, int)> text)
 {
+    setRowSource(count, std::move(text), nullptr);
+}
+
+void Grid::setRowSource(int count, std::function<QString(int, int)> text,
+                        std::function<QColor(int, int)> back)
+{
     const int old = rows();
-    m_model->setRowSource(count, std::move(text));
+    m_model->setRowSource(count, std::move(text), std::move(back));
     if (m_row >= rows())
         m_row = rows() - 1;
     if (rows() < old)

@@ -90,6 +90,10 @@ public:
     // The function must stay valid: let it hold what it reads. Any change to the rows stores
     // their texts first.
     void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // The same with the background colours of those rows' cells made by back (invalid: none),
+    // as setCellBack would have set them: read when drawn, dumped or changed.
+    void setRowSource(int count, std::function<QString(int row, int col)> text,
+                      std::function<QColor(int row, int col)> back);
     // What setCellText and removeRow do to a row from the source, once the source itself makes
     // the new text of that cell or has dropped that row (the rows after it then move up): the
     // other rows stay made as they are drawn. Rows whose texts are stored are left as they are.

@@ -12,14 +12,23 @@ GridModel::GridModel(int fixedRows, int fixedCols, QObject* parent)
 {
 }
 
-void GridModel::setRowSource(int count, std::function<QString(int, int)> text)
+void GridModel::setRowSource(int count, std::function<QString(int, int)> text,
+                             std::function<QColor(int, int)> back)
 {
     m_cells.resize(std::min<size_t>(m_cells.size(), size_t(m_fixedRows)));
     m_source = std::move(text);
+    m_sourceBack = std::move(back);
     m_sourceRows = std::max(count, 0);
     if (m_sourceRows == 0)
-        m_source = nullptr;
+        dropSource();
     markShape();
+}
+
+void GridModel::dropSource()
+{
+    m_source = nullptr;
+    m_sourceBack = nullptr;
+    m_sourceRows = 0;
 }
 
 void GridModel::sourceCellChanged(int row, int col)
@@ -33,7 +42,7 @@ void GridModel::sourceRowRemoved(int row)
     if (!isSourceRow(row))
         return;
     if (--m_sourceRows == 0)
-        m_source = nullptr;
+        dropSource();
     markShape();
 }
 
@@ -44,13 +53,19 @@ void GridModel::materialize()
     const int first = static_cast<int>(m_cells.size());
     const int count = m_sourceRows;
     const auto source = std::move(m_source);
-    m_source = nullptr;
-    m_sourceRows = 0;
+    const auto sourceBack = std::move(m_sourceBack);
+    dropSource();
     m_cells.resize(first + count);
     for (int r = first; r < first + count; ++r) {
         m_cells[r].cells.resize(m_cols);
-        for (int c = 0; c < m_cols; ++c)
+        for (int c = 0; c < m_cols; ++c) {
             m_cells[r].cells[c] = source(r, c);
+            if (sourceBack) {
+                const QColor colour = sourceBack(r, c);
+                if (colour.isValid())
+                    m_cells[r].back.emplace_back(c, colour);
+            }
+        }
     }
 }
 
@@ -59,10 +74,8 @@ void GridModel::setRows(int count)
     count = std::max(count, m_fixedRows);
     if (count == rows())
         return;
-    if (count <= static_cast<int>(m_cells.size())) {
-        m_source = nullptr;
-        m_sourceRows = 0;
-    }
+    if (count <= static_cast<int>(m_cells.size()))
+        dropSource();
     materialize();
     if (count < rows()) {
         m_cells.erase(m_cells.begin() + count, m_cells.end());
@@ -205,9 +218,11 @@ void GridModel::putColour(std::vector<std::pair<int, QColor>>& list, int col, co
 
 QColor GridModel::back(int row, int col) const
 {
-    return contains(row, col) && row < static_cast<int>(m_cells.size())
-               ? findColour(m_cells[row].back, col)
-               : QColor();
+    if (!contains(row, col))
+        return QColor();
+    if (row >= static_cast<int>(m_cells.size()))
+        return m_sourceBack ? m_sourceBack(row, col) : QColor();
+    return findColour(m_cells[row].back, col);
 }
 
 QColor GridModel::fore(int row, int col) const
@@ -246,6 +261,15 @@ QHash<QString, QColor> GridModel::backColours() const
     for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
         for (const auto& [c, colour] : m_cells[r].back)
             result.insert(cellKey(r, c), colour);
+    if (m_sourceBack) {
+        for (int r = static_cast<int>(m_cells.size()); r < rows(); ++r) {
+            for (int c = 0; c < m_cols; ++c) {
+                const QColor colour = m_sourceBack(r, c);
+                if (colour.isValid())
+                    result.insert(cellKey(r, c), colour);
+            }
+        }
+    }
     return result;
 }
 

@@ -58,7 +58,10 @@ public:
     // Rows after the fixed ones (which stay) whose texts are made by text(row, col) when they are
     // drawn or read, for a list of every record: nothing is stored per row. Any other change to the
     // rows stores their texts first.
-    void setRowSource(int count, std::function<QString(int row, int col)> text);
+    // back, when given, makes the background colour a view would have set on a cell of those
+    // rows (invalid: none); it is read like the texts and stored with them on a change.
+    void setRowSource(int count, std::function<QString(int row, int col)> text,
+                      std::function<QColor(int row, int col)> back = nullptr);
     // Whether the row's texts come from the source.
     bool isSourceRow(int row) const
     {
@@ -127,8 +130,9 @@ private:
     static QColor findColour(const std::vector<std::pair<int, QColor>>& list, int col);
     static void putColour(std::vector<std::pair<int, QColor>>& list, int col, const QColor& colour);
     QVariant cellData(int row, int col, int role) const;
-    // Stores the texts of the rows from the source.
+    // Stores the texts (and colours) of the rows from the source.
     void materialize();
+    void dropSource();
     void markShape();
     void markData(int row, int col);
     void postFlush();
@@ -138,6 +142,7 @@ private:
     int m_cols = 0;
     std::vector<Row> m_cells;
     std::function<QString(int, int)> m_source;
+    std::function<QColor(int, int)> m_sourceBack;
     int m_sourceRows = 0;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;
