@@ -67,15 +67,17 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         QRect room = option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0);
         QFont font = option.font;
-        if (m_fitText && QFontMetrics(font).horizontalAdvance(text) > room.width()) {
+        if (m_fitText && !text.isEmpty() && width(font, text) > room.width()) {
             // The margins go first, then the size shrinks until the whole text shows.
             room = option.rect.adjusted(1, 0, -1, 0);
             while (font.pointSizeF() > MinFitPoints &&
                    QFontMetrics(font).horizontalAdvance(text) > room.width())
                 font.setPointSizeF(font.pointSizeF() - 0.5);
         }
-        painter->setFont(font);
-        painter->drawText(room, int(align.value<Qt::Alignment>()) | Qt::TextSingleLine, text);
+        if (!text.isEmpty()) {
+            painter->setFont(font);
+            painter->drawText(room, int(align.value<Qt::Alignment>()) | Qt::TextSingleLine, text);
+        }
         if (m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
@@ -84,9 +86,29 @@ public:
     }
 
 private:
+    // The width of a text in the grid's font. A grid that fits its texts shows few distinct
+    // ones (the numbers of a calendar): each is measured once per font.
+    int width(const QFont& font, const QString& text) const
+    {
+        if (font != m_widthsFont) {
+            m_widths.clear();
+            m_widthsFont = font;
+        }
+        auto known = m_widths.constFind(text);
+        if (known == m_widths.constEnd()) {
+            if (m_widths.size() >= MaxWidths)
+                m_widths.clear();
+            known = m_widths.insert(text, QFontMetrics(font).horizontalAdvance(text));
+        }
+        return *known;
+    }
+
     static constexpr double MinFitPoints = 5;
+    static constexpr qsizetype MaxWidths = 4096;
     QAbstractItemView* m_view;
     bool m_fitText = false;
+    mutable QFont m_widthsFont;
+    mutable QHash<QString, int> m_widths;
 };
 
 // Fills the part of a view's viewport beyond its last row and column with the dark

@@ -468,14 +468,23 @@ QVariant GridModel::cellData(int row, int col, int role) const
         return text(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(cellAlignment(row, col));
-    case Qt::BackgroundRole:
-        if (isFixed(row, col) || back(row, col).isValid())
-            return QBrush(drawnBack(row, col));
+    case Qt::BackgroundRole: {
+        // As drawnBack() gives it, the cell's own colour looked up once.
+        const QColor own = back(row, col);
+        if (own.isValid())
+            return QBrush(own);
+        if (isFixed(row, col))
+            return QBrush(QApplication::palette().color(QPalette::Button));
         return QVariant();
-    case Qt::ForegroundRole:
-        if (isFixed(row, col) || fore(row, col).isValid())
-            return QBrush(drawnFore(row, col));
+    }
+    case Qt::ForegroundRole: {
+        const QColor own = fore(row, col);
+        if (own.isValid())
+            return QBrush(own);
+        if (isFixed(row, col))
+            return QBrush(fixedForeColour());
         return QVariant();
+    }
     default:
         return QVariant();
     }
