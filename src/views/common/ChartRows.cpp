@@ -45,52 +45,61 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
 {
-    const int length = labelLength(records.size());
-    // Items are few: each label is cut once. Records read from one file share the text of
-    // an item, so most are found by its data alone; the texts seen are held, so their data
-    // cannot be another text's while they are.
-    QStringList labels;
-    QHash<QString, int> labelOfItem;
-    constexpr size_t Seen = 16;
-    std::array<QString, Seen> seenItems;
-    std::array<const QChar*, Seen> seenData{};
-    std::array<qsizetype, Seen> seenSize{};
-    std::array<int, Seen> seenLabel{};
-    size_t next = 0;
-    QVector<int> labelOf(records.size());
-    QVector<double> values(records.size());
-    int* labelOut = labelOf.data();
-    double* valueOut = values.data();
-    for (const DiaryRecord& r : records) {
-        const QChar* data = r.item.isNull() ? nullptr : r.item.constData();
-        const qsizetype size = r.item.size();
-        int label = -1;
-        for (size_t s = 0; s < Seen; ++s) {
-            if (seenData[s] == data && seenSize[s] == size && data) {
-                label = seenLabel[s];
-                break;
-            }
+    RecordRows rows(records.size());
+    for (const DiaryRecord& r : records)
+        rows.add(r);
+    rows.show(chart);
+}
+
+RecordRows::RecordRows(qsizetype records)
+    : m_length(labelLength(records)), m_labelOf(records), m_values(records)
+{
+    m_labelOut = m_labelOf.data();
+    m_valueOut = m_values.data();
+    m_end = m_valueOut + m_values.size();
+}
+
+void RecordRows::add(const DiaryRecord& r)
+{
+    if (m_valueOut == m_end)
+        return;
+    const QChar* data = r.item.isNull() ? nullptr : r.item.constData();
+    const qsizetype size = r.item.size();
+    int label = -1;
+    for (size_t s = 0; s < Seen; ++s) {
+        if (m_seenData[s] == data && m_seenSize[s] == size && data) {
+            label = m_seenLabel[s];
+            break;
         }
-        if (label < 0) {
-            auto found = labelOfItem.constFind(r.item);
-            if (found == labelOfItem.constEnd()) {
-                labels.append(r.item.left(length));
-                found = labelOfItem.insert(r.item, int(labels.size() - 1));
-            }
-            label = *found;
-            if (data) {
-                seenItems[next] = r.item;
-                seenData[next] = data;
-                seenSize[next] = size;
-                seenLabel[next] = label;
-                next = (next + 1) % Seen;
-            }
-        }
-        *labelOut++ = label;
-        *valueOut++ = r.count;
     }
-    chart.setRowsAt(std::move(labels), std::move(labelOf), std::move(values),
+    if (label < 0) {
+        auto found = m_labelOfItem.constFind(r.item);
+        if (found == m_labelOfItem.constEnd()) {
+            m_labels.append(r.item.left(m_length));
+            found = m_labelOfItem.insert(r.item, int(m_labels.size() - 1));
+        }
+        label = *found;
+        if (data) {
+            m_seenItems[m_next] = r.item;
+            m_seenData[m_next] = data;
+            m_seenSize[m_next] = size;
+            m_seenLabel[m_next] = label;
+            m_next = (m_next + 1) % Seen;
+        }
+    }
+    *m_labelOut++ = label;
+    *m_valueOut++ = r.count;
+}
+
+void RecordRows::show(Chart& chart)
+{
+    // Rows never added (fewer records than announced) are dropped.
+    const qsizetype added = m_valueOut - m_values.data();
+    m_labelOf.resize(added);
+    m_values.resize(added);
+    chart.setRowsAt(std::move(m_labels), std::move(m_labelOf), std::move(m_values),
                     [](double v) { return Numbers::formatCount(float(v)); });
+    *this = RecordRows(0);
 }
 
 QVector<Chart::Row> ofItems(const ItemTallies& items)

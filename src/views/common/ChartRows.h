@@ -4,8 +4,10 @@
 #include "ui/Chart.h"
 #include "views/common/HourTotals.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 class ItemTallies;
 class WeekdayTallies;
@@ -20,6 +22,34 @@ QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& value
 QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records);
 // The same rows handed to a chart as numbers, for a chart of every record of a long diary.
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records);
+// The same made record by record, for a view that reads every record once for all of its
+// tables: as many records as announced are added, then the rows shown.
+class RecordRows
+{
+public:
+    explicit RecordRows(qsizetype records);
+    void add(const DiaryRecord& record);
+    void show(Chart& chart);
+
+private:
+    int m_length;
+    // Items are few: each label is cut once. Records read from one file share the text of
+    // an item, so most are found by its data alone; the texts seen are held, so their data
+    // cannot be another text's while they are.
+    QStringList m_labels;
+    QHash<QString, int> m_labelOfItem;
+    static constexpr size_t Seen = 16;
+    std::array<QString, Seen> m_seenItems;
+    std::array<const QChar*, Seen> m_seenData{};
+    std::array<qsizetype, Seen> m_seenSize{};
+    std::array<int, Seen> m_seenLabel{};
+    size_t m_next = 0;
+    QVector<int> m_labelOf;
+    QVector<double> m_values;
+    int* m_labelOut = nullptr;
+    double* m_valueOut = nullptr;
+    double* m_end = nullptr;
+};
 // One row per menu entry with records: its name and its count total.
 QVector<Chart::Row> ofItems(const ItemTallies& items);
 // 24 rows, " 0" to " 23".

@@ -2,6 +2,7 @@
 
 #include "shell/View.h"
 #include "store/DiaryRecord.h"
+#include "views/common/ChartRows.h"
 #include "views/common/DayTallies.h"
 #include "views/common/ItemTallies.h"
 
@@ -80,6 +81,8 @@ private:
         Averages,
     };
     void fillDayTrend(DayValue value);
+    // The record chart selected and drawn from its rows.
+    void showRecordChart(ChartRows::RecordRows& rows);
 
     DiaryContext& m_diary;
     ChartMode m_chartMode = ChartMode::Records;
