@@ -63,29 +63,17 @@ void RecordRows::add(const DiaryRecord& r)
 {
     if (m_valueOut == m_end)
         return;
-    const QChar* data = r.item.isNull() ? nullptr : r.item.constData();
-    const qsizetype size = r.item.size();
     int label = -1;
-    for (size_t s = 0; s < Seen; ++s) {
-        if (m_seenData[s] == data && m_seenSize[s] == size && data) {
-            label = m_seenLabel[s];
-            break;
-        }
-    }
-    if (label < 0) {
+    if (const int* seen = m_seen.find(r.item)) {
+        label = *seen;
+    } else {
         auto found = m_labelOfItem.constFind(r.item);
         if (found == m_labelOfItem.constEnd()) {
             m_labels.append(r.item.left(m_length));
             found = m_labelOfItem.insert(r.item, int(m_labels.size() - 1));
         }
         label = *found;
-        if (data) {
-            m_seenItems[m_next] = r.item;
-            m_seenData[m_next] = data;
-            m_seenSize[m_next] = size;
-            m_seenLabel[m_next] = label;
-            m_next = (m_next + 1) % Seen;
-        }
+        m_seen.keep(r.item, label);
     }
     *m_labelOut++ = label;
     *m_valueOut++ = r.count;

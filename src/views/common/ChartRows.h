@@ -3,11 +3,11 @@
 #include "store/DiaryRecord.h"
 #include "ui/Chart.h"
 #include "views/common/HourTotals.h"
+#include "views/common/TextSlots.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVector>
-#include <array>
 
 class ItemTallies;
 class WeekdayTallies;
@@ -33,17 +33,11 @@ public:
 
 private:
     int m_length;
-    // Items are few: each label is cut once. Records read from one file share the text of
-    // an item, so most are found by its data alone; the texts seen are held, so their data
-    // cannot be another text's while they are.
+    // Items are few: each label is cut once, and most are found by their characters'
+    // address.
     QStringList m_labels;
     QHash<QString, int> m_labelOfItem;
-    static constexpr size_t Seen = 16;
-    std::array<QString, Seen> m_seenItems;
-    std::array<const QChar*, Seen> m_seenData{};
-    std::array<qsizetype, Seen> m_seenSize{};
-    std::array<int, Seen> m_seenLabel{};
-    size_t m_next = 0;
+    TextSlots<int> m_seen;
     QVector<int> m_labelOf;
     QVector<double> m_values;
     int* m_labelOut = nullptr;

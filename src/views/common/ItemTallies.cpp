@@ -23,23 +23,12 @@ ItemTallies::ItemTallies(QStringList names)
 void ItemTallies::add(const QString& item, float count)
 {
     qsizetype first = -1;
-    bool seen = false;
-    if (!item.isNull()) {
-        for (const Seen& s : m_seen) {
-            if (s.item.constData() == item.constData() && s.item.size() == item.size()) {
-                first = s.first;
-                seen = true;
-                break;
-            }
-        }
-    }
-    if (!seen) {
+    if (const qsizetype* seen = m_seen.find(item)) {
+        first = *seen;
+    } else {
         const auto it = m_first.constFind(item);
         first = it == m_first.constEnd() ? -1 : *it;
-        if (!item.isNull()) {
-            m_seen[m_nextSeen] = {item, first};
-            m_nextSeen = (m_nextSeen + 1) % m_seen.size();
-        }
+        m_seen.keep(item, first);
     }
     for (qsizetype i = first; i >= 0; i = m_nextSame[i])
         m_tallies[i].add(count);

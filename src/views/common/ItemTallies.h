@@ -1,11 +1,11 @@
 #pragma once
 
 #include "views/common/Tally.h"
+#include "views/common/TextSlots.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVector>
-#include <array>
 
 // One tally per menu entry, in menu order. A record counts for every entry whose text equals
 // its item, so an item that stands twice in the menu shows twice.
@@ -25,14 +25,6 @@ private:
     QVector<Tally> m_tallies;
     QHash<QString, qsizetype> m_first; // the first entry of each text
     QVector<qsizetype> m_nextSame;     // the next entry of the same text, or -1
-    // The items last looked up and their first entries (-1: none). Records read from one file
-    // share the text of an item, so most are found by its data alone; each text is held here,
-    // so its data cannot be another text's while it is.
-    struct Seen
-    {
-        QString item;
-        qsizetype first = -1;
-    };
-    std::array<Seen, 16> m_seen;
-    size_t m_nextSeen = 0;
+    // The first entry of the items looked up (-1: none), found by their characters' address.
+    TextSlots<qsizetype> m_seen;
 };

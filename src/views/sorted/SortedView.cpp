@@ -7,6 +7,7 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
+#include "views/common/TextSlots.h"
 
 #include <QEvent>
 #include <QFont>
@@ -65,36 +66,21 @@ struct SortedView::Rows
     // Ranks of the texts of one field.
     Ranks textRanks(QString DiaryRecord::*field) const
     {
-        // Records read from one file share the text of a field where it repeats (an item, an
-        // empty note): most are found by their data alone. The texts seen are held, so their
-        // data cannot be another text's while they are.
         QHash<QString, int> distinct;
-        constexpr size_t Seen = 16;
-        std::array<QString, Seen> seenText;
-        std::array<int, Seen> seenId{};
-        size_t next = 0;
-        size_t filled = 0;
+        TextSlots<int> seen;
         Ranks ranks;
         ranks.of.resize(size_t(records.size()));
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString& text = records.at(i).*field;
             int id = -1;
-            for (size_t k = 0; k < filled; ++k) {
-                if (seenText[k].constData() == text.constData() &&
-                    seenText[k].size() == text.size()) {
-                    id = seenId[k];
-                    break;
-                }
-            }
-            if (id < 0) {
-                auto known = distinct.constFind(text);
-                if (known == distinct.constEnd())
-                    known = distinct.insert(text, int(distinct.size()));
+            if (const int* known = seen.find(text)) {
                 id = *known;
-                seenText[next] = text;
-                seenId[next] = id;
-                next = (next + 1) % Seen;
-                filled = std::max(filled, next == 0 ? Seen : next);
+            } else {
+                auto found = distinct.constFind(text);
+                if (found == distinct.constEnd())
+                    found = distinct.insert(text, int(distinct.size()));
+                id = *found;
+                seen.keep(text, id);
             }
             ranks.of[size_t(i)] = id;
         }
