@@ -180,17 +180,24 @@ std::shared_ptr<const CalendarView::History> CalendarView::readHistory()
     // Records of one day stand together and share the text of their date: each date is read
     // once.
     const QString* previousText = nullptr;
+    int* sets = nullptr; // of the previous record's day; none outside the history
+    int weekday = 0;
     std::optional<qint64> day;
-    for (const DiaryRecord& r : read.records) {
+    for (const DiaryRecord& r : std::as_const(read.records)) {
         if (!previousText ||
-            (r.date.constData() != previousText->constData() && r.date != *previousText))
+            (r.date.constData() != previousText->constData() && r.date != *previousText)) {
             day = DayNumbers::of(r.date);
+            // A record dated outside the history (a file out of date order, a date that names
+            // no day) has no cell.
+            sets =
+                day && history->contains(*day) ? history->sets.data() + (*day - *first) : nullptr;
+            if (sets)
+                weekday = Weekdays::of(*day);
+        }
         previousText = &r.date;
-        // A record dated outside the history (a file out of date order, a date that names no
-        // day) has no cell.
-        if (day && history->contains(*day)) {
-            ++history->sets[*day - *first];
-            history->weekdays.add(*day, r.count);
+        if (sets) {
+            ++*sets;
+            history->weekdays.addOn(weekday, r.count);
             history->lastDay = *day;
         }
     }
