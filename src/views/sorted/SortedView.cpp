@@ -14,7 +14,6 @@
 #include <QFrame>
 #include <QHash>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <numeric>
 #include <vector>
