@@ -59,24 +59,15 @@ RecordRows::RecordRows(qsizetype records)
     m_end = m_valueOut + m_values.size();
 }
 
-void RecordRows::add(const DiaryRecord& r)
+int RecordRows::labelOf(const QString& item)
 {
-    if (m_valueOut == m_end)
-        return;
-    int label = -1;
-    if (const int* seen = m_seen.find(r.item)) {
-        label = *seen;
-    } else {
-        auto found = m_labelOfItem.constFind(r.item);
-        if (found == m_labelOfItem.constEnd()) {
-            m_labels.append(r.item.left(m_length));
-            found = m_labelOfItem.insert(r.item, int(m_labels.size() - 1));
-        }
-        label = *found;
-        m_seen.keep(r.item, label);
+    auto found = m_labelOfItem.constFind(item);
+    if (found == m_labelOfItem.constEnd()) {
+        m_labels.append(item.left(m_length));
+        found = m_labelOfItem.insert(item, int(m_labels.size() - 1));
     }
-    *m_labelOut++ = label;
-    *m_valueOut++ = r.count;
+    m_seen.keep(item, *found);
+    return *found;
 }
 
 void RecordRows::show(Chart& chart)

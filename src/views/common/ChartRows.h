@@ -28,10 +28,20 @@ class RecordRows
 {
 public:
     explicit RecordRows(qsizetype records);
-    void add(const DiaryRecord& record);
+    void add(const DiaryRecord& record)
+    {
+        if (m_valueOut == m_end)
+            return;
+        const int* seen = m_seen.find(record.item);
+        *m_labelOut++ = seen ? *seen : labelOf(record.item);
+        *m_valueOut++ = record.count;
+    }
     void show(Chart& chart);
 
 private:
+    // The label of an item not seen yet, kept for the next look-up.
+    int labelOf(const QString& item);
+
     int m_length;
     // Items are few: each label is cut once, and most are found by their characters'
     // address.

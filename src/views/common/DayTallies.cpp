@@ -13,19 +13,21 @@ DayTallies DayTallies::of(const QVector<DiaryRecord>& records)
     return days.take();
 }
 
-void DayTallies::Builder::add(const QString& date, float count)
+void DayTallies::Builder::addDated(const QString& date, float count)
 {
-    if (!m_previousText ||
-        (date.constData() != m_previousText->constData() && date != *m_previousText)) {
+    if (!m_previousText || date != *m_previousText) {
         m_previousDay = DayNumbers::of(date);
         m_last = -1;
     }
     m_previousText = &date;
-    if (!m_previousDay)
+    if (!m_previousDay) {
+        m_current = nullptr;
         return;
+    }
     if (m_last < 0)
         m_last = tallyOf(*m_previousDay);
-    m_tallies[m_last].add(count);
+    m_current = m_tallies.data() + m_last;
+    m_current->add(count);
 }
 
 qsizetype DayTallies::Builder::tallyOf(qint64 day)

@@ -24,10 +24,21 @@ public:
     class Builder
     {
     public:
-        void add(const QString& date, float count);
+        void add(const QString& date, float count)
+        {
+            // Records of one day stand together and share the text of their date.
+            if (m_previousText && date.constData() == m_previousText->constData()) {
+                m_previousText = &date;
+                if (m_current)
+                    m_current->add(count);
+                return;
+            }
+            addDated(date, count);
+        }
         DayTallies take();
 
     private:
+        void addDated(const QString& date, float count);
         qsizetype tallyOf(qint64 day);
 
         // Records of one day stand together and share the text of their date: each date is
@@ -37,7 +48,8 @@ public:
         // The days with records in the order they first came, and their tallies.
         QVector<qint64> m_days;
         QVector<Tally> m_tallies;
-        qsizetype m_last = -1; // the tally of the previous record
+        qsizetype m_last = -1;      // the tally of the previous record
+        Tally* m_current = nullptr; // the same, none for a date that names no day
         // Once a day comes before one already seen: the tally of every day.
         bool m_ordered = true;
         QHash<qint64, qsizetype> m_index;

@@ -20,16 +20,10 @@ ItemTallies::ItemTallies(QStringList names)
     }
 }
 
-void ItemTallies::add(const QString& item, float count)
+qsizetype ItemTallies::lookUp(const QString& item)
 {
-    qsizetype first = -1;
-    if (const qsizetype* seen = m_seen.find(item)) {
-        first = *seen;
-    } else {
-        const auto it = m_first.constFind(item);
-        first = it == m_first.constEnd() ? -1 : *it;
-        m_seen.keep(item, first);
-    }
-    for (qsizetype i = first; i >= 0; i = m_nextSame[i])
-        m_tallies[i].add(count);
+    const auto it = m_first.constFind(item);
+    const qsizetype first = it == m_first.constEnd() ? -1 : *it;
+    m_seen.keep(item, first);
+    return first;
 }

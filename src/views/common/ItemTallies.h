@@ -14,13 +14,24 @@ class ItemTallies
 public:
     explicit ItemTallies(QStringList names = {});
 
-    void add(const QString& item, float count);
+    void add(const QString& item, float count)
+    {
+        const qsizetype* seen = m_seen.find(item);
+        const qsizetype first = seen ? *seen : lookUp(item);
+        Tally* tallies = m_tallies.data();
+        const qsizetype* nextSame = m_nextSame.constData();
+        for (qsizetype i = first; i >= 0; i = nextSame[i])
+            tallies[i].add(count);
+    }
 
     qsizetype size() const { return m_names.size(); }
     const QString& name(qsizetype i) const { return m_names[i]; }
     const Tally& at(qsizetype i) const { return m_tallies[i]; }
 
 private:
+    // The first entry of an item not seen yet (-1: none), kept for the next look-up.
+    qsizetype lookUp(const QString& item);
+
     QStringList m_names;
     QVector<Tally> m_tallies;
     QHash<QString, qsizetype> m_first; // the first entry of each text
