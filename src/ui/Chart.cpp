@@ -147,14 +147,20 @@ void Chart::Impl::rebuild()
     labels.clear();
 
     const int n = rowCount();
-    QList<qreal> values(n);
+    // Rows handed over as numbers are read where they are; texts are read as numbers (empty
+    // or not a number: 0).
+    QList<qreal> read;
+    if (!numeric) {
+        read.resize(n);
+        for (int i = 0; i < n; ++i)
+            read[i] = rows[i].value.toDouble();
+    }
+    const QList<qreal> values = numeric ? numbers : read;
     double lowest = 0;
     double highest = 0;
     bool whole = true;
     for (int i = 0; i < n; ++i) {
-        // Empty or not a number: 0.
-        const double v = numeric ? numbers.at(i) : rows.at(i).value.toDouble();
-        values[i] = v;
+        const double v = values[i];
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
         whole = whole && isWhole(v);

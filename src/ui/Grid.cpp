@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -67,15 +68,21 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         QRect room = option.rect.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0);
         QFont font = option.font;
-        if (m_fitText && QFontMetrics(font).horizontalAdvance(text) > room.width()) {
+        if (m_fitText && !text.isEmpty() && width(font, text) > room.width()) {
             // The margins go first, then the size shrinks until the whole text shows.
             room = option.rect.adjusted(1, 0, -1, 0);
             while (font.pointSizeF() > MinFitPoints &&
                    QFontMetrics(font).horizontalAdvance(text) > room.width())
                 font.setPointSizeF(font.pointSizeF() - 0.5);
         }
-        painter->setFont(font);
-        painter->drawText(room, int(align.value<Qt::Alignment>()) | Qt::TextSingleLine, text);
+        if (!text.isEmpty()) {
+            painter->setFont(font);
+            const Qt::Alignment alignment = align.value<Qt::Alignment>();
+            if (m_fitText && font == option.font)
+                drawFitted(painter, room, alignment, text);
+            else
+                painter->drawText(room, int(alignment) | Qt::TextSingleLine, text);
+        }
         if (m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
@@ -84,9 +91,55 @@ public:
     }
 
 private:
+    // A text of a grid that fits its texts, laid out once per text and font and placed in its
+    // room as drawText places a single line.
+    void drawFitted(QPainter* painter, const QRect& room, Qt::Alignment alignment,
+                    const QString& text) const
+    {
+        auto known = m_laidOut.find(text);
+        if (known == m_laidOut.end()) {
+            if (m_laidOut.size() >= MaxWidths)
+                m_laidOut.clear();
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), painter->font());
+            known = m_laidOut.insert(text, laid);
+        }
+        const QSizeF size = known->size();
+        qreal x = room.x();
+        if (alignment & Qt::AlignRight)
+            x = room.x() + room.width() - size.width();
+        else if (alignment & Qt::AlignHCenter)
+            x = room.x() + (room.width() - size.width()) / 2;
+        const qreal y = room.y() + (room.height() - size.height()) / 2;
+        painter->drawStaticText(QPointF(x, y), *known);
+    }
+
+    // The width of a text in the grid's font. A grid that fits its texts shows few distinct
+    // ones (the numbers of a calendar): each is measured once per font.
+    int width(const QFont& font, const QString& text) const
+    {
+        if (font != m_widthsFont) {
+            m_widths.clear();
+            m_laidOut.clear();
+            m_widthsFont = font;
+        }
+        auto known = m_widths.constFind(text);
+        if (known == m_widths.constEnd()) {
+            if (m_widths.size() >= MaxWidths)
+                m_widths.clear();
+            known = m_widths.insert(text, QFontMetrics(font).horizontalAdvance(text));
+        }
+        return *known;
+    }
+
     static constexpr double MinFitPoints = 5;
+    static constexpr qsizetype MaxWidths = 4096;
     QAbstractItemView* m_view;
     bool m_fitText = false;
+    mutable QFont m_widthsFont;
+    mutable QHash<QString, int> m_widths;
+    mutable QHash<QString, QStaticText> m_laidOut;
 };
 
 // Fills the part of a view's viewport beyond its last row and column with the dark

@@ -234,6 +234,52 @@ private slots:
         QCOMPARE(f.grid->cellText(1, 1), QStringLiteral("s"));
     }
 
+    // A source may also give the rows' cell colours: read when drawn or dumped, and kept with
+    // the texts when the rows are stored.
+    void rowsFromASourceGiveTheirColours()
+    {
+        Fixture f(1);
+        int asked = 0;
+        f.grid->setRowSource(
+            50000, [](int row, int col) { return QStringLiteral("s%1c%2").arg(row).arg(col); },
+            [&asked](int row, int col) {
+                ++asked;
+                return row % 2 == 0 && col == 2 ? QColor(255, 255, 0) : QColor();
+            });
+        f.show();
+        QVERIFY(asked < 1000); // only what was drawn
+        const QImage image = f.grid->viewport()->grab().toImage();
+        auto inside = [&](int row, int col) {
+            const QRect r = f.grid->cellRect(row, col);
+            return QColor(image.pixel(r.right() - 2, r.top() + 2));
+        };
+        QCOMPARE(inside(2, 2), QColor(255, 255, 0));
+        QCOMPARE(inside(1, 2), QApplication::palette().color(QPalette::Base));
+
+        f.grid->setRowSource(
+            4, [](int row, int col) { return QStringLiteral("s%1c%2").arg(row).arg(col); },
+            [](int row, int col) {
+                return row % 2 == 0 && col == 2 ? QColor(255, 255, 0) : QColor();
+            });
+        QVERIFY(f.grid->isSourceRow(4));
+        QCOMPARE(f.grid->setBackColours().keys().size(), 2);
+        QCOMPARE(f.grid->setBackColours().value(QStringLiteral("4,2")), QColor(255, 255, 0));
+        // A change stores the rows with their colours; the source is gone.
+        f.grid->select(1, 3);
+        f.grid->setCellBack(QColor(0, 0, 255));
+        QVERIFY(!f.grid->isSourceRow(4));
+        const QHash<QString, QColor> back = f.grid->setBackColours();
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(back.value(QStringLiteral("2,2")), QColor(255, 255, 0));
+        QCOMPARE(back.value(QStringLiteral("1,3")), QColor(0, 0, 255));
+        QCOMPARE(f.grid->cellText(4, 1), QStringLiteral("s4c1"));
+        // Back to the header only, the colours of the source rows go with them.
+        f.grid->setRowSource(
+            3, [](int, int) { return QString(); }, [](int, int) { return QColor(1, 2, 3); });
+        f.grid->setRows(1);
+        QVERIFY(f.grid->setBackColours().isEmpty());
+    }
+
     void withoutFixedColumnsColumnZeroIsACell()
     {
         Fixture f(0, 2);

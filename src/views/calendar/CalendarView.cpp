@@ -42,21 +42,6 @@ QFont layoutFont(double points)
     return font;
 }
 
-// The text of a day's sets, shared between the cells that show the same number.
-class SetTexts
-{
-public:
-    const QString& of(int sets)
-    {
-        while (m_texts.size() <= sets)
-            m_texts.append(QString::number(m_texts.size()));
-        return m_texts[sets];
-    }
-
-private:
-    QVector<QString> m_texts;
-};
-
 } // namespace
 
 CalendarView::CalendarView(DiaryContext& diary, QFrame* frame)
@@ -148,10 +133,23 @@ QString CalendarView::helpText() const
            QStringLiteral("週毎で件数と台数をグラフ表示できます。") + br2;
 }
 
+struct CalendarView::History
+{
+    qint64 first = 0;  // day number of StartDate
+    QVector<int> sets; // of every day from StartDate to LastDate
+    WeekdayTallies weekdays;
+    std::optional<qint64> lastDay; // of the last record of the history in the file
+
+    qint64 dayCount() const { return sets.size(); }
+    bool contains(qint64 day) const { return day >= first && day - first < dayCount(); }
+    // The sets of a day; none outside the history.
+    int setsOf(qint64 day) const { return contains(day) ? sets[day - first] : 0; }
+};
+
 void CalendarView::rebuild()
 {
     // One reading of the file serves both halves.
-    const QVector<Entry> history = readHistory();
+    const std::shared_ptr<const History> history = readHistory();
     showMonths(history);
     showWeeks(history);
 }
@@ -166,38 +164,51 @@ void CalendarView::DSP_CALE_W()
     showWeeks(readHistory());
 }
 
-QVector<CalendarView::Entry> CalendarView::readHistory()
+std::shared_ptr<const CalendarView::History> CalendarView::readHistory()
 {
-    QVector<Entry> history;
+    auto history = std::make_shared<History>();
     const Session& s = m_diary.session();
     if (s.StartDate.isEmpty())
         return history;
     const std::optional<qint64> first = DayNumbers::of(s.StartDate);
     const std::optional<qint64> last = DayNumbers::of(s.LastDate);
-    const QVector<DiaryRecord> records = m_diary.readRecords().records;
+    const RecordList read = m_diary.readRecords();
     if (!first || !last)
         return history;
-    history.reserve(records.size());
-    // Records of one day stand together: each date is read once.
+    history->first = *first;
+    history->sets.resize(std::max<qint64>(*last - *first + 1, 0));
+    // Records of one day stand together and share the text of their date: each date is read
+    // once.
     const QString* previousText = nullptr;
+    int* sets = nullptr; // of the previous record's day; none outside the history
+    int weekday = 0;
     std::optional<qint64> day;
-    for (const DiaryRecord& r : records) {
-        if (!previousText || r.date != *previousText)
+    for (const DiaryRecord& r : std::as_const(read.records)) {
+        if (!previousText ||
+            (r.date.constData() != previousText->constData() && r.date != *previousText)) {
             day = DayNumbers::of(r.date);
+            // A record dated outside the history (a file out of date order, a date that names
+            // no day) has no cell.
+            sets =
+                day && history->contains(*day) ? history->sets.data() + (*day - *first) : nullptr;
+            if (sets)
+                weekday = Weekdays::of(*day);
+        }
         previousText = &r.date;
-        // A record dated outside the history (a file out of date order, a date that names no
-        // day) has no cell.
-        if (day && *day >= *first && *day <= *last)
-            history.append({*day, r.count});
+        if (sets) {
+            ++*sets;
+            history->weekdays.addOn(weekday, r.count);
+            history->lastDay = *day;
+        }
     }
     return history;
 }
 
-void CalendarView::showMonths(const QVector<Entry>& history)
+void CalendarView::showMonths(const std::shared_ptr<const History>& history)
 {
     Grid* g = msgCale;
-    g->clearCells();
     g->setRows(1);
+    g->clearCells();
     g->select(0, 0);
     g->setText(QStringLiteral("年月"));
     g->setColWidth(0, 1310);
@@ -221,66 +232,68 @@ void CalendarView::showMonths(const QVector<Entry>& history)
             lblHan[band]->setText(ActivityBands::caption(band, 0));
         return;
     }
-    const qint64 days = *last - *first + 1;
 
-    QVector<int> sets(days, 0);
-    for (const Entry& e : history)
-        ++sets[e.day - *first];
+    // One row per month: its name, then the sets of each of its days; every day of the
+    // history takes its band's colour, band 0 too, and the days outside it keep the grid's
+    // background. The cells are made as they are drawn.
+    struct Month
+    {
+        qint64 firstDay;
+        int length;
+    };
+    auto month = [months](int row) {
+        const int p = row - 1;
+        return Month{QDate(months.year(p), months.month(p), 1).toJulianDay(), months.daysIn(p)};
+    };
+    g->setRowSource(
+        months.count(),
+        [history, months, month](int row, int col) -> QString {
+            if (col == 0)
+                return QStringLiteral("%1年%2月")
+                    .arg(months.year(row - 1), 4, 10, QLatin1Char('0'))
+                    .arg(months.month(row - 1), 2, 10, QLatin1Char('0'));
+            const Month m = month(row);
+            const int n = col <= m.length ? history->setsOf(m.firstDay + col - 1) : 0;
+            return n > 0 ? QString::number(n) : QString();
+        },
+        [history, month](int row, int col) -> QColor {
+            if (col == 0)
+                return QColor();
+            const Month m = month(row);
+            const qint64 day = m.firstDay + col - 1;
+            if (col > m.length || !history->contains(day))
+                return QColor();
+            return ActivityBands::colour(ActivityBands::of(history->setsOf(day)));
+        });
 
-    SetTexts texts;
-    std::array<qint64, ActivityBands::Count> bandDays{};
-    QStringList row;
-    for (int p = 0; p < months.count(); ++p) {
-        const int r = p + 1;
-        row.clear();
-        row.append(QStringLiteral("%1年%2月")
-                       .arg(months.year(p), 4, 10, QLatin1Char('0'))
-                       .arg(months.month(p), 2, 10, QLatin1Char('0')));
-        const qint64 firstOfMonth = QDate(months.year(p), months.month(p), 1).toJulianDay();
-        const int length = months.daysIn(p);
-        for (int d = 1; d <= length; ++d) {
-            const qint64 k = firstOfMonth + d - 1 - *first;
-            const int n = k >= 0 && k < days ? sets[k] : 0;
-            row.append(n > 0 ? texts.of(n) : QString());
-        }
-        g->appendRow(row);
-        // Every day of the history takes its band's colour, band 0 too; the days outside it
-        // keep the grid's background.
-        for (int d = 1; d <= length; ++d) {
-            const qint64 k = firstOfMonth + d - 1 - *first;
-            if (k < 0 || k >= days)
-                continue;
-            const int band = ActivityBands::of(sets[k]);
-            if (band > 0)
-                ++bandDays[band];
-            g->select(r, d);
-            g->setCellBack(ActivityBands::colour(band));
-        }
-    }
     // The current cell is the day of the last record, as counting record by record leaves it.
-    if (!history.isEmpty()) {
-        const qint64 day = history.last().day;
+    if (history->lastDay) {
+        const qint64 day = *history->lastDay;
         if (const std::optional<int> p = months.index(DayNumbers::text(day)))
             g->select(*p + 1, QDate::fromJulianDay(day).day());
     }
     if (g->rows() > MonthRowsShown)
         g->setTopRow(g->rows() - (MonthRowsShown - 1));
 
+    std::array<qint64, ActivityBands::Count> bandDays{};
+    for (int sets : std::as_const(history->sets))
+        ++bandDays[ActivityBands::of(sets)];
     qint64 counted = 0;
     for (int band = 1; band < ActivityBands::Count; ++band) {
         lblHan[band]->setText(ActivityBands::caption(band, bandDays[band]));
         counted += bandDays[band];
     }
     // The days of the history without records.
+    const qint64 days = *last - *first + 1;
     lblHan[0]->setText(ActivityBands::caption(0, std::max<qint64>(days - counted, 0)));
 }
 
-void CalendarView::showWeeks(const QVector<Entry>& history)
+void CalendarView::showWeeks(const std::shared_ptr<const History>& history)
 {
     Grid* g = msgCale_w;
+    g->setRows(1);
     g->clearCells();
     g->setFontSize(9);
-    g->setRows(1);
     g->select(0, 0);
     g->setText(QStringLiteral("年月日"));
     g->setColWidth(0, 1310);
@@ -293,9 +306,9 @@ void CalendarView::showWeeks(const QVector<Entry>& history)
     g->setColAlignment(0, Grid::Align::Centre);
     g->setFixedAlignment(0, Grid::Align::Centre);
 
-    WeekdayTallies weekdays;
-    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(weekdays));
-    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(weekdays));
+    const WeekdayTallies none;
+    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(none));
+    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(none));
 
     const Session& s = m_diary.session();
     if (s.StartDate.isEmpty())
@@ -305,41 +318,31 @@ void CalendarView::showWeeks(const QVector<Entry>& history)
     const std::optional<qint64> last = DayNumbers::of(s.LastDate);
     if (weeks.count() == 0 || !first || !last)
         return;
-    const qint64 start = weeks.sunday(0);
 
-    QVector<int> sets(qsizetype(weeks.count()) * 7, 0);
-    for (const Entry& e : history) {
-        ++sets[e.day - start];
-        weekdays.add(e.day, e.count);
-    }
-
-    SetTexts texts;
-    QStringList row;
-    for (int week = 0; week < weeks.count(); ++week) {
-        const int r = week + 1;
-        const qint64 sunday = weeks.sunday(week);
-        row.clear();
-        row.append(QDate::fromJulianDay(sunday).toString(QStringLiteral("yy年MM月dd日")));
-        for (int w = 0; w < 7; ++w) {
-            const int n = sets[sunday - start + w];
-            row.append(n > 0 ? texts.of(n) : QString());
-        }
-        g->appendRow(row);
-        for (int w = 0; w < 7; ++w) {
-            const qint64 day = sunday + w;
-            if (day < *first || day > *last)
-                continue;
-            g->select(r, w + 1);
-            g->setCellBack(ActivityBands::colour(ActivityBands::of(sets[day - start])));
-        }
-    }
-    if (!history.isEmpty()) {
-        const qint64 day = history.last().day;
+    // One row per week: its Sunday, then the sets of each of its days, coloured by their
+    // bands within the history. The cells are made as they are drawn.
+    g->setRowSource(
+        weeks.count(),
+        [history, weeks](int row, int col) -> QString {
+            const qint64 sunday = weeks.sunday(row - 1);
+            if (col == 0)
+                return QDate::fromJulianDay(sunday).toString(QStringLiteral("yy年MM月dd日"));
+            const int n = history->setsOf(sunday + col - 1);
+            return n > 0 ? QString::number(n) : QString();
+        },
+        [history, weeks, first = *first, last = *last](int row, int col) -> QColor {
+            const qint64 day = weeks.sunday(row - 1) + col - 1;
+            if (col == 0 || day < first || day > last)
+                return QColor();
+            return ActivityBands::colour(ActivityBands::of(history->setsOf(day)));
+        });
+    if (history->lastDay) {
+        const qint64 day = *history->lastDay;
         g->select(*weeks.index(day) + 1, Weekdays::of(day));
     }
 
-    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(weekdays));
-    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(weekdays));
+    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(history->weekdays));
+    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(history->weekdays));
     if (g->rows() > WeekRowsShown)
         g->setTopRow(g->rows() - (WeekRowsShown - 1));
 }

@@ -4,6 +4,7 @@
 
 #include <QVector>
 #include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -42,19 +43,17 @@ public:
     std::array<QLabel*, 2> Label14{}; // their texts
 
 private:
-    // A record of the history: its day number and count.
-    struct Entry
-    {
-        qint64 day;
-        float count;
-    };
+    // What the calendar shows of the records dated from StartDate to LastDate (the history):
+    // the sets of every day, the weekday tallies and the day of the last of them in file order.
+    // The grids draw their cells from it.
+    struct History;
 
     void buildControls();
-    // The records dated from StartDate to LastDate, in file order; none when StartDate is
-    // empty (the file is not read then).
-    QVector<Entry> readHistory();
-    void showMonths(const QVector<Entry>& history);
-    void showWeeks(const QVector<Entry>& history);
+    // The history as the file holds it; empty when StartDate is empty (the file is not read
+    // then).
+    std::shared_ptr<const History> readHistory();
+    void showMonths(const std::shared_ptr<const History>& history);
+    void showWeeks(const std::shared_ptr<const History>& history);
 
     DiaryContext& m_diary;
 };

@@ -45,46 +45,40 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
 
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
 {
-    const int length = labelLength(records.size());
-    // Items are few: each label is cut once. Records read from one file share the text of
-    // an item, so most are found by its data alone.
-    QStringList labels;
-    QHash<QString, int> labelOfItem;
-    struct Seen
-    {
-        QString item;
-        int label;
-    };
-    std::array<Seen, 16> seen;
-    size_t next = 0;
-    QVector<int> labelOf;
-    QVector<double> values;
-    labelOf.reserve(records.size());
-    values.reserve(records.size());
-    for (const DiaryRecord& r : records) {
-        int label = -1;
-        for (const Seen& s : seen) {
-            if (s.item.constData() == r.item.constData() && s.item.size() == r.item.size() &&
-                !r.item.isNull()) {
-                label = s.label;
-                break;
-            }
-        }
-        if (label < 0) {
-            auto found = labelOfItem.constFind(r.item);
-            if (found == labelOfItem.constEnd()) {
-                labels.append(r.item.left(length));
-                found = labelOfItem.insert(r.item, int(labels.size() - 1));
-            }
-            label = *found;
-            seen[next] = {r.item, label};
-            next = (next + 1) % seen.size();
-        }
-        labelOf.append(label);
-        values.append(r.count);
+    RecordRows rows(records.size());
+    for (const DiaryRecord& r : records)
+        rows.add(r);
+    rows.show(chart);
+}
+
+RecordRows::RecordRows(qsizetype records)
+    : m_length(labelLength(records)), m_labelOf(records), m_values(records)
+{
+    m_labelOut = m_labelOf.data();
+    m_valueOut = m_values.data();
+    m_end = m_valueOut + m_values.size();
+}
+
+int RecordRows::labelOf(const QString& item)
+{
+    auto found = m_labelOfItem.constFind(item);
+    if (found == m_labelOfItem.constEnd()) {
+        m_labels.append(item.left(m_length));
+        found = m_labelOfItem.insert(item, int(m_labels.size() - 1));
     }
-    chart.setRowsAt(std::move(labels), std::move(labelOf), std::move(values),
+    m_seen.put(item, *found);
+    return *found;
+}
+
+void RecordRows::show(Chart& chart)
+{
+    // Rows never added (fewer records than announced) are dropped.
+    const qsizetype added = m_valueOut - m_values.data();
+    m_labelOf.resize(added);
+    m_values.resize(added);
+    chart.setRowsAt(std::move(m_labels), std::move(m_labelOf), std::move(m_values),
                     [](double v) { return Numbers::formatCount(float(v)); });
+    *this = RecordRows(0);
 }
 
 QVector<Chart::Row> ofItems(const ItemTallies& items)

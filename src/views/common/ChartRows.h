@@ -3,7 +3,9 @@
 #include "store/DiaryRecord.h"
 #include "ui/Chart.h"
 #include "views/common/HourTotals.h"
+#include "views/common/TextMemo.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -20,6 +22,38 @@ QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& value
 QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records);
 // The same rows handed to a chart as numbers, for a chart of every record of a long diary.
 void showRecords(Chart& chart, const QVector<DiaryRecord>& records);
+// The same made record by record, for a view that reads every record once for all of its
+// tables: as many records as announced are added, then the rows shown.
+class RecordRows
+{
+public:
+    explicit RecordRows(qsizetype records);
+    void add(const DiaryRecord& record)
+    {
+        if (m_valueOut == m_end)
+            return;
+        const int* seen = m_seen.find(record.item);
+        *m_labelOut++ = seen ? *seen : labelOf(record.item);
+        *m_valueOut++ = record.count;
+    }
+    void show(Chart& chart);
+
+private:
+    // The label of an item not seen yet, kept for the next look-up.
+    int labelOf(const QString& item);
+
+    int m_length;
+    // Items are few: each label is cut once, and most are found by their characters'
+    // address.
+    QStringList m_labels;
+    QHash<QString, int> m_labelOfItem;
+    TextMemo<int> m_seen;
+    QVector<int> m_labelOf;
+    QVector<double> m_values;
+    int* m_labelOut = nullptr;
+    double* m_valueOut = nullptr;
+    double* m_end = nullptr;
+};
 // One row per menu entry with records: its name and its count total.
 QVector<Chart::Row> ofItems(const ItemTallies& items);
 // 24 rows, " 0" to " 23".

@@ -3,53 +3,86 @@
 #include "views/common/DayNumbers.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
+#include <numeric>
 
 DayTallies DayTallies::of(const QVector<DiaryRecord>& records)
 {
-    constexpr qint64 NoDay = std::numeric_limits<qint64>::min();
-    QVector<qint64> dayOfRecord(records.size());
-    qint64 firstDay = std::numeric_limits<qint64>::max();
-    qint64 lastDay = NoDay;
-    const QString* previousText = nullptr;
-    std::optional<qint64> previousDay;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        // Records of one day stand together: the date is parsed once per day.
-        const QString& date = records[i].date;
-        if (!previousText ||
-            (date.constData() != previousText->constData() && date != *previousText))
-            previousDay = DayNumbers::of(records[i].date);
-        previousText = &records[i].date;
-        dayOfRecord[i] = previousDay.value_or(NoDay);
-        if (previousDay) {
-            firstDay = std::min(firstDay, *previousDay);
-            lastDay = std::max(lastDay, *previousDay);
-        }
-    }
+    Builder days;
+    for (const DiaryRecord& r : records)
+        days.add(r.date, r.count);
+    return days.take();
+}
 
-    DayTallies days;
-    if (firstDay > lastDay)
-        return days;
-    days.m_firstDay = firstDay;
-    days.m_dayCount = qsizetype(lastDay - firstDay + 1);
-    // The records' days in order, each once; records are added in file order.
-    QVector<qint64> offsets;
-    offsets.reserve(records.size());
-    for (qint64 day : std::as_const(dayOfRecord))
-        if (day != NoDay)
-            offsets.append(day - firstDay);
-    std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    days.m_offsets = offsets;
-    days.m_tallies.resize(offsets.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (dayOfRecord[i] == NoDay)
-            continue;
-        const auto it = std::lower_bound(days.m_offsets.cbegin(), days.m_offsets.cend(),
-                                         dayOfRecord[i] - firstDay);
-        days.m_tallies[it - days.m_offsets.cbegin()].add(records[i].count);
+void DayTallies::Builder::addDated(const QString& date, float count)
+{
+    if (!m_previousText || date != *m_previousText) {
+        m_previousDay = DayNumbers::of(date);
+        m_last = -1;
     }
+    m_previousText = &date;
+    if (!m_previousDay) {
+        m_current = nullptr;
+        return;
+    }
+    if (m_last < 0)
+        m_last = tallyOf(*m_previousDay);
+    m_current = m_tallies.data() + m_last;
+    m_current->add(count);
+}
+
+qsizetype DayTallies::Builder::tallyOf(qint64 day)
+{
+    // A file in date order (the usual one) gets each day's tally as its records come.
+    if (m_ordered) {
+        if (!m_days.isEmpty() && day == m_days.last())
+            return m_days.size() - 1;
+        if (m_days.isEmpty() || day > m_days.last()) {
+            m_days.append(day);
+            m_tallies.append(Tally());
+            return m_days.size() - 1;
+        }
+        m_ordered = false;
+        m_index.reserve(m_days.size());
+        for (qsizetype i = 0; i < m_days.size(); ++i)
+            m_index.insert(m_days[i], i);
+    }
+    const auto known = m_index.constFind(day);
+    if (known != m_index.constEnd())
+        return *known;
+    m_days.append(day);
+    m_tallies.append(Tally());
+    m_index.insert(day, m_days.size() - 1);
+    return m_days.size() - 1;
+}
+
+DayTallies DayTallies::Builder::take()
+{
+    DayTallies days;
+    if (m_days.isEmpty())
+        return days;
+    if (!m_ordered) {
+        std::vector<qsizetype> byDay(size_t(m_days.size()));
+        std::iota(byDay.begin(), byDay.end(), 0);
+        std::sort(byDay.begin(), byDay.end(),
+                  [&](qsizetype a, qsizetype b) { return m_days[a] < m_days[b]; });
+        QVector<qint64> sortedDays;
+        QVector<Tally> sortedTallies;
+        sortedDays.reserve(m_days.size());
+        sortedTallies.reserve(m_days.size());
+        for (qsizetype i : byDay) {
+            sortedDays.append(m_days[i]);
+            sortedTallies.append(m_tallies[i]);
+        }
+        m_days = std::move(sortedDays);
+        m_tallies = std::move(sortedTallies);
+    }
+    days.m_firstDay = m_days.first();
+    days.m_dayCount = qsizetype(m_days.last() - days.m_firstDay + 1);
+    for (qint64& day : m_days)
+        day -= days.m_firstDay;
+    days.m_offsets = std::move(m_days);
+    days.m_tallies = std::move(m_tallies);
+    *this = Builder();
     return days;
 }
 

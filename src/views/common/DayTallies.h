@@ -3,8 +3,10 @@
 #include "store/DiaryRecord.h"
 #include "views/common/Tally.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 // One tally per calendar day from the earliest to the latest record's day. Each record is
 // added to the day its date names, so a file out of date order still shows every record on
@@ -16,6 +18,42 @@ class DayTallies
 {
 public:
     static DayTallies of(const QVector<DiaryRecord>& records);
+
+    // The same made record by record, in file order, for a view that reads every record once
+    // for all of its tables.
+    class Builder
+    {
+    public:
+        void add(const QString& date, float count)
+        {
+            // Records of one day stand together and share the text of their date.
+            if (m_previousText && date.constData() == m_previousText->constData()) {
+                m_previousText = &date;
+                if (m_current)
+                    m_current->add(count);
+                return;
+            }
+            addDated(date, count);
+        }
+        DayTallies take();
+
+    private:
+        void addDated(const QString& date, float count);
+        qsizetype tallyOf(qint64 day);
+
+        // Records of one day stand together and share the text of their date: each date is
+        // read once per run.
+        const QString* m_previousText = nullptr;
+        std::optional<qint64> m_previousDay;
+        // The days with records in the order they first came, and their tallies.
+        QVector<qint64> m_days;
+        QVector<Tally> m_tallies;
+        qsizetype m_last = -1;      // the tally of the previous record
+        Tally* m_current = nullptr; // the same, none for a date that names no day
+        // Once a day comes before one already seen: the tally of every day.
+        bool m_ordered = true;
+        QHash<qint64, qsizetype> m_index;
+    };
 
     qsizetype dayCount() const { return m_dayCount; }
     qint64 firstDay() const { return m_firstDay; }

@@ -11,12 +11,14 @@
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -42,6 +44,19 @@ HistoryView::HistoryView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraRenTai(frame), m_diary(diary)
 {
     buildControls();
+    fraRenTai->installEventFilter(this);
+}
+
+bool HistoryView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for another view, the records are let go (the tallies and charts are small): the
+    // next opening reads them anew. A minimised window hides its frames too, but
+    // spontaneously, and keeps what they show.
+    if (watched == fraRenTai && event->type() == QEvent::Hide && !event->spontaneous()) {
+        msgDayList2->setRows(1);
+        m_records = {};
+    }
+    return View::eventFilter(watched, event);
 }
 
 HistoryView::~HistoryView() = default;
@@ -159,18 +174,30 @@ void HistoryView::DSP_RENTAI()
     m_records = m_diary.readRecords().records;
     m_items = ItemTallies(s.menuItems);
 
+    // One pass over the records for every table and the record chart (when it is the one
+    // shown): a long diary's records are many.
+    DayTallies::Builder days;
+    std::optional<ChartRows::RecordRows> recordRows;
+    if (m_chartMode == ChartMode::Records)
+        recordRows.emplace(m_records.size());
+    for (const DiaryRecord& r : std::as_const(m_records)) {
+        m_items.add(r.item, r.count);
+        days.add(r.date, r.count);
+        if (recordRows)
+            recordRows->add(r);
+    }
+    m_days = days.take();
+
     // Record list and item tallies. The list's texts are made as its rows are drawn, from the
     // records it holds; a diary has few distinct counts, each written once.
     auto texts = std::make_shared<RecordTexts>();
     msgDayList2->setRowSource(int(m_records.size()),
                               [records = m_records, texts](int row, int col) -> QString {
-                                  const DiaryRecord& r = records[row - 1];
+                                  const DiaryRecord& r = records.at(row - 1);
                                   if (col == 0)
                                       return QString::number(row);
                                   return texts->cell(r, col);
                               });
-    for (const DiaryRecord& r : std::as_const(m_records))
-        m_items.add(r.item, r.count);
     if (msgDayList2->rows() > 9)
         msgDayList2->setTopRow(msgDayList2->rows() - 1);
 
@@ -188,7 +215,6 @@ void HistoryView::DSP_RENTAI()
 
     // Day table: every calendar day from the earliest to the latest record. A date that names
     // no calendar day is in the record list only.
-    m_days = DayTallies::of(m_records);
     msgDayList3->setRowSource(int(m_days.dayCount()), [days = m_days](int row, int col) -> QString {
         const Tally& day = days.at(row - 1);
         switch (col) {
@@ -215,7 +241,7 @@ void HistoryView::DSP_RENTAI()
     // until its button is pressed again.
     switch (m_chartMode) {
     case ChartMode::Records:
-        cmdDay2_Click();
+        showRecordChart(*recordRows);
         break;
     case ChartMode::Items:
         cmdTotal2_Click();
@@ -274,10 +300,18 @@ void HistoryView::fillDayTrend(DayValue value)
 
 void HistoryView::cmdDay2_Click()
 {
+    ChartRows::RecordRows rows(m_records.size());
+    for (const DiaryRecord& r : std::as_const(m_records))
+        rows.add(r);
+    showRecordChart(rows);
+}
+
+void HistoryView::showRecordChart(ChartRows::RecordRows& rows)
+{
     setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
-    ChartRows::showRecords(*mcrMain3, m_records);
+    rows.show(*mcrMain3);
 }
 
 void HistoryView::cmdTotal2_Click()

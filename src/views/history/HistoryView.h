@@ -2,6 +2,7 @@
 
 #include "shell/View.h"
 #include "store/DiaryRecord.h"
+#include "views/common/ChartRows.h"
 #include "views/common/DayTallies.h"
 #include "views/common/ItemTallies.h"
 
@@ -63,6 +64,9 @@ public:
     GraphicalButton* cmdHigoto2 = nullptr;
     GraphicalButton* cmdHigoto3 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     // Gives the mode's button its colour and every other chart button the button face.
@@ -77,6 +81,8 @@ private:
         Averages,
     };
     void fillDayTrend(DayValue value);
+    // The record chart selected and drawn from its rows.
+    void showRecordChart(ChartRows::RecordRows& rows);
 
     DiaryContext& m_diary;
     ChartMode m_chartMode = ChartMode::Records;

@@ -7,11 +7,14 @@
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
+#include "views/common/TextMemo.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -44,24 +47,41 @@ struct SortedView::Rows
     QString text(int row, int col)
     {
         const int index = order[size_t(row - 1)];
-        const DiaryRecord& r = records[index];
+        // Read only: the records are shared with the read that gave them.
+        const DiaryRecord& r = records.at(index);
         if (col == 0)
             return QString::number(index + 1);
         return recordTexts.cell(r, col);
     }
 
-    // Ranks of the texts of one field: equal texts share a rank, and ranks follow the order of
-    // the texts.
-    std::vector<int> textRanks(QString DiaryRecord::*field) const
+    // The rank of every record's key (0 to count - 1): equal keys share a rank, and ranks
+    // follow the order of the keys.
+    struct Ranks
+    {
+        std::vector<int> of;
+        int count = 0;
+    };
+
+    // Ranks of the texts of one field.
+    Ranks textRanks(QString DiaryRecord::*field) const
     {
         QHash<QString, int> distinct;
-        std::vector<int> ranks(size_t(records.size()));
+        TextMemo<int> seen;
+        Ranks ranks;
+        ranks.of.resize(size_t(records.size()));
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString& text = records[i].*field;
-            auto known = distinct.constFind(text);
-            if (known == distinct.constEnd())
-                known = distinct.insert(text, int(distinct.size()));
-            ranks[size_t(i)] = *known;
+            const QString& text = records.at(i).*field;
+            int id = -1;
+            if (const int* known = seen.find(text)) {
+                id = *known;
+            } else {
+                auto found = distinct.constFind(text);
+                if (found == distinct.constEnd())
+                    found = distinct.insert(text, int(distinct.size()));
+                id = *found;
+                seen.put(text, id);
+            }
+            ranks.of[size_t(i)] = id;
         }
         std::vector<QString> texts(size_t(distinct.size()));
         for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
@@ -73,9 +93,70 @@ struct SortedView::Rows
         std::vector<int> rankOf(texts.size());
         for (size_t i = 0; i < byText.size(); ++i)
             rankOf[size_t(byText[i])] = int(i);
-        for (int& rank : ranks)
+        for (int& rank : ranks.of)
+            rank = rankOf[size_t(rank)];
+        ranks.count = int(texts.size());
+        return ranks;
+    }
+
+    // Ranks of the values the count texts read as (texts that read as one value share a
+    // rank).
+    Ranks countRanks()
+    {
+        QHash<float, int> distinct;
+        std::vector<float> counts;
+        Ranks ranks;
+        ranks.of.resize(size_t(records.size()));
+        float previous = 0.0f;
+        int previousId = -1;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const float count = records.at(i).count;
+            // Compared by their bits: 0 and -0 are two counts with one text.
+            if (previousId < 0 || std::memcmp(&count, &previous, sizeof count) != 0) {
+                auto known = distinct.constFind(count);
+                if (known == distinct.constEnd()) {
+                    known = distinct.insert(count, int(counts.size()));
+                    counts.push_back(count);
+                }
+                previous = count;
+                previousId = *known;
+            }
+            ranks.of[size_t(i)] = previousId;
+        }
+        std::vector<double> values(counts.size());
+        for (size_t k = 0; k < counts.size(); ++k)
+            values[k] = recordTexts.count(counts[k]).toDouble();
+        std::vector<int> byValue(counts.size());
+        std::iota(byValue.begin(), byValue.end(), 0);
+        std::sort(byValue.begin(), byValue.end(),
+                  [&](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
+        std::vector<int> rankOf(counts.size());
+        for (size_t k = 0; k < byValue.size(); ++k) {
+            const bool same =
+                k > 0 && !(values[size_t(byValue[k - 1])] < values[size_t(byValue[k])]);
+            rankOf[size_t(byValue[k])] = same ? ranks.count - 1 : ranks.count++;
+        }
+        for (int& rank : ranks.of)
             rank = rankOf[size_t(rank)];
         return ranks;
+    }
+
+    // Puts the rows in the order of their records' ranks, ascending or descending; rows of
+    // equal rank keep the order they stood in. One counting pass: ranks are few or dense.
+    void sortByRanks(const Ranks& ranks, bool ascending)
+    {
+        auto rankOf = [&](int index) {
+            const int rank = ranks.of[size_t(index)];
+            return ascending ? rank : ranks.count - 1 - rank;
+        };
+        std::vector<int> start(size_t(ranks.count) + 1, 0);
+        for (int index : order)
+            ++start[size_t(rankOf(index)) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::vector<int> sorted(order.size());
+        for (int index : order)
+            sorted[size_t(start[size_t(rankOf(index))]++)] = index;
+        order = std::move(sorted);
     }
 };
 
@@ -83,6 +164,18 @@ SortedView::SortedView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraBunseki(frame), m_diary(diary)
 {
     buildControls();
+    fraBunseki->installEventFilter(this);
+}
+
+bool SortedView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for another view, the records are let go: the next opening reads them anew. A
+    // minimised window hides its frames too, but spontaneously, and keeps what they show.
+    if (watched == fraBunseki && event->type() == QEvent::Hide && !event->spontaneous()) {
+        msgIchiran->setRows(1);
+        m_rows.reset();
+    }
+    return View::eventFilter(watched, event);
 }
 
 SortedView::~SortedView() = default;
@@ -185,42 +278,28 @@ void SortedView::sortBy(SortKey key)
     }
     if (rows->order.size() < 2)
         return;
-    std::vector<int>& order = rows->order;
-    auto sortByKeys = [&](const auto& keys) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ascending ? keys[size_t(a)] < keys[size_t(b)]
-                             : keys[size_t(b)] < keys[size_t(a)];
-        });
-    };
     switch (key) {
     case SortKey::Number: {
-        std::vector<int> keys(order.size());
-        std::iota(keys.begin(), keys.end(), 1);
-        sortByKeys(keys);
+        // The number of a row is its record's place in the file.
+        Rows::Ranks ranks;
+        ranks.of.resize(rows->order.size());
+        std::iota(ranks.of.begin(), ranks.of.end(), 0);
+        ranks.count = int(ranks.of.size());
+        rows->sortByRanks(ranks, ascending);
         break;
     }
-    case SortKey::Count: {
+    case SortKey::Count:
         // The value the shown text reads as.
-        QHash<float, double> values;
-        std::vector<double> keys(order.size());
-        for (qsizetype i = 0; i < rows->records.size(); ++i) {
-            const float count = rows->records[i].count;
-            auto value = values.constFind(count);
-            if (value == values.constEnd())
-                value = values.insert(count, rows->recordTexts.count(count).toDouble());
-            keys[size_t(i)] = *value;
-        }
-        sortByKeys(keys);
+        rows->sortByRanks(rows->countRanks(), ascending);
         break;
-    }
     case SortKey::Item:
-        sortByKeys(rows->textRanks(&DiaryRecord::item));
+        rows->sortByRanks(rows->textRanks(&DiaryRecord::item), ascending);
         break;
     case SortKey::Note:
-        sortByKeys(rows->textRanks(&DiaryRecord::note));
+        rows->sortByRanks(rows->textRanks(&DiaryRecord::note), ascending);
         break;
     }
-    msgIchiran->setRowSource(int(order.size()),
+    msgIchiran->setRowSource(int(rows->order.size()),
                              [keep = m_rows](int row, int col) { return keep->text(row, col); });
 }
 

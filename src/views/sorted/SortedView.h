@@ -51,6 +51,9 @@ public:
     GraphicalButton* cmdSort3 = nullptr;
     GraphicalButton* cmdSort4 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void sortBy(SortKey key);

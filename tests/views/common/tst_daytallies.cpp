@@ -28,6 +28,10 @@ private slots:
             << QVector<DiaryRecord>{rec("2008/03/02", 1), rec("2008/02/28", 2),
                                     rec("2008/03/02", 2.5f)}
             << "2008/02/28" << QStringList{"1/2", "0/0", "0/0", "2/4"};
+        QTest::newRow("in order, then an earlier day")
+            << QVector<DiaryRecord>{rec("2008/01/01", 1), rec("2008/01/02", 2),
+                                    rec("2008/01/02", 2), rec("2008/01/01", 3.5f)}
+            << "2008/01/01" << QStringList{"2/4", "2/4"};
         QTest::newRow("a date that names no day is left out")
             << QVector<DiaryRecord>{rec("2008/02/30", 9), rec("2008/02/01", 1)} << "2008/02/01"
             << QStringList{"1/1"};

@@ -56,6 +56,12 @@ void TestTallies::tallyRoundsAfterEveryAddition_data()
     QTest::newRow("whole counts too big to add exactly")
         << QList<float>{1e16f, 1, 1} << qint64(10000000272564224) << qint64(10000000272564224)
         << 10000000272564224.0f / 3.0f;
+    QTest::newRow("whole counts between halves")
+        << QList<float>{0.5f, 1, 0.5f, 2, -1} << qint64(3) << qint64(2) << 0.6f;
+    QTest::newRow("counts beyond 2^31") << QList<float>{3e9f, 1, 2.5f} << qint64(3000000004)
+                                        << qint64(3000000000) << float(3000000004.0 / 3);
+    QTest::newRow("negative whole counts")
+        << QList<float>{-3, -1.5f, -2} << qint64(-6) << qint64(0) << -2.0f;
     QTest::newRow("average in single precision")
         << QList<float>{1, 1, 2} << qint64(4) << qint64(2) << float(4.0f / 3.0f);
 }

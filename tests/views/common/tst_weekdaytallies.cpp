@@ -48,6 +48,24 @@ private slots:
                  QStringList({"日:4", "月:0", "火:4", "水:0", "木:0", "金:0", "土:2"}));
     }
 
+    // A record added by its weekday counts as one added by its day.
+    void addedByWeekday()
+    {
+        WeekdayTallies byDay;
+        WeekdayTallies byWeekday;
+        add(byDay, "2008/03/04", 2.5f);
+        add(byDay, "2008/03/11", 2.5f);
+        add(byDay, "2008/03/09", 3.5f);
+        byWeekday.addOn(3, 2.5f);
+        byWeekday.addOn(3, 2.5f);
+        byWeekday.addOn(1, 3.5f);
+        for (int w = 1; w <= 7; ++w) {
+            QCOMPARE(byWeekday.at(w).sets, byDay.at(w).sets);
+            QCOMPARE(byWeekday.at(w).total, byDay.at(w).total);
+            QCOMPARE(byWeekday.at(w).maximum, byDay.at(w).maximum);
+        }
+    }
+
     void setsBeyondSixteenBits()
     {
         WeekdayTallies tallies;

@@ -162,6 +162,7 @@ private slots:
     void selectedChartAfterReopening_data();
     void selectedChartAfterReopening();
     void buttonWhileShownDoesNothing();
+    void leavingLetsTheRecordsGo();
     void datesFarApart();
     void emptyDiary_data();
     void emptyDiary();
@@ -544,6 +545,26 @@ void TestHistoryView::buttonWhileShownDoesNothing()
 
     QCOMPARE(d.dialogs.log().size(), messages);
     QCOMPARE(v.msgDayList2->rows(), 2);
+    QCOMPARE(chartValues(v.mcrMain3), QStringList{"3"});
+}
+
+// Left for another view, the record list lets its records go; the other tables and the
+// charts stay, and the next opening lists the file as it then is.
+void TestHistoryView::leavingLetsTheRecordsGo()
+{
+    Diary d({QStringLiteral("A")}, {"2008/01/30 07:00:00 A 3", "2008/01/31 08:00:00 A 4"});
+    HistoryView& v = *d.view;
+    d.open();
+    QCOMPARE(v.msgDayList2->rows(), 3);
+    d.leave();
+    QCOMPARE(v.msgDayList2->rows(), 1);
+    QCOMPARE(v.msgDayList2->cellText(0, 1), QStringLiteral("日付"));
+    QCOMPARE(v.msgDayList3->rows(), 3);
+    QCOMPARE(chartValues(v.mcrMain3), (QStringList{"3", "4"}));
+    d.writeRecords({"2008/01/30 07:00:00 A 3"});
+    d.open();
+    QCOMPARE(v.msgDayList2->rows(), 2);
+    QCOMPARE(v.msgDayList2->cellText(1, 4), QStringLiteral("3"));
     QCOMPARE(chartValues(v.mcrMain3), QStringList{"3"});
 }
 

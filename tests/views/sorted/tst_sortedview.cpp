@@ -19,6 +19,7 @@ private slots:
     void layout();
     void flagsAreOwnAndOutliveTheView();
     void unreadableFileGivesTheHeaderOnly();
+    void leavingLetsTheRecordsGo();
 };
 
 void TestSortedView::layout()
@@ -91,6 +92,30 @@ void TestSortedView::unreadableFileGivesTheHeaderOnly()
     QCOMPARE(v->msgIchiran->cellText(0, 5), QStringLiteral("一言日記"));
     QTest::mouseClick(v->cmdSort3, Qt::LeftButton);
     QCOMPARE(v->msgIchiran->rows(), 1);
+}
+
+// Left for another view, the list lets its records go; the next opening lists the file again
+// and the sorts go on from their own directions.
+void TestSortedView::leavingLetsTheRecordsGo()
+{
+    DiaryFixture d;
+    d.writeDiary({QStringLiteral("腹筋")},
+                 {DiaryFixture::record("2008/02/28", "07:00:00", "腹筋", "10"),
+                  DiaryFixture::record("2008/02/29", "07:00:00", "腹筋", "5")});
+    d.start();
+    QTest::mouseClick(d.find<GraphicalButton>("cmdBunseki"), Qt::LeftButton);
+    SortedView* v = d.view<SortedView>();
+    QTest::mouseClick(v->cmdSort3, Qt::LeftButton);
+    QCOMPARE(v->msgIchiran->cellText(1, 4), QStringLiteral("5"));
+    QTest::mouseClick(d.find<GraphicalButton>("cmdMain"), Qt::LeftButton);
+    QCOMPARE(v->msgIchiran->rows(), 1);
+    QCOMPARE(v->msgIchiran->cellText(0, 5), QStringLiteral("一言日記"));
+    QTest::mouseClick(d.find<GraphicalButton>("cmdBunseki"), Qt::LeftButton);
+    QCOMPARE(v->msgIchiran->rows(), 3);
+    QCOMPARE(v->msgIchiran->cellText(1, 4), QStringLiteral("10"));
+    QTest::mouseClick(v->cmdSort3, Qt::LeftButton);
+    QCOMPARE(v->msgIchiran->cellText(1, 4), QStringLiteral("10"));
+    QCOMPARE(v->msgIchiran->cellText(2, 0), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestSortedView)
