@@ -115,6 +115,7 @@ private slots:
     void keysInTheListPick();
     void passesSeeTheFileAsItStands();
     void recordsBeyond32767();
+    void leavingLetsTheRecordsGo();
 };
 
 void TestFilterView::layoutInTwips()
@@ -330,6 +331,24 @@ void TestFilterView::passesSeeTheFileAsItStands()
     QVERIFY(QFile::remove(d.filePath(DiaryFiles::Data)));
     QTest::mouseClick(v.cmdWeek[6], Qt::LeftButton);
     QCOMPARE(v.msgBunseki->rows(), 1);
+}
+
+// Left for another view, the list lets its records go; the next opening lists the file as it
+// then is.
+void TestFilterView::leavingLetsTheRecordsGo()
+{
+    const QString a = record("2008/01/05", "07:00:00", "腹筋", 20);
+    Diary d({a, record("2008/01/06", "08:00:00", "腕立て", 4)});
+    FilterView& v = d.open();
+    QCOMPARE(v.msgBunseki->rows(), 3);
+    const QString header = v.msgBunseki->cellText(0, 5);
+    QTest::mouseClick(d.find<GraphicalButton>(QStringLiteral("cmdMain")), Qt::LeftButton);
+    QCOMPARE(v.msgBunseki->rows(), 1);
+    QCOMPARE(v.msgBunseki->cellText(0, 5), header);
+    d.write(DiaryFiles::Data, {a});
+    d.open();
+    QCOMPARE(v.msgBunseki->rows(), 2);
+    QCOMPARE(v.msgBunseki->cellText(1, 5), QStringLiteral("20"));
 }
 
 QTEST_MAIN(TestFilterView)
