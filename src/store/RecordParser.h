@@ -59,8 +59,6 @@ private:
     QHash<QByteArray, QString> m_dates;
     QHash<QByteArray, QString> m_times;
     QHash<QByteArray, QString> m_texts;
-    static constexpr int DaySeconds = 24 * 3600;
-    std::vector<QString> m_seconds;
     static constexpr size_t RecentItems = 32;
     std::vector<std::pair<QByteArray, QString>> m_recentItems;
 };

@@ -98,6 +98,16 @@ const QList<QByteArray>& oddLines()
         "\r\n",
         "\n",
         "\x81\x40\r\n", // a full-width blank is not a blank
+        // Times kept as written: minutes and seconds past 59, the end of the day, no leading
+        // zero; a second of the day written two ways stays two texts.
+        "\"2004/10/27\",\"00:99:00\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"01:39:00\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"00:00:99\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"00:01:39\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"24:00:00\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"23:59:59\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",\"7:05:09\",\"x\",20,\"\",\"\"\r\n",
+        "\"2004/10/27\",07:05:09 ,\"x\",20,\"\",\"\"\r\n",
         "plain text\r\n",
     };
     return lines;
