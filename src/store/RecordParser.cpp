@@ -161,6 +161,27 @@ bool RecordParser::time(const char* data, qsizetype size, QString& out)
     return text(data, size, m_times, out);
 }
 
+bool RecordParser::date(const char* data, qsizetype size, QString& out)
+{
+    // "yyyy/mm/dd" as the program writes it: its eight digits are the key.
+    if (size == 10 && data[4] == '/' && data[7] == '/') {
+        quint32 key = 0;
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            digits = digits && data[i] >= '0' && data[i] <= '9';
+            key = key * 10 + quint32(data[i] - '0');
+        }
+        if (digits) {
+            auto found = m_days.constFind(key);
+            if (found == m_days.constEnd())
+                found = m_days.insert(key, QString::fromLatin1(data, size));
+            out = *found;
+            return true;
+        }
+    }
+    return text(data, size, m_dates, out);
+}
+
 bool RecordParser::item(const char* data, qsizetype size, QString& out)
 {
     // A diary has few items: the ones met last are looked at before the others.
@@ -240,7 +261,7 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
         std::memcmp(date.data, m_lastDate.constData(), size_t(date.size)) == 0) {
         record.date = m_lastDateText;
     } else {
-        if (!text(date.data, date.size, m_dates, record.date))
+        if (!this->date(date.data, date.size, record.date))
             return LineKind::Bad;
         m_lastDate = QByteArray(date.data, date.size);
         m_lastDateText = record.date;

@@ -46,6 +46,7 @@ private:
     // when they are not CP932.
     bool text(const char* data, qsizetype size, QHash<QByteArray, QString>& pool, QString& out);
     bool decode(const char* data, qsizetype size, QString& out);
+    bool date(const char* data, qsizetype size, QString& out);
     bool time(const char* data, qsizetype size, QString& out);
     bool item(const char* data, qsizetype size, QString& out);
 
@@ -56,6 +57,7 @@ private:
     std::optional<QStringDecoder> m_decoder;
     QByteArray m_lastDate;
     QString m_lastDateText;
+    QHash<quint32, QString> m_days; // dates in the program's form, by their digits
     QHash<QByteArray, QString> m_dates;
     QHash<QByteArray, QString> m_times;
     QHash<QByteArray, QString> m_texts;
