@@ -41,7 +41,7 @@ qsizetype commonSuffix(const char* a, qsizetype aSize, const char* b, qsizetype 
 }
 
 // A long diary's records fill tens of megabytes at once: in large pages the kernel maps them
-// in a few steps instead of one per 4 KiB page (a third of the first parse otherwise).
+// in a few steps instead of one per 4 KiB page (about a quarter of the first parse otherwise).
 void adviseLargePages(const void* data, size_t size)
 {
 #if defined(MADV_HUGEPAGE)
