@@ -95,7 +95,7 @@ private:
     bool m_filesRead = false;
     bool m_shown = false;
     bool m_painted = false;
-    static constexpr int FirstPaintWaitMs = 1000;
+    static constexpr int FirstPaintWaitMs = 500;
     QEventLoop* m_firstPaintLoop = nullptr;
 
     std::array<ViewEntry, ViewCount> m_views;
