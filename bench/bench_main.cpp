@@ -1,10 +1,12 @@
 // Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
 //
-//   polarino-bench [--records N] [--runs R] [--shots FOLDER]
+//   polarino-bench [--records N] [--runs R] [--shots FOLDER] [--only startup]
+//   polarino-bench [--records N] --diary FOLDER
 //
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
-// the median and the spread.
+// the median and the spread. --only startup measures the floor and the start-up alone;
+// --diary writes the diary into FOLDER and ends (to profile the program on it).
 #include "shell/AppSetup.h"
 #include "shell/Clock.h"
 #include "shell/FrmMain.h"
@@ -263,6 +265,8 @@ int main(int argc, char* argv[])
     int records = 32766;
     int runs = 7;
     QString shots; // a folder for pictures of the history view's charts
+    QString diaryFolder;
+    bool startupOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--records")
@@ -271,9 +275,23 @@ int main(int argc, char* argv[])
             runs = args[i + 1].toInt();
         else if (args[i] == "--shots")
             shots = args[i + 1];
+        else if (args[i] == "--diary")
+            diaryFolder = args[i + 1];
+        else if (args[i] == "--only")
+            startupOnly = args[i + 1] == "startup";
+    }
+    QTextStream out(stdout);
+    if (!diaryFolder.isEmpty()) {
+        if (!QDir().mkpath(diaryFolder))
+            qFatal("cannot make %s", qPrintable(diaryFolder));
+        const Diary made = generate(diaryFolder, records);
+        out << QString("Diary: %1 records, %2 to %3 in %4\n")
+                   .arg(records)
+                   .arg(made.first.toString("yyyy/MM/dd"), made.last.toString("yyyy/MM/dd"),
+                        diaryFolder);
+        return 0;
     }
 
-    QTextStream out(stdout);
     QTemporaryDir dir;
     const Diary diary = generate(dir.path(), records);
     out << QString("Diary: %1 records, %2 to %3, %4 items\n")
@@ -311,6 +329,8 @@ int main(int argc, char* argv[])
         h.window->removeEventFilter(&watch);
         startupDone.append(msSince(t));
         startup.append(firstPaint < 0 ? msSince(t) : firstPaint);
+        if (startupOnly)
+            continue;
 
         DailyView* daily = h.window->findChild<DailyView*>();
         h.window->session().DisplayDate = diary.last.addDays(-1 - run);
@@ -476,6 +496,13 @@ int main(int argc, char* argv[])
     report(out, "floor: read + CP932 decode + line split", floor, {1e9, 0}, floorMs);
     report(out, "start-up to the first painted window", startup, startTarget, floorMs);
     report(out, "start-up until every view is built", startupDone, {1e9, 0}, floorMs);
+    if (startupOnly) {
+        const QVector<double> exec = execToFirstPaint(dir.path(), runs);
+        if (!exec.isEmpty())
+            report(out, "exec to the first painted window (Xvfb)", exec,
+                   large ? Target{1e9, 0} : Target{120, 0}, floorMs);
+        return 0;
+    }
     report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
     report(out, "save that appends (with rebuild)", append, appendTarget, floorMs);
     report(out, "save that inserts mid-year (with rebuild)", insert, insertTarget, floorMs);

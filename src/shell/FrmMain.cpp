@@ -29,12 +29,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 // The pictures, the help document and the sample diary live in the library's resources,
 // which a static library must register itself.
@@ -240,6 +242,31 @@ void FrmMain::buildViews()
     m_diary.setPrivateData(s.UserName, s.ThemeTitle, s.ZeroComment);
 }
 
+void FrmMain::waitForFirstPaint()
+{
+    // The window system says when the window may be drawn; until it has been, and what its
+    // paint left for the event loop has run, nothing else holds it up. A window system that
+    // never shows it delays start-up by FirstPaintWaitMs at most.
+    if (!m_painted && isVisible()) {
+        QEventLoop loop;
+        m_firstPaintLoop = &loop;
+        QTimer::singleShot(FirstPaintWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_firstPaintLoop = nullptr;
+    }
+    processPendingEvents();
+}
+
+void FrmMain::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    if (m_firstPaintLoop)
+        m_firstPaintLoop->quit();
+}
+
 void FrmMain::processPendingEvents()
 {
     QCoreApplication::processEvents();
@@ -281,7 +308,7 @@ void FrmMain::Form_Load()
         if (entry.view)
             entry.view->windowShown();
     // The first view on screen first; then the others, before anything else is told to them.
-    processPendingEvents();
+    waitForFirstPaint();
     buildViews();
     s.StartingUp = false;
     CHK_SAMPLE();
@@ -529,6 +556,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
 {
     // The title bar ends the program without closing the help windows first.
     event->accept();
+    if (m_firstPaintLoop)
+        m_firstPaintLoop->quit();
     if (!m_ended) {
         m_ended = true;
         emit ended();

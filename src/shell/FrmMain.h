@@ -8,6 +8,7 @@
 
 class DiaryLock;
 class QAction;
+class QEventLoop;
 class QFrame;
 class GraphicalButton;
 class GraphicalCheck;
@@ -45,6 +46,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -63,6 +65,8 @@ private:
     // private data are brought up to date as if they had been there.
     void buildViews();
     void processPendingEvents();
+    // Runs the event loop until the window has been painted once.
+    void waitForFirstPaint();
 
     void READ_PRIVATE();
     void READ_MENU();
@@ -90,6 +94,9 @@ private:
     bool m_refused = false;
     bool m_filesRead = false;
     bool m_shown = false;
+    bool m_painted = false;
+    static constexpr int FirstPaintWaitMs = 500;
+    QEventLoop* m_firstPaintLoop = nullptr;
 
     std::array<ViewEntry, ViewCount> m_views;
     GraphicalButton* cmdMain = nullptr;

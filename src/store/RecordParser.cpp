@@ -4,8 +4,10 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -91,26 +93,93 @@ bool RecordParser::text(const char* data, qsizetype size, QHash<QByteArray, QStr
     return true;
 }
 
+namespace {
+
+// The texts of the seconds of a day, "HH:MM:SS" each (with a NUL after it), made an hour at a
+// time as the hours are first met. A time read from a file points into this table: copying it
+// costs no reference count, and the table lives as long as the program, longer than any record.
+class DayTimes
+{
+public:
+    static constexpr int DaySeconds = 24 * 3600;
+
+    static QString text(int second)
+    {
+        const int hour = second / 3600;
+        if (!s_made[hour].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(s_making);
+            if (!s_made[hour].load(std::memory_order_relaxed)) {
+                make(hour);
+                s_made[hour].store(true, std::memory_order_release);
+            }
+        }
+        return QString::fromRawData(reinterpret_cast<const QChar*>(at(second)), 8);
+    }
+
+private:
+    static constexpr int Width = 9;
+    static char16_t* at(int second) { return s_texts + qsizetype(second) * Width; }
+    static void make(int hour)
+    {
+        for (int second = hour * 3600; second < (hour + 1) * 3600; ++second) {
+            const int minute = second / 60 % 60;
+            const int s = second % 60;
+            char16_t* t = at(second);
+            t[0] = char16_t('0' + hour / 10);
+            t[1] = char16_t('0' + hour % 10);
+            t[2] = u':';
+            t[3] = char16_t('0' + minute / 10);
+            t[4] = char16_t('0' + minute % 10);
+            t[5] = u':';
+            t[6] = char16_t('0' + s / 10);
+            t[7] = char16_t('0' + s % 10);
+            t[8] = 0;
+        }
+    }
+    static inline char16_t s_texts[DaySeconds * Width] = {};
+    static inline std::atomic<bool> s_made[24] = {};
+    static inline std::mutex s_making;
+};
+
+} // namespace
+
 bool RecordParser::time(const char* data, qsizetype size, QString& out)
 {
-    // "HH:MM:SS" as the program writes it: one string per second of the day.
+    // "HH:MM:SS" as the program writes it: the day's table of times.
     auto digit = [data](int i) { return data[i] >= '0' && data[i] <= '9'; };
     if (size == 8 && data[2] == ':' && data[5] == ':' && digit(0) && digit(1) && digit(3) &&
         digit(4) && digit(6) && digit(7)) {
         const int second = ((data[0] - '0') * 10 + (data[1] - '0')) * 3600 +
                            ((data[3] - '0') * 10 + (data[4] - '0')) * 60 + (data[6] - '0') * 10 +
                            (data[7] - '0');
-        if (second < DaySeconds) {
-            if (m_seconds.empty())
-                m_seconds.resize(DaySeconds);
-            QString& shared = m_seconds[size_t(second)];
-            if (shared.isNull())
-                shared = QString::fromLatin1(data, size);
-            out = shared;
+        // Minutes and seconds past 59 are not the table's ("00:99:00" stays as written).
+        if (second < DayTimes::DaySeconds && data[3] <= '5' && data[6] <= '5') {
+            out = DayTimes::text(second);
             return true;
         }
     }
     return text(data, size, m_times, out);
+}
+
+bool RecordParser::date(const char* data, qsizetype size, QString& out)
+{
+    // "yyyy/mm/dd" as the program writes it: its eight digits are the key.
+    if (size == 10 && data[4] == '/' && data[7] == '/') {
+        quint32 key = 0;
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            digits = digits && data[i] >= '0' && data[i] <= '9';
+            key = key * 10 + quint32(data[i] - '0');
+        }
+        if (digits) {
+            auto found = m_days.constFind(key);
+            if (found == m_days.constEnd())
+                found = m_days.insert(key, QString::fromLatin1(data, size));
+            out = *found;
+            return true;
+        }
+    }
+    return text(data, size, m_dates, out);
 }
 
 bool RecordParser::item(const char* data, qsizetype size, QString& out)
@@ -192,7 +261,7 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
         std::memcmp(date.data, m_lastDate.constData(), size_t(date.size)) == 0) {
         record.date = m_lastDateText;
     } else {
-        if (!text(date.data, date.size, m_dates, record.date))
+        if (!this->date(date.data, date.size, record.date))
             return LineKind::Bad;
         m_lastDate = QByteArray(date.data, date.size);
         m_lastDateText = record.date;
@@ -213,7 +282,6 @@ void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, 
     const char* data = bytes.constData();
     qsizetype start = from;
     int number = firstLine;
-    DiaryRecord record;
     while (start < to) {
         const void* lf = std::memchr(data + start, '\n', size_t(to - start));
         const qsizetype end = lf ? static_cast<const char*>(lf) - data : to;
@@ -222,16 +290,19 @@ void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, 
             --stop;
         if (lineStarts)
             lineStarts->push_back(start);
+        // Read straight into its place at the end of the list, taken off again when the line
+        // is not a record.
+        DiaryRecord& record = out.records.emplaceBack();
         switch (parseLine(data + start, stop - start, record)) {
         case LineKind::Blank:
+            out.records.removeLast();
             break;
         case LineKind::Record:
             if (recordStarts)
                 recordStarts->push_back(start);
-            out.records.append(std::move(record));
-            record = DiaryRecord();
             break;
         case LineKind::Bad: {
+            out.records.removeLast();
             const QByteArray raw = bytes.mid(start, stop - start);
             out.badLines.append(
                 BadLine{number, raw, Cp932::decodeLossy(raw), int(out.records.size())});

@@ -46,6 +46,7 @@ private:
     // when they are not CP932.
     bool text(const char* data, qsizetype size, QHash<QByteArray, QString>& pool, QString& out);
     bool decode(const char* data, qsizetype size, QString& out);
+    bool date(const char* data, qsizetype size, QString& out);
     bool time(const char* data, qsizetype size, QString& out);
     bool item(const char* data, qsizetype size, QString& out);
 
@@ -56,11 +57,10 @@ private:
     std::optional<QStringDecoder> m_decoder;
     QByteArray m_lastDate;
     QString m_lastDateText;
+    QHash<quint32, QString> m_days; // dates in the program's form, by their digits
     QHash<QByteArray, QString> m_dates;
     QHash<QByteArray, QString> m_times;
     QHash<QByteArray, QString> m_texts;
-    static constexpr int DaySeconds = 24 * 3600;
-    std::vector<QString> m_seconds;
     static constexpr size_t RecentItems = 32;
     std::vector<std::pair<QByteArray, QString>> m_recentItems;
 };

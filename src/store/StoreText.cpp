@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -41,6 +42,34 @@ QString changedOutside(const QString& path)
                           "から、もう一度保存してください。");
 }
 
+namespace {
+
+// True when the bytes decode as UTF-8 without an error. Decoded a piece at a time and given up
+// at the first error: CP932 text fails at its first Japanese character, and a long file is not
+// decoded whole into a copy. A piece never ends inside a character: it ends before a byte
+// that does not continue one (or, after three such bytes, where a whole decode fails as well).
+bool readsAsUtf8(const QByteArray& bytes)
+{
+    constexpr qsizetype Piece = 64 * 1024;
+    auto continues = [](char c) { return (uchar(c) & 0xC0) == 0x80; };
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QVarLengthArray<QChar, 1> buffer(utf8.requiredSpace(Piece));
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype end = std::min(size, at + Piece);
+        for (int back = 0; back < 3 && end < size && end - 1 > at && continues(bytes[end]); ++back)
+            --end;
+        utf8.appendToBuffer(buffer.data(), QByteArrayView(bytes.constData() + at, end - at));
+        if (utf8.hasError())
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+} // namespace
+
 QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes)
 {
     QString encoding;
@@ -48,13 +77,10 @@ QString encodingNotice(const QString& path, const QByteArray& bytes, bool decode
         encoding = QStringLiteral("UTF-8 (BOM 付き)");
     else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         encoding = QStringLiteral("UTF-16");
-    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) &&
+             readsAsUtf8(bytes))
         // Text in CP932 with any Japanese in it is practically never valid UTF-8 as well.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            encoding = QStringLiteral("UTF-8");
-    }
+        encoding = QStringLiteral("UTF-8");
     if (!encoding.isEmpty())
         return fileLabel(path) +
                QStringLiteral("は %1 で保存されているようです。ポラリノのファイルは "

@@ -64,6 +64,7 @@ private slots:
     void otherEncodingIsNamed();
     void readOnlyFolderTellsOnlyWhatWasCreated();
     void everyViewIsBuiltByTheEndOfStartUp();
+    void theDailyViewIsPaintedBeforeTheOthersAreBuilt();
 };
 
 void TestStartup::windowTitle_data()
@@ -527,6 +528,36 @@ void TestStartup::everyViewIsBuiltByTheEndOfStartUp()
     QVERIFY(w.findChild<Grid*>("msgDayList2"));
     QVERIFY(w.findChild<Chart*>("mcrMain3"));
     QCOMPARE(w.findChild<DailyView*>()->lstAct->count(), 2);
+}
+
+void TestStartup::theDailyViewIsPaintedBeforeTheOthersAreBuilt()
+{
+    // The window's first paint shows the daily view with the day's records; the other views
+    // are built only after that paint, and start-up waits for it.
+    struct FirstPaint : QObject
+    {
+        qsizetype views = -1;
+        int dayRows = -1;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && views < 0) {
+                auto* window = static_cast<QWidget*>(watched);
+                views = window->findChildren<View*>().size();
+                dayRows = window->findChild<DailyView*>()->msgDayList->rows();
+            }
+            return false;
+        }
+    };
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/27", 0);
+    d.clock.setToday(QDate(2004, 10, 27));
+    d.window = std::make_unique<FrmMain>(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    FirstPaint watch;
+    d.window->installEventFilter(&watch);
+    d.window->Form_Load();
+    QCOMPARE(watch.views, 1);
+    QCOMPARE(watch.dayRows, 3); // the header and the day's two records
+    QCOMPARE(d.window->findChildren<View*>().size(), 8);
 }
 
 QTEST_MAIN(TestStartup)
