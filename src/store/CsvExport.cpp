@@ -35,6 +35,46 @@ void appendField(QString& out, const QString& text)
     out += QLatin1Char('"');
 }
 
+// The CSV file made row by row in UTF-8: no text of the whole file is held beside it.
+class CsvWriter
+{
+public:
+    explicit CsvWriter(qsizetype sizeHint)
+    {
+        m_bytes.reserve(sizeHint + 64);
+        m_bytes += CsvExport::ByteOrderMark;
+        m_row = CsvExport::Header;
+        endRow();
+    }
+
+    void add(const DiaryRecord& r, const QString& count)
+    {
+        appendField(m_row, r.date);
+        m_row += QLatin1Char(',');
+        appendField(m_row, r.time);
+        m_row += QLatin1Char(',');
+        appendField(m_row, r.item);
+        m_row += QLatin1Char(',');
+        appendField(m_row, count);
+        m_row += QLatin1Char(',');
+        appendField(m_row, r.note);
+        endRow();
+    }
+
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    void endRow()
+    {
+        m_row += QStringLiteral("\r\n");
+        m_bytes += m_row.toUtf8();
+        m_row.clear();
+    }
+
+    QByteArray m_bytes;
+    QString m_row;
+};
+
 // The path a name stands for with its links followed, so that two spellings of one file
 // compare equal; a file that is not there yet is its folder's real path and its name.
 QString realPath(const QString& path)
@@ -87,25 +127,11 @@ QString field(const QString& text)
 
 QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts)
 {
-    QString text;
-    text.reserve(64 + records.size() * 48);
-    text += Header;
-    text += QStringLiteral("\r\n");
+    CsvWriter writer(records.size() * 48);
     const bool held = counts.size() == records.size();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const DiaryRecord& r = records[i];
-        appendField(text, r.date);
-        text += QLatin1Char(',');
-        appendField(text, r.time);
-        text += QLatin1Char(',');
-        appendField(text, r.item);
-        text += QLatin1Char(',');
-        appendField(text, held ? counts[i] : Numbers::formatCount(r.count));
-        text += QLatin1Char(',');
-        appendField(text, r.note);
-        text += QStringLiteral("\r\n");
-    }
-    return ByteOrderMark + text.toUtf8();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        writer.add(records[i], held ? counts[i] : Numbers::formatCount(records[i].count));
+    return writer.bytes();
 }
 
 Result exportRecords(const DiaryFolder& folder, const QString& target)
@@ -121,18 +147,25 @@ Result exportRecords(const DiaryFolder& folder, const QString& target)
                                    "。何も書き出していません。")
                         .arg(own));
 
-    QStringList counts;
-    const ReadResult<RecordList> read = RecordFile(folder).readAsHeld(counts);
+    // Row by row as the records are read: a long diary's records are never all held.
+    const qsizetype sizeHint = QFileInfo(folder.filePath(DiaryFiles::Data)).size() * 5 / 4;
+    CsvWriter writer(sizeHint);
+    int records = 0;
+    const ReadResult<QVector<BadLine>> read =
+        RecordFile(folder).readAsHeld([&](const DiaryRecord& record, const QString& count) {
+            writer.add(record, count);
+            ++records;
+        });
     if (!read.ok())
         return fail(read.error + QStringLiteral("何も書き出していません。"));
 
-    result.status = SafeWrite::writeFile(target, csv(read.value.records, counts));
+    result.status = SafeWrite::writeFile(target, writer.bytes());
     if (!result.status.ok()) {
         result.message = result.status.error;
         return result;
     }
-    result.records = int(read.value.records.size());
-    result.skippedLines = int(read.value.badLines.size());
+    result.records = records;
+    result.skippedLines = int(read.value.size());
     // The file by its name, as every message of the store names its files.
     result.message = QStringLiteral("記録 %1 件を%2に書き出しました。")
                          .arg(QString::number(result.records), StoreText::fileLabel(target));
@@ -141,7 +174,7 @@ Result exportRecords(const DiaryFolder& folder, const QString& target)
                                          "いません。")
                               .arg(StoreText::fileLabel(DiaryFiles::Data))
                               .arg(result.skippedLines)
-                              .arg(lineNumbers(read.value.badLines));
+                              .arg(lineNumbers(read.value));
     if (!read.notice.isEmpty())
         result.message += QLatin1Char('\n') + read.notice;
     return result;

@@ -112,17 +112,18 @@ QVector<Line> parseLines(const QByteArray& bytes)
 }
 
 // readAsHeld's way through a file that decodes whole: the records come straight from the
-// decoded text by the reference rule (recordFromText), with every record's count field as the
-// file holds it; only the lines that are not records keep their bytes. The result is the one
-// parseLines gives, without a copy of every line.
-bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList& counts)
+// decoded text by the reference rule (recordFromText), each handed on with its count field as
+// the file holds it; only the lines that are not records keep their bytes. The result is the
+// one parseLines gives, without a copy of every line.
+bool readRecordsDirect(const QByteArray& bytes, const RecordFile::HeldRecord& each,
+                       QVector<BadLine>& badLines)
 {
     QString text;
     if (!Cp932::decode(bytes, text))
         return false;
-    out.records.reserve(bytes.count('\n') + 1);
-    counts.reserve(bytes.count('\n') + 1);
     QString count;
+    DiaryRecord record;
+    int records = 0;
     const qsizetype byteCount = bytes.size();
     qsizetype byteStart = 0;
     qsizetype textStart = 0;
@@ -144,13 +145,13 @@ bool readRecordsDirect(const QByteArray& bytes, RecordList& out, QStringList& co
             --textEnd;
         const QStringView line = QStringView(text).mid(textStart, textEnd - textStart);
         if (!isBlankLine(line)) {
-            DiaryRecord record;
             if (recordFromText(line, record, &count)) {
-                out.records.append(std::move(record));
-                counts.append(count);
-            } else
-                out.badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
-                                            line.toString(), int(out.records.size())});
+                each(record, count);
+                ++records;
+            } else {
+                badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
+                                        line.toString(), records});
+            }
         }
         byteStart = byteNext;
         textStart = textNext;
@@ -653,6 +654,21 @@ ReadResult<RecordList> RecordFile::readAsHeld(QStringList& counts) const
 {
     ReadResult<RecordList> result;
     counts.clear();
+    const ReadResult<QVector<BadLine>> read =
+        readAsHeld([&](const DiaryRecord& record, const QString& count) {
+            result.value.records.append(record);
+            counts.append(count);
+        });
+    result.status = read.status;
+    result.error = read.error;
+    result.notice = read.notice;
+    result.value.badLines = read.value;
+    return result;
+}
+
+ReadResult<QVector<BadLine>> RecordFile::readAsHeld(const HeldRecord& each) const
+{
+    ReadResult<QVector<BadLine>> result;
     const QString file = path();
     // What the file holds now, not taken as what a later rewrite starts from.
     const ReadResult<QByteArray> read = SafeWrite::readCurrent(file);
@@ -662,15 +678,15 @@ ReadResult<RecordList> RecordFile::readAsHeld(QStringList& counts) const
         return result;
     }
     result.notice = StoreText::encodingNotice(file, read.value, true);
-    if (readRecordsDirect(read.value, result.value, counts))
+    if (readRecordsDirect(read.value, each, result.value))
         return result;
+    int records = 0;
     for (const Line& line : parseLines(read.value)) {
         if (line.isRecord) {
-            result.value.records.append(line.record);
-            counts.append(line.count);
+            each(line.record, line.count);
+            ++records;
         } else if (!line.blank) {
-            result.value.badLines.append(
-                BadLine{line.number, line.raw, line.text, int(result.value.records.size())});
+            result.value.append(BadLine{line.number, line.raw, line.text, records});
         }
     }
     return result;
