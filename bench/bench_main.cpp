@@ -256,6 +256,7 @@ QVector<double> execToFirstPaint(const QString& dir, int runs)
 
 int main(int argc, char* argv[])
 {
+    AppSetup::returnFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

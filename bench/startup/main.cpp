@@ -43,6 +43,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    AppSetup::returnFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("polarino"));
     AppSetup::installFonts();

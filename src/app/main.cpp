@@ -51,6 +51,7 @@ int answerOnTerminal(const CommandLine& line)
 // the working directory when it holds a diary, else the user's diary folder.
 int main(int argc, char* argv[])
 {
+    AppSetup::returnFreedMemory();
     QCoreApplication::setApplicationName(QStringLiteral("polarino"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLARINO_VERSION));
     // The backup commands, the export, help and version need no window system: answered

@@ -8,7 +8,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace AppSetup {
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold: glibc's own grows to the size of each large block freed, after which
+    // such blocks stay in the heap. Blocks from 1 MiB up are mapped apart and unmapped when
+    // freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 void installFonts()
 {

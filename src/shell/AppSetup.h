@@ -4,6 +4,12 @@
 // alike: the Japanese fonts of the layout and the twips scale of the screen.
 namespace AppSetup {
 
+// Memory the program frees goes back to the system. A long diary's file-sized buffers (the
+// bytes read, the new content of a save) come and go with every action; the C library would
+// keep them for later once the first was freed, so the program would hold tens of megabytes
+// it no longer uses. Called first thing in main.
+void returnFreedMemory();
+
 // "ＭＳ Ｐゴシック" and "ＭＳ ゴシック" are asked for by name; where the system lacks them they
 // are substituted by the installed Japanese fonts so that every glyph shows.
 void installFonts();
