@@ -322,6 +322,31 @@ void Grid::setRows(int count)
         m_row = rows() - 1;
     if (rows() < old)
         clampScrollAfterShrink();
+    renewRowHeaders(old);
+}
+
+void Grid::renewRowHeaders(int old)
+{
+    // A header keeps room for every row it was ever sized for, some bytes a row: after a long
+    // list is let go, new headers take the place of the old ones, so that a grid left with a
+    // few rows does not hold megabytes for rows it no longer has.
+    constexpr int ManyRows = 10000;
+    if (old < ManyRows || rows() * 8 > old)
+        return;
+    m_model->flush();
+    const bool shown = !verticalHeader()->isHidden();
+    auto* vh = new GridHeader(Qt::Vertical, this);
+    setVerticalHeader(vh); // the old one goes
+    vh->setVisible(shown);
+    connect(vh, &GridHeader::sectionClickedByUser, this,
+            [this](int section) { clickedFixedCol(section + m_model->headerRows()); });
+    if (m_frozen) {
+        auto* fh = new QHeaderView(Qt::Vertical, m_frozen);
+        m_frozen->setVerticalHeader(fh);
+        fh->hide();
+    }
+    applyFont();
+    applyWidths();
 }
 
 int Grid::rows() const
@@ -607,6 +632,7 @@ void Grid::setRowSource(int count, std::function<QString(int, int)> text,
         m_row = rows() - 1;
     if (rows() < old)
         clampScrollAfterShrink();
+    renewRowHeaders(old);
 }
 
 void Grid::sourceCellChanged(int row, int col)

@@ -146,6 +146,8 @@ private:
     int rowsInView() const;
     void layoutNow() const;
     void applyFont();
+    // New row headers once most of `old` rows are gone (see Grid.cpp).
+    void renewRowHeaders(int old);
     void applyWidths();
     void applyWidth(int col);
     void applyCurrent();
