@@ -164,7 +164,7 @@ QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
 {
     QByteArray content;
     content.reserve(bytes.size() + line.size() + 4);
-    content = bytes;
+    content.append(bytes); // into the room made, not a copy that grows
     if (!content.isEmpty() && !content.endsWith('\n'))
         content += content.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
     content += line;
