@@ -111,52 +111,90 @@ QVector<Line> parseLines(const QByteArray& bytes)
     return lines;
 }
 
-// readAsHeld's way through a file that decodes whole: the records come straight from the
-// decoded text by the reference rule (recordFromText), each handed on with its count field as
-// the file holds it; only the lines that are not records keep their bytes. The result is the
-// one parseLines gives, without a copy of every line.
-bool readRecordsDirect(const QByteArray& bytes, const RecordFile::HeldRecord& each,
-                       QVector<BadLine>& badLines)
+// A line of readAsHeld's by the reference rule: a record handed on with its count field as
+// the file holds it, or a line that is not a record kept with its bytes.
+struct HeldLines
 {
-    QString text;
-    if (!Cp932::decode(bytes, text))
-        return false;
-    QString count;
-    DiaryRecord record;
-    int records = 0;
-    const qsizetype byteCount = bytes.size();
-    qsizetype byteStart = 0;
-    qsizetype textStart = 0;
-    int number = 0;
-    // Decoding keeps every LF, so the lines of the bytes and of the text pair up one to one.
-    while (byteStart < byteCount) {
-        ++number;
-        qsizetype byteEnd = bytes.indexOf('\n', byteStart);
-        const qsizetype byteNext = byteEnd < 0 ? byteCount : byteEnd + 1;
-        if (byteEnd < 0)
-            byteEnd = byteCount;
-        qsizetype textEnd = text.indexOf(QLatin1Char('\n'), textStart);
-        const qsizetype textNext = textEnd < 0 ? text.size() : textEnd + 1;
-        if (textEnd < 0)
-            textEnd = text.size();
-        if (byteEnd > byteStart && bytes.at(byteEnd - 1) == '\r')
-            --byteEnd;
-        if (textEnd > textStart && text.at(textEnd - 1) == QLatin1Char('\r'))
-            --textEnd;
-        const QStringView line = QStringView(text).mid(textStart, textEnd - textStart);
-        if (!isBlankLine(line)) {
-            if (recordFromText(line, record, &count)) {
-                each(record, count);
-                ++records;
-            } else {
-                badLines.append(BadLine{number, bytes.mid(byteStart, byteEnd - byteStart),
-                                        line.toString(), records});
-            }
-        }
-        byteStart = byteNext;
-        textStart = textNext;
+    HeldLines(const RecordFile::HeldRecord& each, QVector<BadLine>& badLines)
+        : each(each), badLines(badLines)
+    {
     }
-    return true;
+
+    const RecordFile::HeldRecord& each;
+    QVector<BadLine>& badLines;
+    DiaryRecord record;
+    QString count;
+    int records = 0;
+    int number = 0;
+
+    void line(QStringView text, const QByteArray& bytes, qsizetype start, qsizetype stop)
+    {
+        ++number;
+        if (isBlankLine(text))
+            return;
+        if (recordFromText(text, record, &count)) {
+            each(record, count);
+            ++records;
+        } else {
+            badLines.append(
+                BadLine{number, bytes.mid(start, stop - start), text.toString(), records});
+        }
+    }
+};
+
+// readAsHeld's way through a file: the records come straight from the decoded text by the
+// reference rule (recordFromText), a piece of about a megabyte at a time, each piece ending
+// with a line (a CP932 trail byte is never LF, so the lines of a piece's bytes and of its
+// text pair up one to one). A piece that does not decode whole is decoded line by line, so
+// that just the lines with bytes that are not CP932 fail. The result is the one parseLines
+// gives, without a copy of every line or a text of the whole file.
+void readHeld(const QByteArray& bytes, HeldLines& out)
+{
+    constexpr qsizetype Piece = 1024 * 1024;
+    const qsizetype byteCount = bytes.size();
+    QString text;
+    for (qsizetype pieceStart = 0; pieceStart < byteCount;) {
+        qsizetype pieceEnd = std::min(pieceStart + Piece, byteCount);
+        if (pieceEnd < byteCount) {
+            const qsizetype lf = bytes.indexOf('\n', pieceEnd - 1);
+            pieceEnd = lf < 0 ? byteCount : lf + 1;
+        }
+        const bool decoded = Cp932::decode(
+            QByteArray::fromRawData(bytes.constData() + pieceStart, pieceEnd - pieceStart), text);
+        qsizetype byteStart = pieceStart;
+        qsizetype textStart = 0;
+        while (byteStart < pieceEnd) {
+            qsizetype byteEnd = bytes.indexOf('\n', byteStart);
+            if (byteEnd < 0 || byteEnd >= pieceEnd)
+                byteEnd = pieceEnd;
+            const qsizetype byteNext = byteEnd < pieceEnd ? byteEnd + 1 : pieceEnd;
+            if (byteEnd > byteStart && bytes.at(byteEnd - 1) == '\r')
+                --byteEnd;
+            if (decoded) {
+                qsizetype textEnd = text.indexOf(QLatin1Char('\n'), textStart);
+                const qsizetype textNext = textEnd < 0 ? text.size() : textEnd + 1;
+                if (textEnd < 0)
+                    textEnd = text.size();
+                if (textEnd > textStart && text.at(textEnd - 1) == QLatin1Char('\r'))
+                    --textEnd;
+                out.line(QStringView(text).mid(textStart, textEnd - textStart), bytes, byteStart,
+                         byteEnd);
+                textStart = textNext;
+            } else {
+                const QByteArray raw = bytes.mid(byteStart, byteEnd - byteStart);
+                QString lineText;
+                if (Cp932::decode(raw, lineText)) {
+                    out.line(lineText, bytes, byteStart, byteEnd);
+                } else {
+                    ++out.number;
+                    out.badLines.append(
+                        BadLine{out.number, raw, Cp932::decodeLossy(raw), out.records});
+                }
+            }
+            byteStart = byteNext;
+        }
+        pieceStart = pieceEnd;
+    }
 }
 
 // The content with one more line at its end (a last line without its CR LF gets one first).
@@ -678,17 +716,8 @@ ReadResult<QVector<BadLine>> RecordFile::readAsHeld(const HeldRecord& each) cons
         return result;
     }
     result.notice = StoreText::encodingNotice(file, read.value, true);
-    if (readRecordsDirect(read.value, each, result.value))
-        return result;
-    int records = 0;
-    for (const Line& line : parseLines(read.value)) {
-        if (line.isRecord) {
-            each(line.record, line.count);
-            ++records;
-        } else if (!line.blank) {
-            result.value.append(BadLine{line.number, line.raw, line.text, records});
-        }
-    }
+    HeldLines lines(each, result.value);
+    readHeld(read.value, lines);
     return result;
 }
 

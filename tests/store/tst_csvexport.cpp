@@ -129,6 +129,40 @@ private slots:
         }
     }
 
+    // A long file is read a piece at a time: records and bad lines in every piece, a piece
+    // with bytes that are not CP932 among pieces that decode whole, read as every other
+    // reader reads them.
+    void longFileReadsAsEveryReaderReadsIt()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 60000; ++i) {
+            bytes +=
+                sjis(u"\"2004/10/27\",\"07:05:09\",\"腕立て伏せ\",%1,\"ひとこと\",\"\"\r\n"_s.arg(
+                    i % 7 ? QString::number(i) : u"1.50"_s));
+            if (i % 9000 == 4500)
+                bytes += "\"2004/10/27\",\"\x82\",\"x\",1,\"\",\"\"\r\n"; // a lead byte alone
+            if (i % 13000 == 7)
+                bytes += sjis(u"壊れた行\r\n   \r\n"_s);
+        }
+        QVERIFY(bytes.size() > 3 * 1024 * 1024);
+        writeBytes(path(DiaryFiles::Data), bytes);
+        QStringList counts;
+        const ReadResult<RecordList> held = RecordFile(folder()).readAsHeld(counts);
+        const ReadResult<RecordList> all = RecordFile(folder()).readAll();
+        QVERIFY(held.ok() && all.ok());
+        QCOMPARE(held.value.records.size(), 60000);
+        QVERIFY(held.value.records == all.value.records);
+        QCOMPARE(counts.at(0), u"1.50"_s);
+        QCOMPARE(counts.at(59999), u"59999"_s);
+        QCOMPARE(held.value.badLines.size(), all.value.badLines.size());
+        QVERIFY(held.value.badLines.size() > 10);
+        for (qsizetype i = 0; i < held.value.badLines.size(); ++i) {
+            QCOMPARE(held.value.badLines[i].lineNumber, all.value.badLines[i].lineNumber);
+            QCOMPARE(held.value.badLines[i].raw, all.value.badLines[i].raw);
+            QCOMPARE(held.value.badLines[i].recordsBefore, all.value.badLines[i].recordsBefore);
+        }
+    }
+
     void replacesAnOldExport()
     {
         writeBytes(path(DiaryFiles::Data),
