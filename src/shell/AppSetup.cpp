@@ -18,9 +18,9 @@ void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     // A fixed threshold: glibc's own grows to the size of each large block freed, after which
-    // such blocks stay in the heap. Blocks from 1 MiB up are mapped apart and unmapped when
-    // freed.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // such blocks stay in the heap. Blocks from 4 MiB up (a long diary's bytes and records) are
+    // mapped apart and unmapped when freed; smaller ones stay in the heap for the next action.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 
