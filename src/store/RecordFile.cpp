@@ -140,6 +140,13 @@ struct HeldLines
                 BadLine{number, bytes.mid(start, stop - start), text.toString(), records});
         }
     }
+
+    // A line whose bytes are not CP932: never a record.
+    void undecodable(const QByteArray& raw)
+    {
+        ++number;
+        badLines.append(BadLine{number, raw, Cp932::decodeLossy(raw), records});
+    }
 };
 
 // readAsHeld's way through a file: the records come straight from the decoded text by the
@@ -183,13 +190,10 @@ void readHeld(const QByteArray& bytes, HeldLines& out)
             } else {
                 const QByteArray raw = bytes.mid(byteStart, byteEnd - byteStart);
                 QString lineText;
-                if (Cp932::decode(raw, lineText)) {
+                if (Cp932::decode(raw, lineText))
                     out.line(lineText, bytes, byteStart, byteEnd);
-                } else {
-                    ++out.number;
-                    out.badLines.append(
-                        BadLine{out.number, raw, Cp932::decodeLossy(raw), out.records});
-                }
+                else
+                    out.undecodable(raw);
             }
             byteStart = byteNext;
         }
@@ -469,10 +473,8 @@ private:
 // of them `recordAt(j)`, with the lines that are not records put back after as many records
 // as stood before each in the file (at most all of them). The error of the first refused
 // record when one is.
-WriteStatus encodeRewrite(qsizetype size,
-                          const std::function<const DiaryRecord&(qsizetype)>& recordAt,
-                          bool emptySpare, const QVector<BadLine>& badLines, qsizetype sizeHint,
-                          QByteArray& content)
+WriteStatus encodeRewrite(qsizetype size, const RecordFile::RecordAt& recordAt, bool emptySpare,
+                          const QVector<BadLine>& badLines, qsizetype sizeHint, QByteArray& content)
 {
     content.clear();
     content.reserve(sizeHint + 64);
@@ -608,42 +610,16 @@ WriteStatus RecordFile::add(const DiaryRecord& record) const
 
 WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const
 {
-    QList<QByteArray> encoded;
-    encoded.reserve(records.size());
-    for (const DiaryRecord& record : records) {
-        QByteArray line;
-        if (WriteStatus status = encodeLine(record, line); !status.ok())
-            return status;
-        encoded.append(line);
-    }
-    return FileUpdate::update(m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
-                              FileUpdate::Basis::ReadEarlier,
-                              [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
-                                  const QVector<Line> lines = parseLines(current.bytes);
-                                  // Each bad line goes back after as many records as stood before
-                                  // it in the file.
-                                  QList<QByteArray> out;
-                                  out.reserve(encoded.size() + lines.size());
-                                  qsizetype next = 0; // records written so far
-                                  qsizetype recordsBefore = 0;
-                                  for (const Line& line : lines) {
-                                      if (line.isRecord) {
-                                          ++recordsBefore;
-                                          continue;
-                                      }
-                                      if (line.blank)
-                                          continue;
-                                      const qsizetype place =
-                                          std::min(recordsBefore, encoded.size());
-                                      while (next < place)
-                                          out.append(encoded[next++]);
-                                      out.append(line.raw);
-                                  }
-                                  while (next < encoded.size())
-                                      out.append(encoded[next++]);
-                                  content = StoreText::joinLines(out);
-                                  return WriteStatus::success();
-                              });
+    return FileUpdate::update(
+        m_folder, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+        FileUpdate::Basis::ReadEarlier,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+            // The lines that are not records are the file's as it is now.
+            const QVector<BadLine> badLines = RecordParser().parseAll(current.bytes).badLines;
+            return encodeRewrite(
+                records.size(), [&](qsizetype j) -> const DiaryRecord& { return records[j]; },
+                false, badLines, current.bytes.size(), content);
+        });
 }
 
 WriteStatus RecordFile::renameItem(const QString& oldName, const QString& newName) const

@@ -109,6 +109,9 @@ public:
                                          const RecordEdit& edit, QVector<BadLine>& badLines,
                                          FileStamp& stamp, bool& changedOnDisk) const;
 
+    // The j-th record of a list being written.
+    using RecordAt = std::function<const DiaryRecord&(qsizetype j)>;
+
     // The record's line without CR LF, or an error naming the field's refused character.
     static WriteStatus encodeLine(const DiaryRecord& record, QByteArray& line);
 
@@ -121,7 +124,6 @@ private:
     using Placement = std::function<QByteArray(const QByteArray& bytes, const QByteArray& line)>;
     WriteStatus addRecord(const DiaryRecord& record, const Placement& place) const;
     // The rewrite from values read with stamp: `size` records, the j-th recordAt(j).
-    using RecordAt = std::function<const DiaryRecord&(qsizetype)>;
     WriteStatus rewriteIfUnchanged(qsizetype size, const RecordAt& recordAt, bool emptySpare,
                                    QVector<BadLine>& badLines, FileStamp& stamp,
                                    bool& changedOnDisk) const;

@@ -268,43 +268,6 @@ ReadResult<QByteArray> readRegular(const QString& path)
     return result;
 }
 
-// True when the file holds exactly `expected` (is missing when it is), compared piece by
-// piece: checking a long diary costs no second copy of it. False also when the file cannot
-// be read; readSnapshot then tells why.
-bool holdsExactly(const QString& path, const SafeWrite::Snapshot& expected)
-{
-    const QByteArray native = nativePath(path);
-    struct stat info = {};
-    if (::stat(native.constData(), &info) != 0) {
-        struct stat link = {};
-        return !expected.exists && errno == ENOENT && ::lstat(native.constData(), &link) != 0;
-    }
-    if (!expected.exists || !S_ISREG(info.st_mode) || info.st_size != expected.bytes.size())
-        return false;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat opened = {};
-    bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                opened.st_size == expected.bytes.size();
-    const char* want = expected.bytes.constData();
-    qsizetype at = 0;
-    char buffer[1 << 16];
-    while (same) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            same = n == 0 && at == expected.bytes.size();
-            break;
-        }
-        same = at + n <= expected.bytes.size() && std::memcmp(buffer, want + at, size_t(n)) == 0;
-        at += n;
-    }
-    ::close(fd);
-    return same;
-}
-
 bool readSnapshot(const QString& path, SafeWrite::Snapshot& snapshot, QString& error)
 {
     const ReadResult<QByteArray> read = readRegular(path);
@@ -379,15 +342,45 @@ ReadResult<QByteArray> readCurrent(const QString& path)
     return readRegular(path);
 }
 
+// Compared piece by piece: checking a long diary costs no second copy of it.
 bool holds(const QString& path, const Snapshot& expected)
 {
-    return holdsExactly(path, expected);
+    const QByteArray native = nativePath(path);
+    struct stat info = {};
+    if (::stat(native.constData(), &info) != 0) {
+        struct stat link = {};
+        return !expected.exists && errno == ENOENT && ::lstat(native.constData(), &link) != 0;
+    }
+    if (!expected.exists || !S_ISREG(info.st_mode) || info.st_size != expected.bytes.size())
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened = {};
+    bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                opened.st_size == expected.bytes.size();
+    const char* want = expected.bytes.constData();
+    qsizetype at = 0;
+    char buffer[1 << 16];
+    while (same) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == expected.bytes.size();
+            break;
+        }
+        same = at + n <= expected.bytes.size() && std::memcmp(buffer, want + at, size_t(n)) == 0;
+        at += n;
+    }
+    ::close(fd);
+    return same;
 }
 
 bool lastSeen(const QString& path, QByteArray& bytes)
 {
     Snapshot seen;
-    if (!remembered(path, seen) || !seen.exists || !holdsExactly(path, seen))
+    if (!remembered(path, seen) || !seen.exists || !holds(path, seen))
         return false;
     bytes = seen.bytes;
     return true;
@@ -424,7 +417,7 @@ WriteStatus keepAsNewFile(const QString& source, const QString& path, const QByt
     const QByteArray to = nativePath(path);
     if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
         // The link names the file as it is at this moment: it must still be what was read.
-        if (holdsExactly(path, Snapshot{true, content})) {
+        if (holds(path, Snapshot{true, content})) {
             syncFolder(QFileInfo(path).absolutePath());
             return WriteStatus::success();
         }
@@ -508,7 +501,7 @@ WriteStatus replaceChecked(const QString& path, const Snapshot& expected, const 
         return abandon(errno);
 
     // Still the file that was read? Another program may have written it meanwhile.
-    if (!holdsExactly(path, expected)) {
+    if (!SafeWrite::holds(path, expected)) {
         Snapshot now;
         QString readError;
         if (!readSnapshot(path, now, readError)) {
