@@ -77,23 +77,22 @@ void RecordCache::forget()
     m_recordStarts.clear();
 }
 
-bool RecordCache::unchanged(const QString& path) const
-{
-    // Compared piece by piece, so that an unchanged file costs no second copy of its bytes.
-    return SafeWrite::holds(path, SafeWrite::Snapshot{true, m_bytes});
-}
-
 ReadResult<RecordList> RecordCache::read(const QString& path)
 {
     ReadResult<RecordList> result;
-    if (m_valid && path == m_path && unchanged(path)) {
-        m_lastParsed = 0;
-        result.value = m_list;
-        return result;
-    }
+    // What this process last read or wrote of the file serves while the file still holds it
+    // (compared piece by piece, no copy made): the records' own bytes when the file is
+    // unchanged, a save's new content right after it.
     ReadResult<QByteArray> read;
-    if (!SafeWrite::lastSeen(path, read.value))
+    if (SafeWrite::lastSeen(path, read.value)) {
+        if (m_valid && path == m_path && read.value.constData() == m_bytes.constData()) {
+            m_lastParsed = 0;
+            result.value = m_list;
+            return result;
+        }
+    } else {
         read = SafeWrite::readFile(path);
+    }
     if (!read.ok()) {
         forget();
         m_lastParsed = 0;

@@ -29,7 +29,6 @@ private:
     void update(const QByteArray& bytes);
     void forget();
     void keep(const QByteArray& bytes);
-    bool unchanged(const QString& path) const;
 
     QString m_path;
     bool m_valid = false;
