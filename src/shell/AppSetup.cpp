@@ -1,5 +1,6 @@
 #include "shell/AppSetup.h"
 
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -26,8 +27,8 @@ void returnFreedMemory()
 
 void installFonts()
 {
-    const QString proportional = QStringLiteral("ＭＳ Ｐゴシック");
-    const QString fixed = QStringLiteral("ＭＳ ゴシック");
+    const QString& proportional = LayoutFont::Proportional;
+    const QString& fixed = LayoutFont::Fixed;
     const QStringList families = QFontDatabase::families();
     if (!families.contains(proportional))
         QFont::insertSubstitutions(proportional,

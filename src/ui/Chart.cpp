@@ -1,4 +1,5 @@
 #include "Chart.h"
+#include "ui/LayoutFont.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -20,9 +21,7 @@ const QColor barEdge(40, 80, 130);
 
 QFont chartFont()
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(9);
-    return f;
+    return LayoutFont::proportional(9);
 }
 
 // A step of 1, 2 or 5 times a power of ten giving about five intervals over range.

@@ -2,6 +2,7 @@
 
 #include "GridHeader.h"
 #include "GridModel.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
@@ -206,7 +207,7 @@ private:
 
 QString gridFontFamily()
 {
-    return QStringLiteral("ＭＳ Ｐゴシック");
+    return LayoutFont::Proportional;
 }
 
 } // namespace

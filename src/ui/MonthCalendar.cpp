@@ -1,4 +1,5 @@
 #include "MonthCalendar.h"
+#include "ui/LayoutFont.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
@@ -11,8 +12,7 @@
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(9);
+    const QFont f = LayoutFont::proportional(9);
     setFont(f);
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     setFirstDayOfWeek(Qt::Sunday);

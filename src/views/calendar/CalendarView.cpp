@@ -4,6 +4,7 @@
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/Grid.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/calendar/ActivityBands.h"
 #include "views/common/ChartRows.h"
@@ -35,13 +36,6 @@ constexpr int WeekCols = 8;
 constexpr int MonthRowsShown = 13;
 constexpr int WeekRowsShown = 16;
 
-QFont layoutFont(double points)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(points);
-    return font;
-}
-
 } // namespace
 
 CalendarView::CalendarView(DiaryContext& diary, QFrame* frame)
@@ -63,7 +57,7 @@ void CalendarView::buildControls()
         place(label, name.constData(), bandX[band], 225, band < 2 ? 1590 : 1665, 315);
         label->setSingleBorder(true);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(layoutFont(11.25));
+        label->setFont(LayoutFont::proportional(11.25));
         label->setBack(ActivityBands::colour(band));
         label->setFore(Black);
         label->setText(ActivityBands::caption(band, 0));

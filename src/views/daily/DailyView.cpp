@@ -10,6 +10,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
 #include "ui/MonthCalendar.h"
 #include "ui/Picture.h"
 #include "ui/Shape.h"
@@ -30,13 +31,6 @@ const QColor White(255, 255, 255);
 const std::array<QColor, 7> LedColours = {
     QColor(255, 192, 192), QColor(255, 224, 192), QColor(255, 255, 192), QColor(192, 255, 192),
     QColor(192, 255, 255), QColor(192, 192, 255), QColor(255, 192, 255)};
-
-QFont layoutFont(double points)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 // Full-width digits, signs and the full-width full stop typed through an input method are
 // read as the plain ones.
@@ -79,7 +73,7 @@ void DailyView::buildControls()
     place(lblMHyouka, "lblMHyouka", 750, 225, 3180, 315);
     lblMHyouka->setSingleBorder(true);
     lblMHyouka->setAlignment(Qt::AlignCenter);
-    lblMHyouka->setFont(layoutFont(11.25));
+    lblMHyouka->setFont(LayoutFont::proportional(11.25));
     lblMHyouka->setBack(White);
 
     for (int i = 0; i < 7; ++i) {
@@ -118,11 +112,11 @@ void DailyView::buildControls()
     lblMenu->setBack(QColor(255, 255, 192));
     lblMenu->setSingleBorder(true);
     lblMenu->setAlignment(Qt::AlignCenter);
-    lblMenu->setFont(layoutFont(14.25));
+    lblMenu->setFont(LayoutFont::proportional(14.25));
 
     lstAct = new QListWidget(fraMain);
     place(lstAct, "lstAct", 9225, 3000, 2385, 3900);
-    lstAct->setFont(layoutFont(12));
+    lstAct->setFont(LayoutFont::proportional(12));
     lstAct->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,240); }"));
 
     lblKaisuu = new ColourLabel(fraMain);
@@ -132,12 +126,12 @@ void DailyView::buildControls()
     lblKaisuu->setFore(QColor(0, 0, 0));
     lblKaisuu->setSingleBorder(true);
     lblKaisuu->setAlignment(Qt::AlignCenter);
-    lblKaisuu->setFont(layoutFont(14.25));
+    lblKaisuu->setFont(LayoutFont::proportional(14.25));
 
     txtTaiInp = new QLineEdit(fraMain);
     place(txtTaiInp, "txtTaiInp", 9900, 6975, 615, 375);
     txtTaiInp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtTaiInp->setFont(layoutFont(14.25));
+    txtTaiInp->setFont(LayoutFont::proportional(14.25));
     txtTaiInp->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,240); }"));
     txtTaiInp->setTextMargins(0, 0, 0, 0);
     txtTaiInp->installEventFilter(this);

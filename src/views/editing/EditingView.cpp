@@ -13,6 +13,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 #include "views/editing/TimeInput.h"
@@ -39,14 +40,6 @@ const QColor BoxBack(255, 255, 240);
 const QColor UnsavedOrder(255, 224, 192);
 const QString ConfirmTitle = QStringLiteral("クリア確認");
 
-QFont layoutFont(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 void paintBox(QWidget* box)
 {
     QPalette palette = box->palette();
@@ -60,7 +53,7 @@ GroupFrame* group(QWidget* parent, const char* name, const QString& caption, int
 {
     auto* box = new GroupFrame(caption, parent);
     Twips::place(box, name, x, y, w, h);
-    box->setFont(layoutFont(11.25));
+    box->setFont(LayoutFont::proportional(11.25));
     return box;
 }
 
@@ -92,7 +85,7 @@ GraphicalButton* pictureButton(QWidget* parent, const char* name, const QString&
     button->setIcon(picture);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFont(layoutFont(11.25));
+    button->setFont(LayoutFont::proportional(11.25));
     return button;
 }
 
@@ -142,7 +135,7 @@ void EditingView::buildRecordGroup()
 
     lblHizuke = new QLabel(Frame1);
     place(lblHizuke, "lblHizuke", 300, 6750, 1365, 315);
-    lblHizuke->setFont(layoutFont(12));
+    lblHizuke->setFont(LayoutFont::proportional(12));
 
     txtJikan = new QLineEdit(Frame1);
     place(txtJikan, "txtJikan", 1725, 6675, 1365, 360);
@@ -150,7 +143,7 @@ void EditingView::buildRecordGroup()
     place(txtKaisu, "txtKaisu", 3225, 6675, 915, 360);
     for (QLineEdit* box : {txtJikan, txtKaisu}) {
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(layoutFont(14.25));
+        box->setFont(LayoutFont::proportional(14.25));
         paintBox(box);
     }
 
@@ -159,7 +152,7 @@ void EditingView::buildRecordGroup()
     cmdRowDel = new QPushButton(QStringLiteral("削除"), Frame1);
     place(cmdRowDel, "cmdRowDel", 5475, 6600, 1065, 465);
     for (QPushButton* button : {cmdHenkou, cmdRowDel}) {
-        button->setFont(layoutFont(11.25));
+        button->setFont(LayoutFont::proportional(11.25));
         button->setEnabled(false);
     }
 
@@ -176,25 +169,25 @@ void EditingView::buildMenuGroup()
 
     lstKoumoku = new KoumokuList(Frame12);
     place(lstKoumoku, "lstKoumoku", 225, 375, 2790, 2460);
-    lstKoumoku->setFont(layoutFont(12));
+    lstKoumoku->setFont(LayoutFont::proportional(12));
     lstKoumoku->setToolTip(QStringLiteral("クリックすると選択されます"));
     paintBox(lstKoumoku);
 
     lblChgArrow = new QLabel(QStringLiteral("↓"), Frame12);
     place(lblChgArrow, "lblChgArrow", 1575, 2850, 315, 315);
-    lblChgArrow->setFont(layoutFont(14.25, true));
+    lblChgArrow->setFont(LayoutFont::proportional(14.25, true));
     lblChgArrow->setAlignment(Qt::AlignCenter);
 
     txtChg = new QLineEdit(Frame12);
     place(txtChg, "txtChg", 225, 3150, 2790, 390);
-    txtChg->setFont(layoutFont(12));
+    txtChg->setFont(LayoutFont::proportional(12));
     paintBox(txtChg);
 
     cmdChg = new GraphicalButton(Frame12);
     place(cmdChg, "cmdChg", 225, 3600, 2790, 390);
     cmdChg->setText(QStringLiteral("状況コメントを入れ替える"));
     cmdChg->setToolTip(QStringLiteral("変更したいコメントを入力"));
-    cmdChg->setFont(layoutFont(11.25));
+    cmdChg->setFont(LayoutFont::proportional(11.25));
 
     cmdNew2 = pictureButton(Frame12, "cmdNew2", QStringLiteral("追加"),
                             signPicture(QStringLiteral("+"), QColor(0, 128, 64)), 3150, 375, 1140,
@@ -252,10 +245,10 @@ void EditingView::buildPrivateGroup()
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromUtf8(row.caption), Frame9);
         place(label, row.labelName, 150, row.labelTop, row.labelWidth, 240);
-        label->setFont(layoutFont(11.25));
+        label->setFont(LayoutFont::proportional(11.25));
         auto* box = new QLineEdit(Frame9);
         place(box, row.boxName, 825, row.boxTop, 3465, 315);
-        box->setFont(layoutFont(11.25));
+        box->setFont(LayoutFont::proportional(11.25));
         paintBox(box);
         this->*(row.box) = box;
     }

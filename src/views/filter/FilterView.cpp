@@ -8,6 +8,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
@@ -47,13 +48,6 @@ constexpr int ScrollFromRows = 12;
 constexpr int ItemNamesWidth = 1900;
 constexpr int TotalsWidth = 690;
 constexpr int TotalMargin = 10;
-
-QFont layoutFont(double points)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 void setBoxBack(QWidget* box)
 {
@@ -152,7 +146,7 @@ void FilterView::buildControls()
         label->setFore(White);
         label->setSingleBorder(true);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(layoutFont(14.25));
+        label->setFont(LayoutFont::proportional(14.25));
         Label7[index] = label;
     };
     auto button = [this](const char* name, const char* caption, int x, int y, int width, int height,
@@ -160,7 +154,7 @@ void FilterView::buildControls()
         auto* b = new GraphicalButton(fraTaijyu);
         place(b, name, x, y, width, height);
         b->setText(QString::fromUtf8(caption));
-        b->setFont(layoutFont(points));
+        b->setFont(LayoutFont::proportional(points));
         return b;
     };
 
@@ -169,11 +163,11 @@ void FilterView::buildControls()
     cmdAllact = button("cmdAllact", "全部", 10800, 225, 765, 390, 12);
     lstAct2 = new QListWidget(fraTaijyu);
     place(lstAct2, "lstAct2", 9150, 675, 2415, 2460);
-    lstAct2->setFont(layoutFont(12));
+    lstAct2->setFont(LayoutFont::proportional(12));
     setBoxBack(lstAct2);
     txtKey = new QLineEdit(fraTaijyu);
     place(txtKey, "txtKey", 9150, 3150, 2415, 330);
-    txtKey->setFont(layoutFont(12));
+    txtKey->setFont(LayoutFont::proportional(12));
     txtKey->setTextMargins(0, 0, 0, 0);
     setBoxBack(txtKey);
 
@@ -226,7 +220,7 @@ void FilterView::buildControls()
         box->setCompleter(nullptr);
         box->setModel(m_dates);
         box->setMaxVisibleItems(20);
-        box->setFont(layoutFont(11.25));
+        box->setFont(LayoutFont::proportional(11.25));
         setBoxBack(box);
         setBoxBack(box->lineEdit());
         return box;
@@ -236,7 +230,7 @@ void FilterView::buildControls()
     Label4 = new QLabel(fraTaijyu);
     place(Label4, "Label4", 9525, 7050, 390, 315);
     Label4->setText(QStringLiteral("～"));
-    Label4->setFont(layoutFont(14.25));
+    Label4->setFont(LayoutFont::proportional(14.25));
     cboEddate = dateBox("cboEddate", 9975, 7005);
 
     // Below the visible part of the frame.

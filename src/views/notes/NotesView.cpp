@@ -10,6 +10,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 
@@ -28,13 +29,6 @@ namespace {
 // included).
 constexpr int RowsInView = 16;
 const QColor BoxBack(255, 255, 240);
-
-QFont layoutFont(const char* family, double points)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPointSizeF(points);
-    return font;
-}
 
 } // namespace
 
@@ -65,7 +59,7 @@ bool NotesView::eventFilter(QObject* watched, QEvent* event)
 void NotesView::buildControls()
 {
     using Twips::place;
-    const QFont pGothic = layoutFont("ＭＳ Ｐゴシック", 11.25);
+    const QFont pGothic = LayoutFont::proportional(11.25);
 
     lblMemoInput = new ColourLabel(fraMemo);
     place(lblMemoInput, "lblMemoInput", 150, 225, 1815, 330);
@@ -100,7 +94,7 @@ void NotesView::buildControls()
     lblMemoTitle->setBack(QColor(0, 0, 192));
     lblMemoTitle->setSingleBorder(true);
     lblMemoTitle->setAlignment(Qt::AlignCenter);
-    lblMemoTitle->setFont(layoutFont("ＭＳ Ｐゴシック", 12));
+    lblMemoTitle->setFont(LayoutFont::proportional(12));
 
     cmdKizukiHozon = new GraphicalButton(fraMemo);
     place(cmdKizukiHozon, "cmdKizukiHozon", 9750, 4350, 1815, 315);
@@ -115,7 +109,7 @@ void NotesView::buildControls()
 
     txtKizuki = new QPlainTextEdit(fraMemo);
     place(txtKizuki, "txtKizuki", 150, 4725, 11415, 2715);
-    txtKizuki->setFont(layoutFont("ＭＳ ゴシック", 11.25));
+    txtKizuki->setFont(LayoutFont::of(LayoutFont::Fixed, 11.25));
     txtKizuki->setPalette(palette);
     txtKizuki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -5,6 +5,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 #include "views/common/TextMemo.h"
@@ -204,8 +205,7 @@ void SortedView::buildControls()
         {&SortedView::cmdSort4, "cmdSort4", "一言日記", 8850, QColor(192, 255, 192),
          &SortedView::cmdSort4_Click},
     };
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(11.25);
+    const QFont font = LayoutFont::proportional(11.25);
     for (const ButtonEntry& e : buttons) {
         auto* button = new GraphicalButton(fraBunseki);
         Twips::place(button, e.name, e.x, 6975, 2715, 390);

@@ -2,6 +2,7 @@
 
 #include "shell/DiaryContext.h"
 #include "ui/Grid.h"
+#include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/tally/GraphicalOption.h"
 
@@ -70,8 +71,7 @@ void TallyView::buildControls()
         {"optList2(1)", "件数 （セット数）集計　表示", 3975, 3765},
         {"optList2(2)", "回数 ＆ 件数　集計　表示", 7875, 3690},
     };
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(11.25);
+    const QFont font = LayoutFont::proportional(11.25);
     for (int i = 0; i < 3; ++i) {
         auto* option = new GraphicalOption(fraSyuukei);
         Twips::place(option, options[i].name, options[i].x, 225, options[i].width, 465);
