@@ -1,10 +1,8 @@
 #include "RecordCache.h"
 
+#include "LargeBuffer.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,25 +33,6 @@ qsizetype commonSuffix(const char* a, qsizetype aSize, const char* b, qsizetype 
     while (i < limit && a[aSize - i - 1] == b[bSize - i - 1])
         ++i;
     return i;
-}
-
-// A long diary's records fill tens of megabytes at once: in large pages the kernel maps them
-// in a few steps instead of one per 4 KiB page (about a quarter of the first parse otherwise).
-void adviseLargePages(const void* data, size_t size)
-{
-#if defined(MADV_HUGEPAGE)
-    constexpr size_t Large = 2 * 1024 * 1024;
-    if (size < 2 * Large)
-        return;
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 template <class T> qsizetype lowerBound(const std::vector<T>& v, T value)
@@ -123,7 +102,8 @@ void RecordCache::parseAll(const QByteArray& bytes)
         ++lines;
     // Room for the records that saves will add.
     m_list.records.reserve(lines + lines / 64 + 16);
-    adviseLargePages(m_list.records.constData(), m_list.records.capacity() * sizeof(DiaryRecord));
+    LargeBuffer::advise(m_list.records.constData(),
+                        size_t(m_list.records.capacity()) * sizeof(DiaryRecord));
     m_lineStarts.reserve(size_t(lines));
     m_recordStarts.reserve(size_t(lines));
     m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);

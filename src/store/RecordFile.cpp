@@ -4,6 +4,7 @@
 #include "DiaryFiles.h"
 #include "FieldLine.h"
 #include "FileUpdate.h"
+#include "LargeBuffer.h"
 #include "Numbers.h"
 #include "RecordParser.h"
 #include "SafeWrite.h"
@@ -205,7 +206,7 @@ void readHeld(const QByteArray& bytes, HeldLines& out)
 QByteArray withLine(const QByteArray& bytes, const QByteArray& line)
 {
     QByteArray content;
-    content.reserve(bytes.size() + line.size() + 4);
+    LargeBuffer::reserve(content, bytes.size() + line.size() + 4);
     content.append(bytes); // into the room made, not a copy that grows
     if (!content.isEmpty() && !content.endsWith('\n'))
         content += content.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
@@ -247,7 +248,7 @@ QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record
                               const QByteArray& newLine)
 {
     QByteArray out;
-    out.reserve(bytes.size() + newLine.size() + 64);
+    LargeBuffer::reserve(out, bytes.size() + newLine.size() + 64);
     bool inserted = false;
     const qsizetype n = bytes.size();
     qsizetype start = 0;
@@ -477,7 +478,7 @@ WriteStatus encodeRewrite(qsizetype size, const RecordFile::RecordAt& recordAt, 
                           const QVector<BadLine>& badLines, qsizetype sizeHint, QByteArray& content)
 {
     content.clear();
-    content.reserve(sizeHint + 64);
+    LargeBuffer::reserve(content, sizeHint + 64);
     LineEncoder lines;
     qsizetype next = 0;
     auto writeUpTo = [&](qsizetype place) {

@@ -1,5 +1,6 @@
 #include "SafeWrite.h"
 
+#include "LargeBuffer.h"
 #include "StoreText.h"
 
 #include <QDir>
@@ -240,8 +241,8 @@ ReadResult<QByteArray> readRegular(const QString& path)
     }
     // Read straight into the result, sized by the file; a file that grows meanwhile is read
     // to its end, up to one byte past the limit, which refuses it.
-    QByteArray bytes(qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize)) + 1,
-                     Qt::Uninitialized);
+    QByteArray bytes = LargeBuffer::uninitialized(
+        qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize)) + 1);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size())
