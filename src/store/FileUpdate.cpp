@@ -39,6 +39,8 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
         const Backups backups(folder);
         const bool holdsContent = current.exists && !current.bytes.isEmpty();
         const bool changes = content != current.bytes;
+        if (!changes)
+            content = current.bytes; // one array for the same bytes, not two
         const bool wanted =
             holdsContent && ((backup == Backup::BeforeChange && changes) ||
                              (backup != Backup::None && !backups.hasOneOfToday(fileName)));

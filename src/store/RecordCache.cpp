@@ -35,9 +35,9 @@ qsizetype commonSuffix(const char* a, qsizetype aSize, const char* b, qsizetype 
     return i;
 }
 
-template <class T> qsizetype lowerBound(const std::vector<T>& v, T value)
+qsizetype lowerBound(const LineOffsets& v, qsizetype offset)
 {
-    return std::lower_bound(v.begin(), v.end(), value) - v.begin();
+    return std::lower_bound(v.begin(), v.end(), quint32(offset)) - v.begin();
 }
 
 } // namespace
@@ -83,6 +83,8 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
         m_path = path;
         parseAll(read.value);
     } else if (read.value == m_bytes) {
+        // The same bytes in another array (a save that changed nothing): one copy is kept.
+        keep(read.value);
         m_lastParsed = 0;
     } else {
         update(read.value);
@@ -104,8 +106,8 @@ void RecordCache::parseAll(const QByteArray& bytes)
     m_list.records.reserve(lines + lines / 64 + 16);
     LargeBuffer::advise(m_list.records.constData(),
                         size_t(m_list.records.capacity()) * sizeof(DiaryRecord));
-    m_lineStarts.reserve(size_t(lines));
-    m_recordStarts.reserve(size_t(lines));
+    m_lineStarts.reserve(size_t(lines + lines / 64 + 16));
+    m_recordStarts.reserve(size_t(lines + lines / 64 + 16));
     m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);
     m_lastParsed = qsizetype(m_lineStarts.size());
     m_valid = true;
@@ -143,8 +145,8 @@ void RecordCache::update(const QByteArray& bytes)
     const qsizetype endRecord = lowerBound(m_recordStarts, end);
 
     RecordList middle;
-    std::vector<qsizetype> lineStarts;
-    std::vector<qsizetype> recordStarts;
+    LineOffsets lineStarts;
+    LineOffsets recordStarts;
     m_parser.parse(bytes, start, end + delta, int(firstLine + 1), middle, &lineStarts,
                    &recordStarts);
     m_lastParsed = qsizetype(lineStarts.size());
@@ -184,10 +186,13 @@ void RecordCache::update(const QByteArray& bytes)
     m_list.badLines = std::move(badLines);
 
     // Offsets.
-    auto splice = [delta](std::vector<qsizetype>& v, qsizetype from, qsizetype to,
-                          const std::vector<qsizetype>& mid) {
+    // Grown by little, as the records are: a doubled vector would hold megabytes unused.
+    auto splice = [delta](LineOffsets& v, qsizetype from, qsizetype to, const LineOffsets& mid) {
         for (qsizetype i = to; i < qsizetype(v.size()); ++i)
-            v[size_t(i)] += delta;
+            v[size_t(i)] = quint32(qsizetype(v[size_t(i)]) + delta);
+        const size_t needed = v.size() - size_t(to - from) + mid.size();
+        if (v.capacity() < needed)
+            v.reserve(needed + needed / 64 + 16);
         v.erase(v.begin() + from, v.begin() + to);
         v.insert(v.begin() + from, mid.begin(), mid.end());
     };

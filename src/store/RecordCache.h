@@ -35,8 +35,8 @@ private:
     QByteArray m_bytes;
     RecordList m_list;
     // The offset of every line, and of the line of every record, in m_bytes.
-    std::vector<qsizetype> m_lineStarts;
-    std::vector<qsizetype> m_recordStarts;
+    LineOffsets m_lineStarts;
+    LineOffsets m_recordStarts;
     RecordParser m_parser;
     qsizetype m_lastParsed = 0;
 };

@@ -276,8 +276,7 @@ RecordParser::LineKind RecordParser::parseLine(const char* line, qsizetype n, Di
 }
 
 void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
-                         RecordList& out, std::vector<qsizetype>* lineStarts,
-                         std::vector<qsizetype>* recordStarts)
+                         RecordList& out, LineOffsets* lineStarts, LineOffsets* recordStarts)
 {
     const char* data = bytes.constData();
     qsizetype start = from;
@@ -289,7 +288,7 @@ void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, 
         if (stop > start && data[stop - 1] == '\r')
             --stop;
         if (lineStarts)
-            lineStarts->push_back(start);
+            lineStarts->push_back(quint32(start));
         // Read straight into its place at the end of the list, taken off again when the line
         // is not a record.
         DiaryRecord& record = out.records.emplaceBack();
@@ -299,7 +298,7 @@ void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, 
             break;
         case LineKind::Record:
             if (recordStarts)
-                recordStarts->push_back(start);
+                recordStarts->push_back(quint32(start));
             break;
         case LineKind::Bad: {
             out.records.removeLast();

@@ -17,6 +17,9 @@
 // byte of a CP932 character, so fields are found in the bytes; plain ASCII reads as itself, and
 // only the other bytes go through the converter, once per distinct field. Texts that repeat (dates,
 // times, items, notes) share one string, which keeps a long diary small in memory.
+// Offsets of lines in a diary's bytes: four bytes each, as no file beyond 256 MiB is read.
+using LineOffsets = std::vector<quint32>;
+
 class RecordParser
 {
 public:
@@ -28,8 +31,8 @@ public:
     // from out's records. When lineStarts or recordStarts are given, the offset of every line
     // and of every record's line is appended to them.
     void parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
-               RecordList& out, std::vector<qsizetype>* lineStarts = nullptr,
-               std::vector<qsizetype>* recordStarts = nullptr);
+               RecordList& out, LineOffsets* lineStarts = nullptr,
+               LineOffsets* recordStarts = nullptr);
 
     // Everything in the bytes.
     RecordList parseAll(const QByteArray& bytes);

@@ -5,6 +5,7 @@
 #include "store/FieldLine.h"
 #include "store/RecordCache.h"
 #include "store/RecordFile.h"
+#include "store/SafeWrite.h"
 #include "store/StoreText.h"
 
 #include <QRandomGenerator>
@@ -266,6 +267,25 @@ private slots:
         writeBytes(path(), bytes);
         compareLists(cache.read(path()).value, lineByLine(bytes));
         QCOMPARE(cache.lastParsedLines(), 1);
+    }
+
+    void aSaveOfTheSameBytesLeavesOneCopy()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes += recordLine(i);
+        writeBytes(path(), bytes);
+        RecordCache cache;
+        const RecordList before = cache.read(path()).value;
+        const QByteArray again(bytes.constData(), bytes.size()); // equal bytes, another array
+        QVERIFY(SafeWrite::replaceFile(path(), again).ok());
+        compareLists(cache.read(path()).value, before);
+        QCOMPARE(cache.lastParsedLines(), 0);
+        // The cache holds the array the store remembers, not a second one of the same bytes.
+        SafeWrite::Snapshot seen;
+        QVERIFY(SafeWrite::remembered(path(), seen));
+        QCOMPARE(static_cast<const void*>(cache.bytes().constData()),
+                 static_cast<const void*>(seen.bytes.constData()));
     }
 
     void aMissingFileReadsAsMissing()

@@ -435,8 +435,9 @@ void FilterView::runPass(Pass pass)
     m_listed = listed;
     const QVector<DiaryRecord>& records = listed->records;
     listed->index.reserve(size_t(records.size()));
-    // Room for every record; cut to the listed ones after the pass.
-    listed->values.resize(records.size());
+    // Room for every record (just that: a list grown by resize() would double it), cut to
+    // the listed ones after the pass.
+    listed->values = QVector<double>(records.size());
     double* value = listed->values.data();
     QStringList dates;
     // Records of a day stand together and a diary has few items and few distinct counts: the
@@ -490,6 +491,7 @@ void FilterView::runPass(Pass pass)
         m_items.add(r.item, r.count);
     }
     listed->values.resize(qsizetype(listed->index.size()));
+    listed->values.squeeze();
     msgBunseki->setRowSource(int(listed->index.size()),
                              [listed](int row, int col) { return listed->text(row, col); });
     if (msgBunseki->rows() >= ScrollFromRows)

@@ -6,6 +6,7 @@
 #include "ui/Twips.h"
 #include "views/tally/GraphicalOption.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <memory>
@@ -85,6 +86,19 @@ void TallyView::buildControls()
     Twips::place(msgKakei1, "msgKakei1", 150, 750, 11425, 2130);
     msgKakei2 = new Grid(1, FixedCols, fraSyuukei);
     Twips::place(msgKakei2, "msgKakei2", 150, 3000, 11425, 4380);
+    fraSyuukei->installEventFilter(this);
+}
+
+bool TallyView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for another view, the tallies are let go (every opening tallies anew): a long
+    // diary's daily table holds one tally per day and item. A minimised window hides its
+    // frames too, but spontaneously, and keeps what they show.
+    if (watched == fraSyuukei && event->type() == QEvent::Hide && !event->spontaneous()) {
+        msgKakei1->setRows(1);
+        msgKakei2->setRows(1);
+    }
+    return View::eventFilter(watched, event);
 }
 
 QString TallyView::helpText() const

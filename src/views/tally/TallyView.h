@@ -34,6 +34,7 @@ public:
     // Opening always shows the count tables, whatever was chosen before.
     void rebuild() override;
     QString helpText() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Rebuilds both tables for the kind of option index (0 to 2) and shows the frame.
     void optList2_Click(int index);

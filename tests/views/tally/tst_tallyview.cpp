@@ -177,8 +177,9 @@ void TestTallyView::openingAlwaysShowsCounts()
     QTest::mouseClick(v->optList2[2], Qt::LeftButton);
     QTest::mouseClick(d.find<GraphicalButton>("cmdMain"), Qt::LeftButton);
     QVERIFY(!v->fraSyuukei->isVisible());
-    // The grids keep their contents while another view is shown.
-    QCOMPARE(rowText(v->msgKakei2, 1), QStringLiteral("1,08/02/28,20 (1),20 (1)"));
+    // Left for another view, the tables let their tallies go; the next opening tallies anew.
+    QCOMPARE(v->msgKakei1->rows(), 1);
+    QCOMPARE(v->msgKakei2->rows(), 1);
 
     QTest::mouseClick(d.find<GraphicalButton>("cmdSyuukei"), Qt::LeftButton);
     QVERIFY(v->optList2[0]->isChecked());
