@@ -14,14 +14,19 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
             StoreText::writeFailed(path, QStringLiteral("ほかの保存が終わりません")));
     WriteStatus status;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        // The bytes this process last saw serve while the file still holds them: a long
-        // diary is then compared, not copied once more.
-        ReadResult<QByteArray> read;
-        if (!SafeWrite::lastSeen(path, read.value))
-            read = SafeWrite::readCurrent(path);
+        // The first attempt starts from the bytes this process last saw of the file, without
+        // reading it: the check before the rename compares the file with them, and an update
+        // that finds another program's change there starts again from the file as it is.
         SafeWrite::Snapshot current;
-        if (!SafeWrite::snapshotOf(read, current))
-            return WriteStatus::failure(read.error);
+        const bool verified =
+            attempt > 0 || !SafeWrite::remembered(path, current) || !current.exists;
+        if (verified) {
+            ReadResult<QByteArray> read;
+            if (!SafeWrite::lastSeen(path, read.value))
+                read = SafeWrite::readCurrent(path);
+            if (!SafeWrite::snapshotOf(read, current))
+                return WriteStatus::failure(read.error);
+        }
         if (basis == Basis::ReadEarlier) {
             SafeWrite::Snapshot seen;
             if (SafeWrite::remembered(path, seen) && !(seen == current)) {
@@ -32,8 +37,13 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
         }
         QByteArray content;
         bool skip = false;
-        if (WriteStatus built = build(current, content, skip); !built.ok() || skip)
+        if (WriteStatus built = build(current, content, skip); !built.ok() || skip) {
+            // Refused or left alone for what the file held when this process last saw it:
+            // decided again from the file itself when it holds something else now.
+            if (!verified && !SafeWrite::holds(path, current))
+                continue;
             return built;
+        }
 
         QString made;
         const Backups backups(folder);
@@ -45,6 +55,9 @@ WriteStatus update(const DiaryFolder& folder, const QString& fileName, const QSt
             holdsContent && ((backup == Backup::BeforeChange && changes) ||
                              (backup != Backup::None && !backups.hasOneOfToday(fileName)));
         if (wanted) {
+            // The backup keeps the file as it is: never bytes it no longer holds.
+            if (!verified && !SafeWrite::holds(path, current))
+                continue;
             if (WriteStatus saved = backups.save(fileName, current.bytes, &made, path); !saved.ok())
                 return saved;
         }

@@ -768,6 +768,7 @@ WriteStatus RecordFile::rewriteIfUnchanged(qsizetype size, const RecordAt& recor
         // last saw of the file: the file must still be that.
         FileUpdate::Basis::Current,
         [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
+            changedOnDisk = false; // decided anew when the update starts again
             if (current.exists != stamp.present || current.bytes != stamp.bytes)
                 return changed();
             WriteStatus encoded =

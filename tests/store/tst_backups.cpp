@@ -202,6 +202,31 @@ private slots:
         QCOMPARE(Backups(folder()).list().size(), 3);
     }
 
+    // A save starts from what this process last saw of the file. When another program has
+    // changed the file since, the day's copy is the file as it is, and the record is added to
+    // it, at the first save of the day and at a later one alike.
+    void aFileChangedSinceLastSeenIsCopiedAndKeptAsItIs()
+    {
+        const RecordFile records(folder());
+        QCOMPARE(records.readAll().value.records.size(), 2);
+        const QByteArray other =
+            Records + crlfLines({u"\"2004/10/26\",\"06:00:00\",\"腹筋\",1,\"\",\"\""_s});
+        writeBytes(path(DiaryFiles::Data), other);
+        const DiaryRecord r = record(u"2004/10/27"_s, u"07:00:00"_s, u"背筋"_s, 5);
+        const WriteStatus first = records.add(r);
+        QVERIFY2(first.ok(), qPrintable(first.error));
+        QCOMPARE(readBytes(first.backupPath), other);
+        QCOMPARE(records.readAll().value.records.size(), 4);
+
+        const QByteArray again = readBytes(path(DiaryFiles::Data)) + crlfLines({u"plain text"_s});
+        writeBytes(path(DiaryFiles::Data), again);
+        const WriteStatus second = records.add(r);
+        QVERIFY2(second.ok(), qPrintable(second.error));
+        QVERIFY(second.backupPath.isEmpty());
+        QVERIFY(readBytes(path(DiaryFiles::Data)).startsWith(again));
+        QCOMPARE(records.readAll().value.records.size(), 5);
+    }
+
     // After the day's first copy, a rewrite that changes nothing leaves none; an empty or
     // missing file has nothing to keep.
     void nothingToKeepNoCopy()
