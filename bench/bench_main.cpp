@@ -564,9 +564,11 @@ int main(int argc, char* argv[])
             QString("sort %1 %2")
                 .arg(QString::fromUtf8(sortNames[i / 2]), i % 2 == 0 ? "ascending" : "descending"),
             sorts[i], chartTarget, floorMs);
-    report(out, "open the filter view after a save (every record)", filterOpen, filterTarget,
+    // Opening the filter view is a view's opening; each condition then redraws the list and
+    // its chart, held to a chart switch's target.
+    report(out, "open the filter view after a save (every record)", filterOpen, viewTarget,
            floorMs);
-    report(out, "open the filter view again, file unchanged", filterReopen, filterTarget, floorMs);
+    report(out, "open the filter view again, file unchanged", filterReopen, viewTarget, floorMs);
     report(out, "filter: a weekday", filterWeekday, filterTarget, floorMs);
     report(out, "filter: the period １年", filterYear, filterTarget, floorMs);
     report(out, "filter: a word search (Enter in the box)", filterWord, filterTarget, floorMs);
