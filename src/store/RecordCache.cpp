@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+static_assert(SafeWrite::MaxFileSize <= std::numeric_limits<LineOffsets::value_type>::max(),
+              "every offset of a file that is read fits a line offset");
 
 namespace {
 

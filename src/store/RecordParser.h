@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+// Offsets of lines in a diary's bytes: four bytes each, as no file beyond 256 MiB is read.
+using LineOffsets = std::vector<quint32>;
+
 // Reads the lines of "データ.txt" straight from its bytes, with the result decoding every line
 // from CP932 and splitting its fields would give (RecordFile::parseLine is that reference).
 //
@@ -17,9 +20,6 @@
 // byte of a CP932 character, so fields are found in the bytes; plain ASCII reads as itself, and
 // only the other bytes go through the converter, once per distinct field. Texts that repeat (dates,
 // times, items, notes) share one string, which keeps a long diary small in memory.
-// Offsets of lines in a diary's bytes: four bytes each, as no file beyond 256 MiB is read.
-using LineOffsets = std::vector<quint32>;
-
 class RecordParser
 {
 public:
