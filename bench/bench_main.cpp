@@ -261,6 +261,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppSetup::installFonts();
+    AppSetup::installStyle();
     AppSetup::takeScreenScale();
 
     int records = 32766;

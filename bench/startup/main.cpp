@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("polarino"));
     AppSetup::installFonts();
+    AppSetup::installStyle();
     AppSetup::takeScreenScale();
     MessageBoxDialogs dialogs;
     SystemClock clock;

@@ -80,6 +80,7 @@ int main(int argc, char* argv[])
         return answerOnTerminal(line);
 
     AppSetup::installFonts();
+    AppSetup::installStyle();
     AppSetup::takeScreenScale();
 
     MessageBoxDialogs dialogs;

@@ -1,5 +1,6 @@
 #include "shell/AppSetup.h"
 
+#include "ui/DeferredArrowsStyle.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 
@@ -8,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -41,6 +43,12 @@ void installFonts()
     QFont font(proportional);
     font.setPointSizeF(9);
     QApplication::setFont(font);
+}
+
+void installStyle()
+{
+    if (QStyle* chosen = QApplication::style())
+        QApplication::setStyle(new DeferredArrowsStyle(chosen->name()));
 }
 
 void takeScreenScale()

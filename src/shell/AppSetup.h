@@ -1,7 +1,7 @@
 #pragma once
 
 // What every start of the window needs once per process, the program and the scenario runner
-// alike: the Japanese fonts of the layout and the twips scale of the screen.
+// alike: the Japanese fonts of the layout, the style and the twips scale of the screen.
 namespace AppSetup {
 
 // Memory the program frees goes back to the system. A long diary's file-sized buffers (the
@@ -15,5 +15,8 @@ void returnFreedMemory();
 void installFonts();
 // Takes the logical DPI of the primary screen for the twips scale.
 void takeScreenScale();
+// The application's style as chosen (by Qt, -style or QT_STYLE_OVERRIDE), with the arrow
+// icons of Qt's calendar made only when drawn (see DeferredArrowsStyle). Before any widget.
+void installStyle();
 
 } // namespace AppSetup

@@ -39,6 +39,7 @@ void setUpApplicationOnce()
     if (done)
         return;
     AppSetup::installFonts();
+    AppSetup::installStyle();
     AppSetup::takeScreenScale();
     done = true;
 }
