@@ -47,7 +47,9 @@ void installFonts()
 
 void installStyle()
 {
-    if (QStyle* chosen = QApplication::style())
+    // A style made other than by name (none that Qt picks) is left as it is.
+    const QStyle* chosen = QApplication::style();
+    if (chosen && !chosen->name().isEmpty())
         QApplication::setStyle(new DeferredArrowsStyle(chosen->name()));
 }
 
