@@ -260,9 +260,23 @@ void DailyView::DSP_MAIN()
     s.StartDate = records.first().date;
     m_dayMaxCount = 0.0f;
     const QString day = displayDateText();
+    // The records of a day share one date string: a string met before is known by its
+    // address; another one is compared as text.
+    const QString* dayDate = nullptr;
+    const QString* otherDate = nullptr;
+    auto same = [](const QString& a, const QString* b) {
+        return b && a.constData() == b->constData() && a.size() == b->size();
+    };
     for (const DiaryRecord& r : records) {
-        if (r.date != day)
+        if (same(r.date, otherDate))
             continue;
+        if (!same(r.date, dayDate)) {
+            if (r.date != day) {
+                otherDate = &r.date;
+                continue;
+            }
+            dayDate = &r.date;
+        }
         m_dayRecords.append(r);
         msgDayList->appendRow(
             {QString::number(m_dayRecords.size()), r.time, r.item, Numbers::formatCount(r.count)});
