@@ -769,7 +769,7 @@ WriteStatus RecordFile::rewriteIfUnchanged(qsizetype size, const RecordAt& recor
         FileUpdate::Basis::Current,
         [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
             changedOnDisk = false; // decided anew when the update starts again
-            if (current.exists != stamp.present || current.bytes != stamp.bytes)
+            if (!(current == SafeWrite::Snapshot{stamp.present, stamp.bytes}))
                 return changed();
             WriteStatus encoded =
                 encodeRewrite(size, recordAt, emptySpare, badLines, stamp.bytes.size(), content);

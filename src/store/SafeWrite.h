@@ -30,7 +30,15 @@ struct Snapshot
     bool exists = false;
     QByteArray bytes;
 
-    bool operator==(const Snapshot&) const = default;
+    // Arrays that share their data are the same at a glance: a long diary's bytes are shared
+    // by the record cache, the store's memory and the views' stamps.
+    bool operator==(const Snapshot& other) const
+    {
+        return exists == other.exists &&
+               ((bytes.constData() == other.bytes.constData() &&
+                 bytes.size() == other.bytes.size()) ||
+                bytes == other.bytes);
+    }
 };
 
 // Rewrite of a file from values read earlier. Refused (conflict) when the file changed since
