@@ -10,6 +10,7 @@
 #include "views/common/ChartRows.h"
 #include "views/common/DayNumbers.h"
 #include "views/common/MonthPeriods.h"
+#include "views/common/SharedText.h"
 #include "views/common/WeekPeriods.h"
 #include "views/common/WeekdayTallies.h"
 #include "views/common/Weekdays.h"
@@ -178,8 +179,7 @@ std::shared_ptr<const CalendarView::History> CalendarView::readHistory()
     int weekday = 0;
     std::optional<qint64> day;
     for (const DiaryRecord& r : std::as_const(read.records)) {
-        if (!previousText ||
-            (r.date.constData() != previousText->constData() && r.date != *previousText)) {
+        if (!previousText || !sameText(r.date, *previousText)) {
             day = DayNumbers::of(r.date);
             // A record dated outside the history (a file out of date order, a date that names
             // no day) has no cell.

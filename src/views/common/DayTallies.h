@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DiaryRecord.h"
+#include "views/common/SharedText.h"
 #include "views/common/Tally.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ public:
         void add(const QString& date, float count)
         {
             // Records of one day stand together and share the text of their date.
-            if (m_previousText && date.constData() == m_previousText->constData()) {
+            if (m_previousText && sharesText(date, *m_previousText)) {
                 m_previousText = &date;
                 if (m_current)
                     m_current->add(count);

@@ -1,6 +1,7 @@
 #include "views/common/PeriodTallies.h"
 
 #include "views/common/DayNumbers.h"
+#include "views/common/SharedText.h"
 #include "views/common/TextMemo.h"
 
 #include <QDate>
@@ -52,9 +53,7 @@ void PeriodTallies::tally(PeriodTallies* days, PeriodTallies* months, QStringVie
     qint64 day = -1; // of the previous date; -1 when it has no period
     qint64 month = -1;
     for (const DiaryRecord& r : records) {
-        const bool sameDate = previousDate && ((r.date.constData() == previousDate->constData() &&
-                                                r.date.size() == previousDate->size()) ||
-                                               r.date == *previousDate);
+        const bool sameDate = previousDate && sameText(r.date, *previousDate);
         if (!sameDate) {
             previousDate = &r.date;
             const std::optional<qint64> d = DayNumbers::of(r.date);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/common/SharedText.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -25,7 +27,7 @@ public:
             const Slot& slot = m_slots[i];
             if (!slot.used)
                 return nullptr;
-            if (slot.text.constData() == data && slot.text.size() == text.size())
+            if (sharesText(slot.text, text))
                 return &slot.value;
         }
         return nullptr;

@@ -17,6 +17,7 @@
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
+#include "views/common/SharedText.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -264,13 +265,10 @@ void DailyView::DSP_MAIN()
     // address; another one is compared as text.
     const QString* dayDate = nullptr;
     const QString* otherDate = nullptr;
-    auto same = [](const QString& a, const QString* b) {
-        return b && a.constData() == b->constData() && a.size() == b->size();
-    };
     for (const DiaryRecord& r : records) {
-        if (same(r.date, otherDate))
+        if (otherDate && sharesText(r.date, *otherDate))
             continue;
-        if (!same(r.date, dayDate)) {
+        if (!dayDate || !sharesText(r.date, *dayDate)) {
             if (r.date != day) {
                 otherDate = &r.date;
                 continue;

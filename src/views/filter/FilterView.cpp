@@ -13,6 +13,7 @@
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
+#include "views/common/SharedText.h"
 #include "views/common/TextMemo.h"
 
 #include <QApplication>
@@ -451,9 +452,7 @@ void FilterView::runPass(Pass pass)
     for (qsizetype i = 0; i < records.size(); ++i) {
         const DiaryRecord& r = records.at(i);
         // The day's records share one date string; another string is compared as text.
-        const bool sameDate = previousDate && ((r.date.constData() == previousDate->constData() &&
-                                                r.date.size() == previousDate->size()) ||
-                                               r.date == *previousDate);
+        const bool sameDate = previousDate && sameText(r.date, *previousDate);
         if (!sameDate) {
             previousDate = &r.date;
             dateTaken = FilterSelection::takesDate(pass, c, r.date) &&
