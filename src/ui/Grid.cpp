@@ -205,11 +205,6 @@ private:
     QTableView* m_owner;
 };
 
-QString gridFontFamily()
-{
-    return LayoutFont::Proportional;
-}
-
 } // namespace
 
 Grid::Grid(int fixedRows, int fixedCols, QWidget* parent)
@@ -375,7 +370,7 @@ void Grid::setFontSize(double points)
 
 void Grid::applyFont()
 {
-    QFont f(gridFontFamily());
+    QFont f(LayoutFont::Proportional);
     f.setPointSizeF(m_fontSize);
     setFont(f);
     horizontalHeader()->setFont(f);

@@ -7,7 +7,6 @@
 #include "views/common/Weekdays.h"
 
 #include <QHash>
-#include <array>
 
 namespace ChartRows {
 
@@ -41,14 +40,6 @@ QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records)
         rows.append({r.item.left(length), texts.count(r.count)});
     }
     return rows;
-}
-
-void showRecords(Chart& chart, const QVector<DiaryRecord>& records)
-{
-    RecordRows rows(records.size());
-    for (const DiaryRecord& r : records)
-        rows.add(r);
-    rows.show(chart);
 }
 
 RecordRows::RecordRows(qsizetype records)

@@ -20,10 +20,8 @@ namespace ChartRows {
 QVector<Chart::Row> labelled(const QStringList& labels, const QStringList& values);
 // One row per record: its item and its count.
 QVector<Chart::Row> ofRecords(const QVector<DiaryRecord>& records);
-// The same rows handed to a chart as numbers, for a chart of every record of a long diary.
-void showRecords(Chart& chart, const QVector<DiaryRecord>& records);
-// The same made record by record, for a view that reads every record once for all of its
-// tables: as many records as announced are added, then the rows shown.
+// The same rows made record by record and handed to a chart as numbers, for a chart of every
+// record of a long diary: as many records as announced are added, then the rows shown.
 class RecordRows
 {
 public:
