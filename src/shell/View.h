@@ -41,6 +41,13 @@ public:
     // Start-up, once the window is on screen.
     virtual void windowShown() {}
 
+protected:
+    // The view was left for another one: what it holds for its frame may go, as every opening
+    // rebuilds it. A minimised window hides its frames too, but spontaneously, and keeps what
+    // they show.
+    virtual void left() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QFrame* m_frame;
 };

@@ -19,7 +19,6 @@
 #include "views/editing/TimeInput.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -105,22 +104,16 @@ EditingView::EditingView(DiaryContext& diary, QFrame* frame)
     buildMenuGroup();
     buildPrivateGroup();
     connect(&m_diary, &DiaryContext::menuChanged, this, &EditingView::fillMenu);
-    fraSettei->installEventFilter(this);
 }
 
-bool EditingView::eventFilter(QObject* watched, QEvent* event)
+void EditingView::left()
 {
-    // Left for another view; a minimised window hides its frames too, but spontaneously, and
-    // keeps what they show.
-    if (watched == fraSettei && event->type() == QEvent::Hide && !event->spontaneous()) {
-        m_records = {};
-        m_badLines = {};
-        m_stamp = {};
-        msgHenList->setRows(1);
-        m_shown.reset();
-        setRecordButtons(false);
-    }
-    return View::eventFilter(watched, event);
+    m_records = {};
+    m_badLines = {};
+    m_stamp = {};
+    msgHenList->setRows(1);
+    m_shown.reset();
+    setRecordButtons(false);
 }
 
 EditingView::~EditingView() = default;

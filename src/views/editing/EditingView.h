@@ -82,7 +82,7 @@ public:
 
 protected:
     // The records are read at each opening and let go when the view is left.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void left() override;
 
 private:
     void buildRecordGroup();

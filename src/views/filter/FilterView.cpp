@@ -98,7 +98,6 @@ FilterView::FilterView(DiaryContext& diary, QFrame* frame)
 {
     buildControls();
     connect(&m_diary, &DiaryContext::menuChanged, this, &FilterView::fillMenu);
-    fraTaijyu->installEventFilter(this);
 }
 
 FilterView::~FilterView() = default;
@@ -253,15 +252,16 @@ void FilterView::buildControls()
     mcrBunseki2->hide();
 }
 
+void FilterView::left()
+{
+    // The listed records are let go (every opening lists them anew): while a hidden view held
+    // them, the next save's read would copy the whole list.
+    msgBunseki->setRows(1);
+    m_listed.reset();
+}
+
 bool FilterView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Left for another view, the listed records are let go (every opening lists them anew):
-    // while a hidden view held them, the next save's read would copy the whole list. A
-    // minimised window hides its frames too, but spontaneously, and keeps what they show.
-    if (watched == fraTaijyu && event->type() == QEvent::Hide && !event->spontaneous()) {
-        msgBunseki->setRows(1);
-        m_listed.reset();
-    }
     // txtKey_GotFocus: the user moving into the box empties it. The focus coming back with
     // the window (after a message box or another program) or after a pass moves nothing.
     if (watched == txtKey && event->type() == QEvent::FocusIn) {
@@ -278,7 +278,7 @@ bool FilterView::eventFilter(QObject* watched, QEvent* event)
             lstAct2_Click();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    return View::eventFilter(watched, event);
 }
 
 void FilterView::fillMenu()

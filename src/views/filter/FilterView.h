@@ -117,6 +117,7 @@ public:
     GraphicalButton* cmdKensaku = nullptr;
 
 protected:
+    void left() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

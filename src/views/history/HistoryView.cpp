@@ -11,7 +11,6 @@
 #include "views/common/HourTotals.h"
 #include "views/common/RecordTexts.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
@@ -44,19 +43,14 @@ HistoryView::HistoryView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraRenTai(frame), m_diary(diary)
 {
     buildControls();
-    fraRenTai->installEventFilter(this);
 }
 
-bool HistoryView::eventFilter(QObject* watched, QEvent* event)
+void HistoryView::left()
 {
-    // Left for another view, the records are let go (the tallies and charts are small): the
-    // next opening reads them anew. A minimised window hides its frames too, but
-    // spontaneously, and keeps what they show.
-    if (watched == fraRenTai && event->type() == QEvent::Hide && !event->spontaneous()) {
-        msgDayList2->setRows(1);
-        m_records = {};
-    }
-    return View::eventFilter(watched, event);
+    // The records are let go (the tallies and charts are small): the next opening reads them
+    // anew.
+    msgDayList2->setRows(1);
+    m_records = {};
 }
 
 HistoryView::~HistoryView() = default;

@@ -65,7 +65,7 @@ public:
     GraphicalButton* cmdHigoto3 = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void left() override;
 
 private:
     void buildControls();

@@ -14,7 +14,6 @@
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
@@ -36,24 +35,18 @@ NotesView::NotesView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraMemo(frame), m_diary(diary)
 {
     buildControls();
-    fraMemo->installEventFilter(this);
 }
 
 NotesView::~NotesView() = default;
 
-bool NotesView::eventFilter(QObject* watched, QEvent* event)
+void NotesView::left()
 {
-    // Left for another view; a minimised window hides its frames too, but spontaneously, and
-    // keeps what they show.
-    if (watched == fraMemo && event->type() == QEvent::Hide && !event->spontaneous()) {
-        m_records = {};
-        m_badLines = {};
-        m_stamp = {};
-        msgMemoList->setRows(1);
-        m_shown.reset();
-        cmdMemoHozon->setEnabled(false);
-    }
-    return View::eventFilter(watched, event);
+    m_records = {};
+    m_badLines = {};
+    m_stamp = {};
+    msgMemoList->setRows(1);
+    m_shown.reset();
+    cmdMemoHozon->setEnabled(false);
 }
 
 void NotesView::buildControls()

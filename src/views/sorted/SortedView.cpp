@@ -10,7 +10,6 @@
 #include "views/common/RecordTexts.h"
 #include "views/common/TextMemo.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHash>
@@ -165,18 +164,13 @@ SortedView::SortedView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraBunseki(frame), m_diary(diary)
 {
     buildControls();
-    fraBunseki->installEventFilter(this);
 }
 
-bool SortedView::eventFilter(QObject* watched, QEvent* event)
+void SortedView::left()
 {
-    // Left for another view, the records are let go: the next opening reads them anew. A
-    // minimised window hides its frames too, but spontaneously, and keeps what they show.
-    if (watched == fraBunseki && event->type() == QEvent::Hide && !event->spontaneous()) {
-        msgIchiran->setRows(1);
-        m_rows.reset();
-    }
-    return View::eventFilter(watched, event);
+    // The records are let go: the next opening reads them anew.
+    msgIchiran->setRows(1);
+    m_rows.reset();
 }
 
 SortedView::~SortedView() = default;

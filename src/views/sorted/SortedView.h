@@ -52,7 +52,7 @@ public:
     GraphicalButton* cmdSort4 = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void left() override;
 
 private:
     void buildControls();

@@ -6,7 +6,6 @@
 #include "ui/Twips.h"
 #include "views/tally/GraphicalOption.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <memory>
@@ -86,19 +85,14 @@ void TallyView::buildControls()
     Twips::place(msgKakei1, "msgKakei1", 150, 750, 11425, 2130);
     msgKakei2 = new Grid(1, FixedCols, fraSyuukei);
     Twips::place(msgKakei2, "msgKakei2", 150, 3000, 11425, 4380);
-    fraSyuukei->installEventFilter(this);
 }
 
-bool TallyView::eventFilter(QObject* watched, QEvent* event)
+void TallyView::left()
 {
-    // Left for another view, the tallies are let go (every opening tallies anew): a long
-    // diary's daily table holds one tally per day and item. A minimised window hides its
-    // frames too, but spontaneously, and keeps what they show.
-    if (watched == fraSyuukei && event->type() == QEvent::Hide && !event->spontaneous()) {
-        msgKakei1->setRows(1);
-        msgKakei2->setRows(1);
-    }
-    return View::eventFilter(watched, event);
+    // The tallies are let go (every opening tallies anew): a long diary's daily table holds
+    // one tally per day and item.
+    msgKakei1->setRows(1);
+    msgKakei2->setRows(1);
 }
 
 QString TallyView::helpText() const

@@ -34,7 +34,6 @@ public:
     // Opening always shows the count tables, whatever was chosen before.
     void rebuild() override;
     QString helpText() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Rebuilds both tables for the kind of option index (0 to 2) and shows the frame.
     void optList2_Click(int index);
@@ -63,6 +62,7 @@ public:
     int ItemCount = 0;
 
 private:
+    void left() override;
     void buildControls();
     // Tallies the records for one table and shows them there.
     void fillTable(Grid* grid, PeriodTallies::Unit unit, TallyKind kind,
