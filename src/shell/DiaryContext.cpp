@@ -59,6 +59,21 @@ bool DiaryContext::rewriteRecords(const QVector<DiaryRecord>& records, const Rec
     return rewritten(status, changedOnDisk);
 }
 
+bool DiaryContext::readBack(qsizetype expected, QVector<DiaryRecord>& records,
+                            QVector<DiaryRecord>& shown, QVector<BadLine>& badLines,
+                            FileStamp& stamp)
+{
+    records = {};
+    shown = {};
+    RecordList read = readRecords(stamp);
+    if (read.records.size() != expected)
+        return false;
+    records = std::move(read.records);
+    badLines = std::move(read.badLines);
+    shown = records;
+    return true;
+}
+
 bool DiaryContext::rewritten(const WriteStatus& status, bool changedOnDisk)
 {
     if (changedOnDisk) {

@@ -55,6 +55,13 @@ public:
     // badLines are the new file's.
     bool rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
                         QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk);
+    // After such a rewrite, the records as written, into records and shown (the list a grid
+    // draws from), with their bad lines and stamp. Both lists are let go before the read, so
+    // the cache brings its own up to date in place instead of copying it. False when the file
+    // no longer holds `expected` records (changed again by someone else right after the
+    // save): the view then shows it anew.
+    bool readBack(qsizetype expected, QVector<DiaryRecord>& records, QVector<DiaryRecord>& shown,
+                  QVector<BadLine>& badLines, FileStamp& stamp);
     // The value of a read of one of the small files; an unreadable file is warned of.
     // A notice about the file's bytes (another encoding, bytes that are not CP932) is told
     // once per run.

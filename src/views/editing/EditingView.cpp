@@ -396,21 +396,10 @@ void EditingView::cmdHenkou_Click()
 
 bool EditingView::readBack(qsizetype expected)
 {
-    // The list the grid shows is let go first: the store then brings its own up to date in
-    // place instead of copying it.
-    m_records = {};
-    if (m_shown)
-        m_shown->records = {};
-    RecordList read = m_diary.readRecords(m_stamp);
-    if (!m_shown || read.records.size() != expected) {
-        // Changed again by someone else right after the save: shown as it is now.
-        reloadRecords();
-        return false;
-    }
-    m_records = std::move(read.records);
-    m_badLines = std::move(read.badLines);
-    m_shown->records = m_records;
-    return true;
+    if (m_shown && m_diary.readBack(expected, m_records, m_shown->records, m_badLines, m_stamp))
+        return true;
+    reloadRecords();
+    return false;
 }
 
 void EditingView::cmdRowDel_Click()

@@ -213,20 +213,10 @@ void NotesView::cmdMemoHozon_Click()
             rebuild();
         return;
     }
-    // The records from the file as written. The list the grid shows is let go first: the
-    // store then brings its own up to date in place instead of copying it.
-    const qsizetype expected = m_records.size();
-    m_records = {};
-    if (m_shown)
-        *m_shown = {};
-    RecordList read = m_diary.readRecords(m_stamp);
-    if (!m_shown || read.records.size() != expected) {
-        rebuild(); // changed again by someone else right after the save: shown as it is now
+    if (!m_shown || !m_diary.readBack(m_records.size(), m_records, *m_shown, m_badLines, m_stamp)) {
+        rebuild();
         return;
     }
-    m_records = std::move(read.records);
-    m_badLines = std::move(read.badLines);
-    *m_shown = m_records;
     if (msgMemoList->isSourceRow(row))
         msgMemoList->sourceCellChanged(row, 5);
     else
