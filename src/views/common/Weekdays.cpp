@@ -1,13 +1,11 @@
 #include "views/common/Weekdays.h"
 
-#include <QDate>
-
 namespace Weekdays {
 
 int of(qint64 dayNumber)
 {
-    // Qt counts Monday 1 to Sunday 7.
-    return QDate::fromJulianDay(dayNumber).dayOfWeek() % 7 + 1;
+    // Julian day 0 is a Monday.
+    return int(((dayNumber + 1) % 7 + 7) % 7) + 1;
 }
 
 QString label(int weekday)

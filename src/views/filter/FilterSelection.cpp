@@ -1,6 +1,7 @@
 #include "views/filter/FilterSelection.h"
 
 #include "views/common/DayNumbers.h"
+#include "views/common/Weekdays.h"
 
 namespace FilterSelection {
 
@@ -15,18 +16,12 @@ Pass choose(const Conditions& conditions)
 int weekdayOf(QStringView date)
 {
     const std::optional<qint64> day = DayNumbers::of(date);
-    if (!day)
-        return -1;
-    // Julian day 0 is a Monday; record dates have positive day numbers.
-    return int((*day + 1) % 7);
+    return day ? Weekdays::of(*day) - 1 : -1;
 }
 
 QString weekdayName(int weekday)
 {
-    static const QString names[] = {
-        QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
-        QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土")};
-    return weekday >= 0 && weekday < 7 ? names[weekday] : QString();
+    return weekday >= 0 && weekday < 7 ? Weekdays::label(weekday + 1) : QString();
 }
 
 bool takesDate(Pass pass, const Conditions& conditions, const QString& date)
