@@ -273,15 +273,13 @@ void SortedView::sortBy(SortKey key)
     if (rows->order.size() < 2)
         return;
     switch (key) {
-    case SortKey::Number: {
-        // The number of a row is its record's place in the file.
-        Rows::Ranks ranks;
-        ranks.of.resize(rows->order.size());
-        std::iota(ranks.of.begin(), ranks.of.end(), 0);
-        ranks.count = int(ranks.of.size());
-        rows->sortByRanks(ranks, ascending);
+    case SortKey::Number:
+        // The number of a row is its record's place in the file, one per record: the file's
+        // order or its reverse.
+        std::iota(rows->order.begin(), rows->order.end(), 0);
+        if (!ascending)
+            std::reverse(rows->order.begin(), rows->order.end());
         break;
-    }
     case SortKey::Count:
         // The value the shown text reads as.
         rows->sortByRanks(rows->countRanks(), ascending);
