@@ -269,17 +269,12 @@ void CalendarView::showMonths(const std::shared_ptr<const History>& history)
     if (g->rows() > MonthRowsShown)
         g->setTopRow(g->rows() - (MonthRowsShown - 1));
 
+    // The days of the history in each band, band 0 the days without records.
     std::array<qint64, ActivityBands::Count> bandDays{};
     for (int sets : std::as_const(history->sets))
         ++bandDays[ActivityBands::of(sets)];
-    qint64 counted = 0;
-    for (int band = 1; band < ActivityBands::Count; ++band) {
+    for (int band = 0; band < ActivityBands::Count; ++band)
         lblHan[band]->setText(ActivityBands::caption(band, bandDays[band]));
-        counted += bandDays[band];
-    }
-    // The days of the history without records.
-    const qint64 days = *last - *first + 1;
-    lblHan[0]->setText(ActivityBands::caption(0, std::max<qint64>(days - counted, 0)));
 }
 
 void CalendarView::showWeeks(const std::shared_ptr<const History>& history)
@@ -324,9 +319,9 @@ void CalendarView::showWeeks(const std::shared_ptr<const History>& history)
             const int n = history->setsOf(sunday + col - 1);
             return n > 0 ? QString::number(n) : QString();
         },
-        [history, weeks, first = *first, last = *last](int row, int col) -> QColor {
+        [history, weeks](int row, int col) -> QColor {
             const qint64 day = weeks.sunday(row - 1) + col - 1;
-            if (col == 0 || day < first || day > last)
+            if (col == 0 || !history->contains(day))
                 return QColor();
             return ActivityBands::colour(ActivityBands::of(history->setsOf(day)));
         });
