@@ -34,10 +34,9 @@ struct Snapshot
     // by the record cache, the store's memory and the views' stamps.
     bool operator==(const Snapshot& other) const
     {
-        return exists == other.exists &&
-               ((bytes.constData() == other.bytes.constData() &&
-                 bytes.size() == other.bytes.size()) ||
-                bytes == other.bytes);
+        return exists == other.exists && ((bytes.constData() == other.bytes.constData() &&
+                                           bytes.size() == other.bytes.size()) ||
+                                          bytes == other.bytes);
     }
 };
 
