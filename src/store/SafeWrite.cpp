@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -106,12 +107,18 @@ bool writeFully(QIODevice& device, const QByteArray& content, QString& reason)
     return true;
 }
 
+// A long file goes to the kernel a megabyte at a time. A write of 2 MiB or more lets the page
+// cache take whole 2 MiB blocks of memory, the blocks a virtual machine's kernel hands back to
+// its host while they are free: fetching them again made the write of a long diary five to
+// seven times slower than the same bytes in pieces.
+constexpr qint64 WritePiece = qint64(1) << 20;
+
 bool writeFd(int fd, const QByteArray& content, int& error)
 {
     const char* data = content.constData();
     qint64 left = content.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = ::write(fd, data, size_t(std::min(left, WritePiece)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
