@@ -15,6 +15,7 @@
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
+#include "ui/SvgIcon.h"
 #include "ui/Twips.h"
 #include "views/calendar/CalendarView.h"
 #include "views/daily/DailyView.h"
@@ -119,7 +120,7 @@ GraphicalButton* toolbarButton(QWidget* window, const char* name, int x, const c
     Twips::place(button, name, x, 0, 1140, 840);
     button->setText(QString::fromUtf8(caption));
     button->setToolTip(QString::fromUtf8(toolTip));
-    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setIcon(SvgIcon::fromFile(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
     button->setIconSize(QSize(28, 28));
     return button;
 }
@@ -131,7 +132,7 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent),
     initResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" ポラリノ"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(SvgIcon::fromFile(QStringLiteral(":/icons/app.svg")));
     // Fixed single border: no resizing, no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -175,7 +176,7 @@ void FrmMain::buildToolbar()
     chkHelp = new GraphicalCheck(this);
     Twips::place(chkHelp, "chkHelp", 11400, 0, 390, 840);
     chkHelp->setToolTip(QStringLiteral("ヘルプツアーのＯｎ／Ｏｆｆです"));
-    chkHelp->setPicture(QIcon(QStringLiteral(":/icons/helptour.svg")));
+    chkHelp->setPicture(SvgIcon::fromFile(QStringLiteral(":/icons/helptour.svg")));
 
     connect(cmdHelp, &QAbstractButton::clicked, this, &FrmMain::cmdHelp_Click);
     connect(cmdOwari, &QAbstractButton::clicked, this, &FrmMain::cmdOwari_Click);

@@ -1,6 +1,7 @@
 #include "Picture.h"
 
-#include <QIcon>
+#include "ui/SvgIcon.h"
+
 #include <QResizeEvent>
 
 Picture::Picture(QWidget* parent) : QLabel(parent)
@@ -10,7 +11,15 @@ Picture::Picture(QWidget* parent) : QLabel(parent)
 
 void Picture::setPicture(const QString& resourcePath)
 {
-    m_path = resourcePath;
+    if (resourcePath != m_path) {
+        m_path = resourcePath;
+        if (m_path.isEmpty())
+            m_icon = QIcon();
+        else if (m_path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            m_icon = SvgIcon::fromFile(m_path);
+        else
+            m_icon = QIcon(m_path);
+    }
     render();
 }
 
@@ -20,7 +29,7 @@ void Picture::render()
         clear();
         return;
     }
-    QPixmap pixmap = QIcon(m_path).pixmap(size());
+    QPixmap pixmap = m_icon.pixmap(size());
     // A picture drawn smaller than the control is scaled up to it.
     if (!pixmap.isNull() && pixmap.deviceIndependentSize().toSize() != size()) {
         const qreal ratio = pixmap.devicePixelRatio();

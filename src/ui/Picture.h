@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 
 // An image control: shows one picture scaled to its size (the face marks).
@@ -17,4 +18,5 @@ protected:
 private:
     void render();
     QString m_path;
+    QIcon m_icon; // drawn again at every size the control takes
 };

@@ -14,6 +14,7 @@
 #include "ui/MonthCalendar.h"
 #include "ui/Picture.h"
 #include "ui/Shape.h"
+#include "ui/SvgIcon.h"
 #include "ui/Twips.h"
 #include "views/common/ChartRows.h"
 #include "views/common/HourTotals.h"
@@ -145,7 +146,7 @@ void DailyView::buildControls()
     cmdUp->setText(QStringLiteral("↑"));
     cmdTaiHozon = new GraphicalButton(fraMain);
     place(cmdTaiHozon, "cmdTaiHozon", 11250, 6975, 390, 375);
-    cmdTaiHozon->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    cmdTaiHozon->setIcon(SvgIcon::fromFile(QStringLiteral(":/icons/save.svg")));
     cmdTaiHozon->setIconSize(QSize(20, 20));
     cmdTaiHozon->setToolButtonStyle(Qt::ToolButtonIconOnly);
     cmdTaiHozon->setToolTip(QStringLiteral("保存"));

@@ -14,6 +14,7 @@
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
+#include "ui/SvgIcon.h"
 #include "ui/Twips.h"
 #include "views/common/RecordTexts.h"
 #include "views/editing/TimeInput.h"
@@ -247,10 +248,11 @@ void EditingView::buildPrivateGroup()
     }
 
     cmdNew1 = pictureButton(Frame9, "cmdNew1", QStringLiteral("新規スタート"),
-                            QIcon(QStringLiteral(":/icons/app.svg")), 825, 1650, 1590, 990, 36);
-    cmdPHozon1 =
-        pictureButton(Frame9, "cmdPHozon1", QStringLiteral("データ変更"),
-                      QIcon(QStringLiteral(":/icons/save.svg")), 2700, 1650, 1590, 990, 36);
+                            SvgIcon::fromFile(QStringLiteral(":/icons/app.svg")), 825, 1650, 1590,
+                            990, 36);
+    cmdPHozon1 = pictureButton(Frame9, "cmdPHozon1", QStringLiteral("データ変更"),
+                               SvgIcon::fromFile(QStringLiteral(":/icons/save.svg")), 2700, 1650,
+                               1590, 990, 36);
     connect(cmdNew1, &QAbstractButton::clicked, this, &EditingView::cmdNew1_Click);
     connect(cmdPHozon1, &QAbstractButton::clicked, this, &EditingView::cmdPHozon1_Click);
 }
