@@ -60,7 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://polarino.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The pictures are SVG, drawn by the SVG plugins of Qt, which no linked library names.
+# The pictures are SVG, drawn by Qt's SVG library (linked, so shlibdeps names it too).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, libqt6svg6")
 # Wayland sessions run it natively with the Wayland platform, elsewhere it uses X11 (XWayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
