@@ -370,8 +370,7 @@ void Grid::setFontSize(double points)
 
 void Grid::applyFont()
 {
-    QFont f(LayoutFont::Proportional);
-    f.setPointSizeF(m_fontSize);
+    const QFont f = LayoutFont::proportional(m_fontSize);
     setFont(f);
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);

@@ -179,7 +179,7 @@ bool DailyView::eventFilter(QObject* watched, QEvent* event)
             lstAct_Click();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    return View::eventFilter(watched, event);
 }
 
 void DailyView::startUp()
