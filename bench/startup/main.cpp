@@ -15,8 +15,10 @@
 int main(int argc, char* argv[])
 {
     AppSetup::returnFreedMemory();
+    AppSetup::StartAhead ahead(QDir::currentPath());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("polarino"));
+    ahead.waitForFonts();
     AppSetup::installFonts();
     AppSetup::installStyle();
     AppSetup::installTranslations();
@@ -24,7 +26,7 @@ int main(int argc, char* argv[])
     MessageBoxDialogs dialogs;
     SystemClock clock;
     HelpSystem help;
-    AppContext context{QDir::currentPath(), &dialogs, &clock, &help};
+    AppContext context{QDir::currentPath(), &dialogs, &clock, &help, ahead.records()};
     FrmMain window(context);
     dialogs.setParentWidget(&window);
     FirstPaint firstPaint;

@@ -50,6 +50,17 @@ int answerOnTerminal(const CommandLine& line)
     return 0;
 }
 
+// The folder the window will likely open, guessed before the QApplication takes Qt's own
+// options off the command line (see AppSetup::StartAhead); empty when the line is not a plain
+// start.
+QString likelyFolder(int argc, char* argv[])
+{
+    const CommandLine line = CommandLine::parse(argumentList(argc, argv));
+    if (line.action != CommandLine::Action::Start)
+        return QString();
+    return DiaryLocation::choose(line, QDir::currentPath(), DiaryLocation::userFolder());
+}
+
 } // namespace
 
 // The diary folder comes from the command line (see CommandLine::helpText): the folder given,
@@ -96,6 +107,7 @@ int main(int argc, char* argv[])
         return answerOnTerminal(CommandLine::parse(QCoreApplication::arguments()));
     }
 
+    AppSetup::StartAhead ahead(likelyFolder(argc, argv));
     QApplication app(argc, argv); // takes Qt's own options (-platform, -style) off the list
     // The desktop entry and the AppStream metainfo are named after this id; Wayland
     // compositors find the entry's icon by it.
@@ -104,6 +116,7 @@ int main(int argc, char* argv[])
     if (line.action != CommandLine::Action::Start)
         return answerOnTerminal(line);
 
+    ahead.waitForFonts();
     AppSetup::installFonts();
     AppSetup::installStyle();
     AppSetup::installTranslations();
@@ -123,7 +136,7 @@ int main(int argc, char* argv[])
 
     SystemClock clock;
     HelpSystem help;
-    AppContext context{folder, &dialogs, &clock, &help};
+    AppContext context{folder, &dialogs, &clock, &help, ahead.records()};
     FrmMain window(context);
     dialogs.setParentWidget(&window);
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTranslator>
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -104,6 +105,22 @@ void takeScreenScale()
         Twips::setLogicalDpi(dpi * fit);
         LayoutFont::scale() = fit;
     }
+}
+
+StartAhead::StartAhead(const QString& diaryFolder)
+    : m_fonts([] { FcInit(); }), m_records(diaryFolder)
+{
+}
+
+StartAhead::~StartAhead()
+{
+    waitForFonts();
+}
+
+void StartAhead::waitForFonts()
+{
+    if (m_fonts.joinable())
+        m_fonts.join();
 }
 
 } // namespace AppSetup

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "store/RecordReadAhead.h"
+
+#include <QString>
+#include <thread>
+
 // What every start of the window needs once per process, the program and the scenario runner
 // alike: the Japanese fonts of the layout, the style, Qt's Japanese texts and the twips scale of
 // the screen.
@@ -30,5 +35,27 @@ void installStyle();
 // qt6-translations-l10n) from Qt's translations folder. The window speaks Japanese whatever
 // the system's locale, so they are loaded always; false when they are not installed.
 bool installTranslations();
+
+// The work of a start that needs no window system, done on threads of its own while the
+// QApplication connects to the display (which is mostly waiting): fontconfig's configuration
+// and font cache loaded, the diary's records read and parsed. Made before the QApplication,
+// with the folder the window will likely open (empty: none); a wrong guess only costs the
+// work, as the window's first read takes the records only from the same bytes.
+class StartAhead
+{
+public:
+    explicit StartAhead(const QString& diaryFolder);
+    ~StartAhead();
+    StartAhead(const StartAhead&) = delete;
+    StartAhead& operator=(const StartAhead&) = delete;
+
+    // Before installFonts(): fontconfig is loaded once, not by two threads at a time.
+    void waitForFonts();
+    RecordReadAhead* records() { return &m_records; }
+
+private:
+    std::thread m_fonts;
+    RecordReadAhead m_records;
+};
 
 } // namespace AppSetup

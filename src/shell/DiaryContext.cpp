@@ -43,6 +43,7 @@ DiaryContext::DiaryContext(const AppContext& services, QObject* parent)
 {
     // The backups are named by the window's clock.
     m_store.setClock([this] { return QDateTime(m_clock->today(), m_clock->now()); });
+    m_records.useReadAhead(services.recordsReadAhead);
 }
 
 DiaryContext::Step::Step(DiaryContext& diary, const QString& label) : m_diary(diary)

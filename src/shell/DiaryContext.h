@@ -27,6 +27,8 @@ struct AppContext
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
     HelpSystem* help = nullptr;
+    // The records read while the program started, when they were (see RecordReadAhead).
+    RecordReadAhead* recordsReadAhead = nullptr;
 };
 
 // What every view is handed: the window-level values, the services, the one way the diary's

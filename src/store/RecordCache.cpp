@@ -1,7 +1,6 @@
 #include "RecordCache.h"
 
 #include "DiaryStore.h"
-#include "LargeBuffer.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -96,7 +95,8 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
     }
     if (!m_valid || path != m_path) {
         m_path = path;
-        parseAll(read.value);
+        if (!takeReadAhead(path, read.value))
+            parseAll(read.value);
     } else if (read.value == m_bytes) {
         // The same bytes in another array (a save that changed nothing): one copy is kept.
         keep(read.value);
@@ -111,20 +111,37 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
 
 void RecordCache::parseAll(const QByteArray& bytes)
 {
+    // The parser keeps the texts it has met; the old records go before the new ones are made.
+    ParsedRecords parsed;
+    parsed.parser = std::move(m_parser);
     forget();
-    keep(bytes);
-    qsizetype lines = 1;
-    for (const char *p = bytes.constData(), *end = p + bytes.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
-        ++lines;
-    // Room for the records that saves will add.
-    m_list.records.reserve(lines + lines / 64 + 16);
-    LargeBuffer::advise(m_list.records.constData(),
-                        size_t(m_list.records.capacity()) * sizeof(DiaryRecord));
-    m_lineStarts.reserve(size_t(lines + lines / 64 + 16));
-    m_recordStarts.reserve(size_t(lines + lines / 64 + 16));
-    m_parser.parse(bytes, 0, bytes.size(), 1, m_list, &m_lineStarts, &m_recordStarts);
+    parsed.parseAll(bytes);
+    adopt(std::move(parsed), bytes);
     m_lastParsed = qsizetype(m_lineStarts.size());
+}
+
+bool RecordCache::takeReadAhead(const QString& path, const QByteArray& bytes)
+{
+    if (!m_ahead)
+        return false;
+    RecordReadAhead::Result ahead = m_ahead->take();
+    m_ahead = nullptr;
+    if (ahead.path != path || ahead.parsed.bytes.isEmpty() || ahead.parsed.bytes != bytes)
+        return false;
+    adopt(std::move(ahead.parsed), bytes);
+    return true;
+}
+
+void RecordCache::adopt(ParsedRecords&& parsed, const QByteArray& bytes)
+{
+    forget();
+    // The array read here, which the store's memory of the file shares, not the parse's copy.
+    keep(bytes);
+    m_list = std::move(parsed.list);
+    m_lineStarts = std::move(parsed.lineStarts);
+    m_recordStarts = std::move(parsed.recordStarts);
+    m_parser = std::move(parsed.parser);
+    m_lastParsed = 0; // parsed by another
     m_valid = true;
 }
 

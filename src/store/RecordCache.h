@@ -2,6 +2,7 @@
 
 #include "RecordFile.h"
 #include "RecordParser.h"
+#include "RecordReadAhead.h"
 #include "StoreResult.h"
 
 #include <QByteArray>
@@ -29,11 +30,18 @@ public:
     // records were parsed from (the same array); -1 otherwise.
     qsizetype recordLineStart(qsizetype index, const QByteArray& bytes) const;
 
-    // How many lines the last read parsed (0 when the file was unchanged).
+    // How many lines the last read parsed (0 when the file was unchanged or its parse was the
+    // read-ahead's).
     qsizetype lastParsedLines() const { return m_lastParsed; }
+
+    // The first read of the file the read-ahead read takes its parse when the file still holds
+    // the same bytes. The read-ahead lives until then.
+    void useReadAhead(RecordReadAhead* ahead) { m_ahead = ahead; }
 
 private:
     void parseAll(const QByteArray& bytes);
+    bool takeReadAhead(const QString& path, const QByteArray& bytes);
+    void adopt(ParsedRecords&& parsed, const QByteArray& bytes);
     void update(const QByteArray& bytes);
     void forget();
     void keep(const QByteArray& bytes);
@@ -48,4 +56,5 @@ private:
     LineOffsets m_recordStarts;
     RecordParser m_parser;
     qsizetype m_lastParsed = 0;
+    RecordReadAhead* m_ahead = nullptr;
 };

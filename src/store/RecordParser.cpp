@@ -35,7 +35,6 @@ struct Span
 
 RecordParser::RecordParser()
 {
-    m_decoder.emplace("CP932", QStringConverter::Flag::Stateless);
     // Most ASCII bytes read as themselves; the converter's table swaps a few control codes
     // (0x1A, 0x1C, 0x7F), which go through it. The fast way relies on the delimiters reading
     // as themselves and on no other byte reading as one.
@@ -67,10 +66,8 @@ bool RecordParser::decode(const char* data, qsizetype size, QString& out)
     out = m_decoder->decode(QByteArrayView(data, size));
     if (!m_decoder->hasError())
         return true;
-    // The converter keeps its error flag once set. A new one is made in place: Qt 6.4's
-    // ICU-backed converter does not survive being moved (its errors go unseen).
-    m_decoder.reset();
-    m_decoder.emplace("CP932", QStringConverter::Flag::Stateless);
+    // The converter keeps its error flag once set: a new one is made in place.
+    m_decoder.make();
     return false;
 }
 

@@ -83,7 +83,26 @@ private:
     bool isPlain(const char* data, qsizetype size) const;
     std::array<bool, 256> m_plain;
     bool m_delimitersPlain = true;
-    std::optional<QStringDecoder> m_decoder;
+    // CP932's converter, made anew when the parser moves: Qt 6.4's ICU-backed converter does
+    // not survive being moved (its errors go unseen). Stateless, so nothing is lost.
+    struct Decoder
+    {
+        std::optional<QStringDecoder> converter;
+        Decoder() { make(); }
+        Decoder(Decoder&&) noexcept { make(); }
+        Decoder& operator=(Decoder&&) noexcept
+        {
+            make();
+            return *this;
+        }
+        void make()
+        {
+            converter.reset();
+            converter.emplace("CP932", QStringConverter::Flag::Stateless);
+        }
+        QStringDecoder* operator->() { return &*converter; }
+    };
+    Decoder m_decoder;
     QByteArray m_lastDate;
     QString m_lastDateText;
     QHash<quint32, QString> m_days; // dates in the program's form, by their digits

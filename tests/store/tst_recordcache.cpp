@@ -6,6 +6,7 @@
 #include "store/FieldLine.h"
 #include "store/RecordCache.h"
 #include "store/RecordFile.h"
+#include "store/RecordReadAhead.h"
 #include "store/SafeWrite.h"
 #include "store/StoreText.h"
 
@@ -288,6 +289,51 @@ private slots:
         QVERIFY(m_store.remembered(path(), seen));
         QCOMPARE(static_cast<const void*>(cache.bytes().constData()),
                  static_cast<const void*>(seen.bytes.constData()));
+    }
+
+    void aReadAheadServesOnlyTheBytesItRead_data()
+    {
+        QTest::addColumn<bool>("changedSince"); // the file rewritten after the read-ahead
+        QTest::addColumn<bool>("otherFolder");  // the same bytes read in another folder
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same bytes") << false << false << true;
+        QTest::newRow("file changed since") << true << false << false;
+        QTest::newRow("another folder") << false << true << false;
+    }
+
+    void aReadAheadServesOnlyTheBytesItRead()
+    {
+        QFETCH(bool, changedSince);
+        QFETCH(bool, otherFolder);
+        QFETCH(bool, taken);
+        QByteArray bytes = oddLines()[2];
+        for (int i = 0; i < 300; ++i)
+            bytes += i % 97 == 0 ? oddLines()[i % oddLines().size()] : recordLine(i);
+        const QString data = m_dir.filePath(DiaryFiles::Data);
+        writeBytes(data, bytes);
+        QTemporaryDir other;
+        writeBytes(other.filePath(DiaryFiles::Data), bytes);
+
+        RecordReadAhead ahead(otherFolder ? other.path() : m_dir.path());
+        ahead.wait();
+        if (changedSince) {
+            bytes.insert(bytes.indexOf('\n', bytes.size() / 2) + 1, recordLine(500));
+            writeBytes(data, bytes);
+        }
+        RecordCache cache(m_store);
+        cache.useReadAhead(&ahead);
+        compareLists(cache.read(data).value, lineByLine(bytes));
+        QCOMPARE(cache.lastParsedLines() == 0, taken);
+        // The cache holds the array the store remembers, and what follows builds on what it
+        // took: an appended record is the one line parsed.
+        SafeWrite::Snapshot seen;
+        QVERIFY(m_store.remembered(data, seen));
+        QCOMPARE(static_cast<const void*>(cache.bytes().constData()),
+                 static_cast<const void*>(seen.bytes.constData()));
+        bytes += recordLine(501);
+        writeBytes(data, bytes);
+        compareLists(cache.read(data).value, lineByLine(bytes));
+        QCOMPARE(cache.lastParsedLines(), 1);
     }
 
     void aMissingFileReadsAsMissing()
