@@ -1,11 +1,12 @@
 // Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
 //
-//   polarino-bench [--records N] [--runs R] [--shots FOLDER] [--only startup]
+//   polarino-bench [--records N] [--runs R] [--shots FOLDER] [--only startup|files]
 //   polarino-bench [--records N] --diary FOLDER
 //
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
-// the median and the spread. --only startup measures the floor and the start-up alone;
+// the median and the spread. --only startup measures the floor and the start-up alone, --only
+// files the floor and the actions on the files without a window (export, merge, import);
 // --diary writes the diary into FOLDER and ends (to profile the program on it).
 #include "scenario/InputDriver.h"
 #include "shell/AppSetup.h"
@@ -301,6 +302,104 @@ void reportExec(QTextStream& out, const ExecTimes& exec, bool large, double floo
 
 } // namespace
 
+// The actions on the files alone, without a window: the export to CSV, the merge of a conflict
+// copy and the import of a CSV file. 0, or 1 when one failed.
+int fileActions(QTextStream& out, int records, int runs, bool large, double floorMs)
+{
+    // The export to CSV of a diary as generated (the window's was changed by its saves):
+    // read, parse, the CSV text, UTF-8 and the atomic write with its sync.
+    {
+        QTemporaryDir fresh;
+        generate(fresh.path(), records);
+        DiaryStore folder(fresh.path());
+        const QString target = QDir(fresh.path()).filePath("export.csv");
+        QVector<double> exports;
+        int written = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            const CsvExport::Result result = CsvExport::exportRecords(folder, target);
+            exports.append(msSince(t));
+            if (!result.status.ok()) {
+                out << "export failed: " << result.message << '\n';
+                return 1;
+            }
+            written = result.records;
+        }
+        report(out, QString("export to CSV (%1 records)").arg(written), exports,
+               large ? Target{1e9, 2} : Target{100, 0}, floorMs);
+    }
+    // The merge of a sync tool's conflict copy: the other machine's データ.txt, the diary's
+    // records and 1,000 of its own in the last days; read both, compare, write with the
+    // backup, put the copy away.
+    {
+        QTemporaryDir fresh;
+        generate(fresh.path(), records);
+        DiaryStore folder(fresh.path());
+        const QString data = folder.filePath(DiaryFiles::Data);
+        const QString copy = folder.filePath("データ.sync-conflict-20861229-101010-ABCDEFG.txt");
+        QFile file(data);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray original = file.readAll();
+        file.close();
+        QByteArray theirs = original;
+        RecordWriter writer;
+        for (int i = 0; i < 1000; ++i)
+            (void)writer.append({QString("%1/12/%2").arg(2100).arg(1 + i % 28, 2, 10, QChar('0')),
+                                 QString("23:%1:%2")
+                                     .arg(i / 60 % 60, 2, 10, QChar('0'))
+                                     .arg(i % 60, 2, 10, QChar('0')),
+                                 Items[i % Items.size()],
+                                 float(1 + i % 50),
+                                 "別のパソコン",
+                                 {}},
+                                theirs);
+        QVector<double> merges;
+        for (int run = 0; run < runs; ++run) {
+            (void)SafeWrite::writeFile(folder.systemCalls(), data, original);
+            (void)SafeWrite::writeFile(folder.systemCalls(), copy, theirs);
+            QElapsedTimer t;
+            t.start();
+            const CopyMerge::Offer offer = CopyMerge::examine(folder, copy, DiaryFiles::Data);
+            const CopyMerge::Outcome outcome =
+                CopyMerge::apply(folder, offer, CopyMerge::everything(offer), true);
+            merges.append(msSince(t));
+            if (!outcome.status.ok() || outcome.records != 1000) {
+                out << "merge failed: " << outcome.status.error << '\n';
+                return 1;
+            }
+        }
+        report(out, QString("merge of a conflict copy, 1,000 new records"), merges,
+               large ? Target{1e9, 2} : Target{100, 0}, floorMs);
+    }
+    // The import of 32,766 rows (the export of a diary of that size) into an empty diary.
+    {
+        QTemporaryDir source;
+        generate(source.path(), 32'766);
+        DiaryStore from(source.path());
+        const QString csv = QDir(source.path()).filePath("export.csv");
+        if (!CsvExport::exportRecords(from, csv).status.ok())
+            return 1;
+        QVector<double> imports;
+        for (int run = 0; run < runs; ++run) {
+            QTemporaryDir empty;
+            DiaryStore into(empty.path());
+            QElapsedTimer t;
+            t.start();
+            const CsvImport::Plan plan = CsvImport::plan(into, csv);
+            const CsvImport::Outcome outcome = CsvImport::import(into, plan, true, false);
+            imports.append(msSince(t));
+            if (!outcome.status.ok() || outcome.records != 32'766) {
+                out << "import failed: " << outcome.status.error << '\n';
+                return 1;
+            }
+        }
+        report(out, "import of a CSV file of 32,766 rows", imports, Target{300, 0}, floorMs);
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     AppSetup::returnFreedMemory();
@@ -316,6 +415,7 @@ int main(int argc, char* argv[])
     QString shots; // a folder for pictures of the history view's charts
     QString diaryFolder;
     bool startupOnly = false;
+    bool filesOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--records")
@@ -326,8 +426,10 @@ int main(int argc, char* argv[])
             shots = args[i + 1];
         else if (args[i] == "--diary")
             diaryFolder = args[i + 1];
-        else if (args[i] == "--only")
+        else if (args[i] == "--only") {
             startupOnly = args[i + 1] == "startup";
+            filesOnly = args[i + 1] == "files";
+        }
     }
     QTextStream out(stdout);
     if (!diaryFolder.isEmpty()) {
@@ -347,6 +449,14 @@ int main(int argc, char* argv[])
                .arg(records)
                .arg(diary.first.toString("yyyy/MM/dd"), diary.last.toString("yyyy/MM/dd"))
                .arg(Items.size());
+    if (filesOnly) {
+        QVector<double> floor;
+        for (int run = 0; run < runs; ++run)
+            floor.append(floorOnce(dir.path()));
+        const double floorMs = median(floor);
+        report(out, "floor: read + CP932 decode + line split", floor, {1e9, 0}, floorMs);
+        return fileActions(out, records, runs, records > 100000, floorMs);
+    }
 
     QVector<double> floor, startup, startupDone, dspMain, append, insert;
     QVector<double> history;
@@ -670,97 +780,8 @@ int main(int argc, char* argv[])
     report(out, "record delete (rewrite, sync, redraw)", rowDelete, rewriteTarget, floorMs);
     report(out, "undo of the record delete (rewrite, sync, two views rebuilt)", undoDelete,
            rewriteTarget, floorMs);
-    // The export to CSV of a diary as generated (the one above was changed by the saves):
-    // read, parse, the CSV text, UTF-8 and the atomic write with its sync.
-    {
-        QTemporaryDir fresh;
-        generate(fresh.path(), records);
-        DiaryStore folder(fresh.path());
-        const QString target = QDir(fresh.path()).filePath("export.csv");
-        QVector<double> exports;
-        int written = 0;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            const CsvExport::Result result = CsvExport::exportRecords(folder, target);
-            exports.append(msSince(t));
-            if (!result.status.ok()) {
-                out << "export failed: " << result.message << '\n';
-                return 1;
-            }
-            written = result.records;
-        }
-        report(out, QString("export to CSV (%1 records)").arg(written), exports,
-               large ? Target{1e9, 0} : Target{100, 0}, floorMs);
-    }
-    // The merge of a sync tool's conflict copy: the other machine's データ.txt, the diary's
-    // records and 1,000 of its own in the last days; read both, compare, write with the
-    // backup, put the copy away.
-    {
-        QTemporaryDir fresh;
-        generate(fresh.path(), records);
-        DiaryStore folder(fresh.path());
-        const QString data = folder.filePath(DiaryFiles::Data);
-        const QString copy = folder.filePath("データ.sync-conflict-20861229-101010-ABCDEFG.txt");
-        QFile file(data);
-        if (!file.open(QIODevice::ReadOnly))
-            return 1;
-        const QByteArray original = file.readAll();
-        file.close();
-        QByteArray theirs = original;
-        RecordWriter writer;
-        for (int i = 0; i < 1000; ++i)
-            (void)writer.append({QString("%1/12/%2").arg(2100).arg(1 + i % 28, 2, 10, QChar('0')),
-                                 QString("23:%1:%2")
-                                     .arg(i / 60 % 60, 2, 10, QChar('0'))
-                                     .arg(i % 60, 2, 10, QChar('0')),
-                                 Items[i % Items.size()],
-                                 float(1 + i % 50),
-                                 "別のパソコン",
-                                 {}},
-                                theirs);
-        QVector<double> merges;
-        for (int run = 0; run < runs; ++run) {
-            (void)SafeWrite::writeFile(folder.systemCalls(), data, original);
-            (void)SafeWrite::writeFile(folder.systemCalls(), copy, theirs);
-            QElapsedTimer t;
-            t.start();
-            const CopyMerge::Offer offer = CopyMerge::examine(folder, copy, DiaryFiles::Data);
-            const CopyMerge::Outcome outcome =
-                CopyMerge::apply(folder, offer, CopyMerge::everything(offer), true);
-            merges.append(msSince(t));
-            if (!outcome.status.ok() || outcome.records != 1000) {
-                out << "merge failed: " << outcome.status.error << '\n';
-                return 1;
-            }
-        }
-        report(out, QString("merge of a conflict copy, 1,000 new records"), merges,
-               large ? Target{1e9, 2} : Target{100, 0}, floorMs);
-    }
-    // The import of 32,766 rows (the export of a diary of that size) into an empty diary.
-    {
-        QTemporaryDir source;
-        generate(source.path(), 32'766);
-        DiaryStore from(source.path());
-        const QString csv = QDir(source.path()).filePath("export.csv");
-        if (!CsvExport::exportRecords(from, csv).status.ok())
-            return 1;
-        QVector<double> imports;
-        for (int run = 0; run < runs; ++run) {
-            QTemporaryDir empty;
-            DiaryStore into(empty.path());
-            QElapsedTimer t;
-            t.start();
-            const CsvImport::Plan plan = CsvImport::plan(into, csv);
-            const CsvImport::Outcome outcome = CsvImport::import(into, plan, true, false);
-            imports.append(msSince(t));
-            if (!outcome.status.ok() || outcome.records != 32'766) {
-                out << "import failed: " << outcome.status.error << '\n';
-                return 1;
-            }
-        }
-        report(out, "import of a CSV file of 32,766 rows", imports, Target{300, 0}, floorMs);
-    }
+    if (fileActions(out, records, runs, large, floorMs) != 0)
+        return 1;
     // The program's own actions end here; the cases below are extremes of their own.
     reportPeakMemory(out, "peak resident memory (the actions above)", 150);
 

@@ -1,17 +1,25 @@
 #include "CsvExport.h"
 
 #include "Backups.h"
+#include "Cp932.h"
 #include "DiaryFiles.h"
 #include "DiaryFolder.h"
 #include "DiaryStore.h"
+#include "LargeBuffer.h"
 #include "Numbers.h"
 #include "RecordFile.h"
+#include "RecordParser.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,39 +47,101 @@ void appendField(QString& out, const QString& text)
     out += QLatin1Char('"');
 }
 
-// The CSV file made row by row in UTF-8: no text of the whole file is held beside it. A diary
-// repeats its dates, times, items and notes, and the reader hands each repeated text out as
-// one shared string: each is converted once, found again by where its characters are.
+// The CSV file made row by row in UTF-8: no text of the whole file is held beside it. Most
+// fields (dates, times, counts) are ASCII with nothing to quote and go in as they are. A text
+// with other characters, or one to quote, is converted once: the reader hands each repeated
+// text out as one shared string, found again by where its characters are. The rows are
+// written straight into room made ahead, a long diary's in large pages.
 class CsvWriter
 {
 public:
-    explicit CsvWriter(qsizetype sizeHint)
+    // The byte-order mark and the header row first when header.
+    CsvWriter(qsizetype sizeHint, bool header)
     {
-        m_bytes.reserve(sizeHint + 64);
-        m_bytes += CsvExport::ByteOrderMark;
-        QString header = CsvExport::Header;
-        m_bytes += header.toUtf8();
-        m_bytes += "\r\n";
+        m_bytes = LargeBuffer::uninitialized(std::max<qsizetype>(sizeHint, 4096));
+        m_at = m_bytes.data();
+        m_end = m_at + m_bytes.size();
+        if (!header)
+            return;
+        append(CsvExport::ByteOrderMark);
+        append(CsvExport::Header.toUtf8());
+        append("\r\n");
+    }
+
+    // count: the count field as the file holds it, ASCII digits, sign, point and exponent.
+    void add(const DiaryRecord& r, QByteArrayView count)
+    {
+        begin(r);
+        append(count);
+        end(r);
     }
 
     void add(const DiaryRecord& r, const QString& count)
     {
-        put(r.date);
-        m_bytes += ',';
-        put(r.time);
-        m_bytes += ',';
-        put(r.item);
-        m_bytes += ',';
+        begin(r);
         putOnce(count);
-        m_bytes += ',';
-        put(r.note);
-        m_bytes += "\r\n";
+        end(r);
     }
 
-    QByteArray bytes() const { return m_bytes; }
+    // The file; the writer is done with.
+    QByteArray take()
+    {
+        m_bytes.truncate(m_at - m_bytes.constData());
+        m_at = m_end = nullptr;
+        return std::move(m_bytes);
+    }
 
 private:
     static constexpr qsizetype MaxKnown = 65536;
+    static constexpr qsizetype Slots = 64;
+
+    struct Known
+    {
+        QString text; // held, so that no other text comes to stand where its characters are
+        QByteArray bytes;
+    };
+
+    char* room(qsizetype n)
+    {
+        if (m_end - m_at < n) {
+            const qsizetype used = m_at - m_bytes.constData();
+            QByteArray larger = LargeBuffer::uninitialized(std::max(used + n, used * 3 / 2));
+            std::memcpy(larger.data(), m_bytes.constData(), size_t(used));
+            m_bytes = std::move(larger);
+            m_at = m_bytes.data() + used;
+            m_end = m_bytes.data() + m_bytes.size();
+        }
+        return m_at;
+    }
+
+    void append(QByteArrayView bytes)
+    {
+        std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        m_at += bytes.size();
+    }
+
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_at;
+    }
+
+    void begin(const DiaryRecord& r)
+    {
+        put(r.date);
+        append(',');
+        put(r.time);
+        append(',');
+        put(r.item);
+        append(',');
+    }
+
+    void end(const DiaryRecord& r)
+    {
+        append(',');
+        put(r.note);
+        append("\r\n");
+    }
 
     // The field's bytes, quoted as it needs.
     static QByteArray fieldBytes(const QString& text)
@@ -81,31 +151,174 @@ private:
         return field.toUtf8();
     }
 
+    // Appends the text as it is when it is ASCII with nothing to quote; false (and nothing
+    // appended) otherwise.
+    bool putPlain(QStringView text)
+    {
+        const qsizetype n = text.size();
+        char* out = room(n);
+        const char16_t* in = text.utf16();
+        char16_t bits = 0;
+        bool quote = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = in[i];
+            out[i] = char(c);
+            bits |= c;
+            quote |= (c == u',') | (c == u'"') | (c == u'\r') | (c == u'\n');
+        }
+        if (bits >= 0x80 || quote)
+            return false;
+        m_at += n;
+        return true;
+    }
+
     void putOnce(const QString& text)
     {
-        if (!text.isEmpty())
-            m_bytes += fieldBytes(text);
+        if (!text.isEmpty() && !putPlain(text))
+            append(fieldBytes(text));
     }
 
     void put(const QString& text)
     {
-        if (text.isEmpty())
+        if (text.isEmpty() || putPlain(text))
             return;
-        // The entry holds the string itself, so its characters stay where they are and no
-        // other text can come to stand there.
-        const auto known = m_known.constFind(text.constData());
-        if (known != m_known.constEnd() && known->first.size() == text.size()) {
-            m_bytes += known->second;
+        // A few slots by the characters' address before the table of every text met.
+        const QChar* at = text.constData();
+        Known*& slot = m_slots[(quintptr(at) >> 4) % Slots];
+        if (slot && slot->text.constData() == at && slot->text.size() == text.size()) {
+            append(slot->bytes);
+            return;
+        }
+        const auto known = m_known.find(at);
+        if (known != m_known.end() && known->text.size() == text.size()) {
+            slot = &*known;
+            append(known->bytes);
             return;
         }
         const QByteArray bytes = fieldBytes(text);
-        if (m_known.size() < MaxKnown)
-            m_known.insert(text.constData(), {text, bytes});
-        m_bytes += bytes;
+        if (m_known.size() < MaxKnown) {
+            // Slots point into the table, which may move its entries as it grows.
+            m_slots.fill(nullptr);
+            m_known.insert(at, {text, bytes});
+        }
+        append(bytes);
     }
 
     QByteArray m_bytes;
-    QHash<const QChar*, std::pair<QString, QByteArray>> m_known;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+    QHash<const QChar*, Known> m_known;
+    std::array<Known*, Slots> m_slots{};
+};
+
+// The rows of a stretch of the file's lines (from a line start to just after an LF, or the
+// end), made by a parser and a writer of its own, and the lines in it that are not records.
+// Line numbers and records before a bad line count from the stretch's start until
+// Rows::join puts the stretches after one another.
+struct Stretch
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QByteArray rows;
+    int lines = 0;
+    int records = 0;
+    QVector<BadLine> badLines;
+
+    static Stretch of(qsizetype from, qsizetype to)
+    {
+        Stretch stretch;
+        stretch.from = from;
+        stretch.to = to;
+        return stretch;
+    }
+
+    void make(const QByteArray& bytes, bool header)
+    {
+        CsvWriter writer((to - from) * 5 / 4, header);
+        const QByteArray part = QByteArray::fromRawData(bytes.constData() + from, to - from);
+        RecordParser().forEachLine(
+            part, true,
+            [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord& record,
+                QByteArrayView count) {
+                ++lines;
+                if (kind == RecordParser::LineKind::Record) {
+                    writer.add(record, count);
+                    ++records;
+                } else if (kind == RecordParser::LineKind::Bad) {
+                    const QByteArray line = raw.toByteArray();
+                    badLines.append(BadLine{lines, line, Cp932::decodeLossy(line), records});
+                }
+            });
+        rows = writer.take();
+    }
+};
+
+// The CSV file of a diary's bytes. A long diary is cut at line ends into a few stretches made
+// side by side, one thread each, whose rows are then joined in order: the parse and the rows
+// are most of an export's time.
+struct Rows
+{
+    QByteArray bytes;
+    int records = 0;
+    QVector<BadLine> badLines;
+
+    static constexpr qsizetype MinStretch = 2 * 1024 * 1024;
+    static constexpr int MaxStretches = 4;
+
+    explicit Rows(const QByteArray& diary)
+    {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int wanted = int(std::min<qsizetype>(
+            {qsizetype(MaxStretches), qsizetype(cores), diary.size() / MinStretch}));
+        std::vector<Stretch> stretches;
+        qsizetype from = 0;
+        for (int i = 1; i < wanted; ++i) {
+            const qsizetype lf = diary.indexOf('\n', diary.size() / wanted * i);
+            if (lf < 0)
+                break;
+            if (lf + 1 > from) {
+                stretches.push_back(Stretch::of(from, lf + 1));
+                from = lf + 1;
+            }
+        }
+        stretches.push_back(Stretch::of(from, diary.size()));
+        std::vector<std::thread> threads;
+        for (size_t i = 1; i < stretches.size(); ++i)
+            threads.emplace_back([&diary, &stretch = stretches[i]] { stretch.make(diary, false); });
+        stretches[0].make(diary, true);
+        for (std::thread& thread : threads)
+            thread.join();
+        join(stretches);
+    }
+
+private:
+    void join(std::vector<Stretch>& stretches)
+    {
+        if (stretches.size() == 1) {
+            bytes = std::move(stretches[0].rows);
+        } else {
+            qsizetype size = 0;
+            for (const Stretch& stretch : stretches)
+                size += stretch.rows.size();
+            bytes = LargeBuffer::uninitialized(size);
+            char* at = bytes.data();
+            for (Stretch& stretch : stretches) {
+                std::memcpy(at, stretch.rows.constData(), size_t(stretch.rows.size()));
+                at += stretch.rows.size();
+                stretch.rows = QByteArray();
+            }
+        }
+        int lines = 0;
+        for (Stretch& stretch : stretches) {
+            for (BadLine& bad : stretch.badLines) {
+                bad.lineNumber += lines;
+                bad.recordsBefore += records;
+                badLines.append(std::move(bad));
+            }
+            lines += stretch.lines;
+            records += stretch.records;
+        }
+    }
 };
 
 // The path a name stands for with its links followed, so that two spellings of one file
@@ -170,11 +383,11 @@ QString field(const QString& text)
 
 QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts)
 {
-    CsvWriter writer(records.size() * 48);
+    CsvWriter writer(records.size() * 48, true);
     const bool held = counts.size() == records.size();
     for (qsizetype i = 0; i < records.size(); ++i)
         writer.add(records[i], held ? counts[i] : Numbers::formatCount(records[i].count));
-    return writer.bytes();
+    return writer.take();
 }
 
 Result exportRecords(DiaryStore& store, const QString& target)
@@ -195,25 +408,22 @@ Result exportRecords(DiaryStore& store, const QString& target)
                            "フォルダに書き出してください。何も書き出していません。")
                 .arg(Backups::FolderName));
 
-    // Row by row as the records are read: a long diary's records are never all held.
-    const qsizetype sizeHint = QFileInfo(store.filePath(DiaryFiles::Data)).size() * 5 / 4;
-    CsvWriter writer(sizeHint);
-    int records = 0;
-    const ReadResult<QVector<BadLine>> read =
-        RecordFile(store).readAsHeld([&](const DiaryRecord& record, const QString& count) {
-            writer.add(record, count);
-            ++records;
-        });
+    // Row by row as the records are read: a long diary's records are never all held. What
+    // the file holds now, not taken as what a later rewrite starts from.
+    const QString data = store.filePath(DiaryFiles::Data);
+    const ReadResult<QByteArray> read = SafeWrite::readCurrent(data);
     if (!read.ok())
         return fail(read.error + QStringLiteral("何も書き出していません。"));
+    const QString notice = StoreText::encodingNotice(data, read.value, true);
+    const Rows rows(read.value);
 
-    result.status = SafeWrite::writeFile(store.systemCalls(), target, writer.bytes());
+    result.status = SafeWrite::writeFile(store.systemCalls(), target, rows.bytes);
     if (!result.status.ok()) {
         result.message = result.status.error;
         return result;
     }
-    result.records = records;
-    result.skippedLines = int(read.value.size());
+    result.records = rows.records;
+    result.skippedLines = int(rows.badLines.size());
     // The file by its name, as every message of the store names its files.
     result.message = QStringLiteral("記録 %1 件を%2に書き出しました。")
                          .arg(QString::number(result.records), StoreText::fileLabel(target));
@@ -222,9 +432,9 @@ Result exportRecords(DiaryStore& store, const QString& target)
                                          "いません。")
                               .arg(StoreText::fileLabel(DiaryFiles::Data))
                               .arg(result.skippedLines)
-                              .arg(lineNumbers(read.value));
-    if (!read.notice.isEmpty())
-        result.message += QLatin1Char('\n') + read.notice;
+                              .arg(lineNumbers(rows.badLines));
+    if (!notice.isEmpty())
+        result.message += QLatin1Char('\n') + notice;
     return result;
 }
 

@@ -146,7 +146,7 @@ qsizetype recordLineStart(const QByteArray& bytes, qsizetype index)
     qsizetype records = 0;
     RecordParser().forEachLine(
         bytes, false,
-        [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord&, const QString&) {
+        [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord&, QByteArrayView) {
             if (kind == RecordParser::LineKind::Record && records++ == index)
                 found = raw.data() - bytes.constData();
         });
@@ -256,7 +256,7 @@ WriteStatus RecordFile::renameItem(const QString& oldName, const QString& newNam
             RecordParser().forEachLine(
                 current.bytes, false,
                 [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord& record,
-                    const QString&) {
+                    QByteArrayView) {
                     if (kind == RecordParser::LineKind::Blank || !refused.ok())
                         return;
                     if (kind != RecordParser::LineKind::Record || record.item != oldName) {
@@ -295,9 +295,9 @@ ReadResult<RecordList> RecordFile::readAsHeld(QStringList& counts) const
     ReadResult<RecordList> result;
     counts.clear();
     const ReadResult<QVector<BadLine>> read =
-        readAsHeld([&](const DiaryRecord& record, const QString& count) {
+        readAsHeld([&](const DiaryRecord& record, QByteArrayView count) {
             result.value.records.append(record);
-            counts.append(count);
+            counts.append(QString::fromLatin1(count));
         });
     result.status = read.status;
     result.error = read.error;
@@ -323,7 +323,7 @@ ReadResult<QVector<BadLine>> RecordFile::readAsHeld(const HeldRecord& each) cons
     RecordParser().forEachLine(
         read.value, true,
         [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord& record,
-            const QString& count) {
+            QByteArrayView count) {
             ++number;
             if (kind == RecordParser::LineKind::Record) {
                 each(record, count);

@@ -85,10 +85,10 @@ public:
     // blanks around it dropped), one per record. The read is not remembered as the content a
     // later rewrite starts from (see SafeWrite::readCurrent): an export reads so.
     ReadResult<RecordList> readAsHeld(QStringList& counts) const;
-    // The same, each record handed to `each` with its count field as it is read, none kept:
-    // a long diary is gone through without a list of its records. The value is the lines
-    // that are not records.
-    using HeldRecord = std::function<void(const DiaryRecord& record, const QString& count)>;
+    // The same, each record handed to `each` with its count field's bytes as they are read
+    // (ASCII), none kept: a long diary is gone through without a list of its records. The
+    // value is the lines that are not records.
+    using HeldRecord = std::function<void(const DiaryRecord& record, QByteArrayView count)>;
     ReadResult<QVector<BadLine>> readAsHeld(const HeldRecord& each) const;
 
     // readAll, and the stamp of the bytes it read.

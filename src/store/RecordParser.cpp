@@ -197,7 +197,7 @@ bool RecordParser::item(const char* data, qsizetype size, QString& out)
 }
 
 RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& record,
-                                               QString* countText)
+                                               QByteArrayView* count)
 {
     // A converter that does not read the delimiters as themselves is no CP932 converter: no
     // line can be read as a record with it.
@@ -215,16 +215,16 @@ RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& 
     // The fields by the reading rule of FieldLine::split, and the bytes between them that are
     // not ASCII (after a closing quote), which must decode too for the line to be a record.
     Span fields[6];
-    int count = 0;
+    int fieldCount = 0;
     while (true) {
         while (i < n && isBlank(line[i]))
             ++i;
-        if (count == 6)
+        if (fieldCount == 6)
             return LineKind::Bad; // a seventh field
         if (i < n && line[i] == '"') {
             const qsizetype start = i + 1;
             const qsizetype end = find(line, start, n, '"');
-            fields[count++] = {line + start, end - start};
+            fields[fieldCount++] = {line + start, end - start};
             i = end;
             const qsizetype next = find(line, i, n, ',');
             if (end < n && !isPlain(line + end + 1, next - end - 1)) {
@@ -235,14 +235,14 @@ RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& 
             i = next;
         } else {
             const qsizetype end = find(line, i, n, ',');
-            fields[count++] = {line + i, end - i};
+            fields[fieldCount++] = {line + i, end - i};
             i = end;
         }
         if (i >= n)
             break;
         ++i; // the comma: another field follows, if only an empty one
     }
-    if (count != 6)
+    if (fieldCount != 6)
         return LineKind::Bad;
     float value = 0.0f;
     // A count beyond any real one is no record (its whole totals would leave the 64-bit range).
@@ -267,13 +267,13 @@ RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& 
         !text(fields[5].data, fields[5].size, m_texts, record.spare))
         return LineKind::Bad;
     record.count = value;
-    if (countText) {
+    if (count) {
         QByteArrayView held(fields[3].data, fields[3].size);
         while (!held.isEmpty() && isBlank(held.front()))
             held = held.sliced(1);
         while (!held.isEmpty() && isBlank(held.back()))
             held.chop(1);
-        *countText = QString::fromLatin1(held);
+        *count = held;
     }
     return LineKind::Record;
 }

@@ -49,18 +49,19 @@ public:
     };
     // One line, without its line end (a CR still there is part of it). For a record, count
     // (when given) receives the count field as the file holds it ("20", "1.50", ".5"), the
-    // blanks around it dropped.
-    LineKind parseLine(QByteArrayView line, DiaryRecord& record, QString* countText = nullptr);
+    // blanks around it dropped: ASCII, within line.
+    LineKind parseLine(QByteArrayView line, DiaryRecord& record, QByteArrayView* count = nullptr);
 
     // Every line of the bytes in order, handed to each(kind, raw, record, count): raw is the
-    // line's bytes without its line end, record and count (the count as the file holds it,
-    // when heldCounts) are meaningful for a record. Nothing but the line at hand is held.
+    // line's bytes without its line end, record and count (the count's bytes as the file
+    // holds it, when heldCounts) are meaningful for a record. Nothing but the line at hand is
+    // held.
     template <class Each> void forEachLine(const QByteArray& bytes, bool heldCounts, Each&& each)
     {
         const char* data = bytes.constData();
         const qsizetype n = bytes.size();
         DiaryRecord record;
-        QString count;
+        QByteArrayView count;
         for (qsizetype start = 0; start < n;) {
             const LineSpan line = LineSpan::at(data, start, n);
             const QByteArrayView raw(data + line.start, line.stop - line.start);

@@ -149,13 +149,13 @@ private slots:
         }
     }
 
-    // A long file is read a piece at a time: records and bad lines in every piece, a piece
-    // with bytes that are not CP932 among pieces that decode whole, read as every other
-    // reader reads them.
+    // A long file is exported in stretches made side by side: records and bad lines in every
+    // one, bytes that are not CP932 among lines that decode, no line end at the very end. The
+    // rows, their order and the lines named as left out are the ones of every other reader.
     void longFileReadsAsEveryReaderReadsIt()
     {
         QByteArray bytes;
-        for (int i = 0; i < 60000; ++i) {
+        for (int i = 0; i < 120000; ++i) {
             bytes +=
                 sjis(u"\"2004/10/27\",\"07:05:09\",\"腕立て伏せ\",%1,\"ひとこと\",\"\"\r\n"_s.arg(
                     i % 7 ? QString::number(i) : u"1.50"_s));
@@ -164,16 +164,28 @@ private slots:
             if (i % 13000 == 7)
                 bytes += sjis(u"壊れた行\r\n   \r\n"_s);
         }
-        QVERIFY(bytes.size() > 3 * 1024 * 1024);
+        bytes += "\"2004/10/28\",\"07:05:09\",\"x\",2,\"\",\"\""; // the last line, no CR LF
+        QVERIFY(bytes.size() > 6 * 1024 * 1024);
         writeBytes(path(DiaryFiles::Data), bytes);
         QStringList counts;
         const ReadResult<RecordList> held = RecordFile(store()).readAsHeld(counts);
         const ReadResult<RecordList> all = RecordFile(store()).readAll();
         QVERIFY(held.ok() && all.ok());
-        QCOMPARE(held.value.records.size(), 60000);
+        QCOMPARE(held.value.records.size(), 120001);
         QVERIFY(held.value.records == all.value.records);
         QCOMPARE(counts.at(0), u"1.50"_s);
         QCOMPARE(counts.at(59999), u"59999"_s);
+
+        const CsvExport::Result result = CsvExport::exportRecords(store(), path(u"out.csv"_s));
+        QVERIFY2(result.status.ok(), qPrintable(result.message));
+        QCOMPARE(result.records, 120001);
+        QVERIFY(readBytes(path(u"out.csv"_s)) == CsvExport::csv(all.value.records, counts));
+        QCOMPARE(result.skippedLines, int(all.value.badLines.size()));
+        QStringList firstTen;
+        for (qsizetype i = 0; i < 10; ++i)
+            firstTen.append(QString::number(all.value.badLines[i].lineNumber));
+        QVERIFY2(result.message.contains(u"（%1 ほか 行目）"_s.arg(firstTen.join(u", "_s))),
+                 qPrintable(result.message));
         QCOMPARE(held.value.badLines.size(), all.value.badLines.size());
         QVERIFY(held.value.badLines.size() > 10);
         for (qsizetype i = 0; i < held.value.badLines.size(); ++i) {
