@@ -359,11 +359,14 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         for (int run = 0; run < runs; ++run) {
             (void)SafeWrite::writeFile(folder.systemCalls(), data, original);
             (void)SafeWrite::writeFile(folder.systemCalls(), copy, theirs);
+            // A store of its own, as `polarino --merge` makes: the files were put back behind
+            // the one above.
+            DiaryStore store(fresh.path());
             QElapsedTimer t;
             t.start();
-            const CopyMerge::Offer offer = CopyMerge::examine(folder, copy, DiaryFiles::Data);
+            const CopyMerge::Offer offer = CopyMerge::examine(store, copy, DiaryFiles::Data);
             const CopyMerge::Outcome outcome =
-                CopyMerge::apply(folder, offer, CopyMerge::everything(offer), true);
+                CopyMerge::apply(store, offer, CopyMerge::everything(offer), true);
             merges.append(msSince(t));
             if (!outcome.status.ok() || outcome.records != 1000) {
                 out << "merge failed: " << outcome.status.error << '\n';

@@ -80,6 +80,7 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
         offer.error = own.error;
         return offer;
     }
+    offer.own = own.value;
     if (fileName == DiaryFiles::Data) {
         RecordMerge::Difference d = RecordMerge::difference(own.value, offer.bytes);
         offer.records = std::move(d.records);
@@ -111,8 +112,11 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
         outcome.status = RecordMerge::addRecords(
             store,
             [&](const QByteArray& current) {
+                // The diary as examined lacks what the offer found; another is compared anew.
                 return RecordMerge::keepChosen(
-                    RecordMerge::difference(current, offer.bytes).records, choice.records);
+                    current == offer.own ? offer.records
+                                         : RecordMerge::difference(current, offer.bytes).records,
+                    choice.records);
             },
             outcome.records);
     } else if (offer.fileName == DiaryFiles::Menu && !choice.items.isEmpty()) {

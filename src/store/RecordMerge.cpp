@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -28,6 +29,8 @@ size_t qHash(const Key& key, size_t seed = 0)
     return qHashMulti(seed, r.date, r.time, r.item, r.count, r.note, r.spare);
 }
 
+constexpr qsizetype Piece = 4096;
+
 // The first offset where the two differ, backed off to the start of a line of both.
 qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
 {
@@ -35,6 +38,8 @@ qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
     qsizetype p = 0;
     const char* x = a.constData();
     const char* y = b.constData();
+    while (p + Piece <= n && std::memcmp(x + p, y + p, Piece) == 0)
+        p += Piece;
     while (p < n && x[p] == y[p])
         ++p;
     if (p == a.size() && p == b.size())
@@ -51,6 +56,9 @@ qsizetype sharedEnd(const QByteArray& a, const QByteArray& b, qsizetype start)
     const char* x = a.constData();
     const char* y = b.constData();
     qsizetype s = 0;
+    while (s + Piece <= n &&
+           std::memcmp(x + a.size() - s - Piece, y + b.size() - s - Piece, Piece) == 0)
+        s += Piece;
     while (s < n && x[a.size() - 1 - s] == y[b.size() - 1 - s])
         ++s;
     auto lineStart = [&](const QByteArray& bytes, qsizetype at) {
@@ -167,12 +175,18 @@ Difference difference(const QByteArray& base, const QByteArray& other)
     const qsizetype otherStop = other.size() - end;
     if (start >= baseStop && start >= otherStop)
         return result;
-    const int firstLine = int(std::count(other.constBegin(), other.constBegin() + start, '\n')) + 1;
     RecordList ours;
     RecordList theirs;
     RecordParser parser;
     parser.parse(base, start, baseStop, 1, ours);
-    parser.parse(other, start, otherStop, firstLine, theirs);
+    parser.parse(other, start, otherStop, 1, theirs);
+    // The copy's bad lines are numbered from its first line: the shared lines before them are
+    // counted only when there are some.
+    if (!theirs.badLines.isEmpty()) {
+        const int before = int(std::count(other.constBegin(), other.constBegin() + start, '\n'));
+        for (BadLine& bad : theirs.badLines)
+            bad.lineNumber += before;
+    }
     result.records = missing(ours.records, theirs.records);
     QSet<QByteArray> held;
     for (const BadLine& bad : ours.badLines)

@@ -115,6 +115,8 @@ private slots:
         QVERIFY2(offer.ok(), qPrintable(offer.error));
         QCOMPARE(offer.records.size(), offered);
         QCOMPARE(offer.badLines.size(), badLines);
+        for (const BadLine& bad : offer.badLines) // numbered as the copy's lines
+            QCOMPARE(bad.raw, sjis(copy.value(bad.lineNumber - 1)));
         const CopyMerge::Outcome outcome =
             CopyMerge::apply(*m_store, offer, CopyMerge::everything(offer), true);
         QVERIFY2(outcome.status.ok(), qPrintable(outcome.status.error));
