@@ -185,6 +185,10 @@ bool RestoreWindow::eventFilter(QObject* watched, QEvent* event)
 
 void RestoreWindow::countNext()
 {
+    // A closed window counts nothing: each copy of a long diary is a whole parse on the
+    // window's thread. Opened again, it goes on from the counts it has.
+    if (!isVisible())
+        return;
     qsizetype read = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const BackupEntry& e = m_entries[i];
