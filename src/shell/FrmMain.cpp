@@ -326,11 +326,18 @@ void FrmMain::redo()
 void FrmMain::showReplayed()
 {
     // The files changed under the views (an undo, a restore, another program): the daily view
-    // is rebuilt for its day; the view on screen, when another, anew.
-    m_diary.setDisplayDate(m_diary.session().DisplayDate);
+    // is rebuilt for its day; the view on screen, when another, anew. That view lets go of
+    // what it holds first: the daily view's read then updates the record cache's list in
+    // place, not beside a copy for the view's old list.
+    QVector<View*> shown;
     for (const ViewEntry& entry : m_views)
         if (entry.view && entry.view != m_views[0].view && entry.frame->isVisibleTo(this))
-            entry.view->rebuild();
+            shown.append(entry.view);
+    for (View* view : shown)
+        view->letGo();
+    m_diary.setDisplayDate(m_diary.session().DisplayDate);
+    for (View* view : shown)
+        view->rebuild();
 }
 
 void FrmMain::exportCsv()

@@ -41,6 +41,10 @@ public:
     // Start-up, once the window is on screen.
     virtual void windowShown() {}
 
+    // The files changed under the view on screen: what it holds may go before it is rebuilt,
+    // as when it is left.
+    void letGo() { left(); }
+
 protected:
     // The view was left for another one: what it holds for its frame may go, as every opening
     // rebuilds it. A minimised window hides its frames too, but spontaneously, and keeps what

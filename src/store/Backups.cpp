@@ -242,8 +242,8 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
                                      [&](const BackupEntry& e) { return e.fileName == fileName; });
     if (newest != existing.end() && newest->size == content.size()) {
         const QString newestPath = QDir(folder).filePath(newest->name);
-        const ReadResult<QByteArray> copy = SafeWrite::readCurrent(newestPath);
-        if (copy.ok() && copy.value == content) {
+        // Compared a piece at a time: a long diary's copy is not read whole beside it.
+        if (SafeWrite::holds(newestPath, SafeWrite::Snapshot{true, content})) {
             if (keep == Keep::UntilRemoved && !newest->kept) {
                 bool named = false;
                 for (Made& m : index)

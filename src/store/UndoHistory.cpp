@@ -3,6 +3,7 @@
 #include "DiaryFiles.h"
 #include "DiaryStore.h"
 #include "FileUpdate.h"
+#include "LargeBuffer.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -165,7 +166,11 @@ UndoHistory::Outcome UndoHistory::replay(const Step& step, bool backwards)
             continue;
         checked.insert(change->path);
         SafeWrite::Snapshot current;
-        const ReadResult<QByteArray> read = m_store.readFile(change->path);
+        // The bytes this process last saw of the file while it still holds them (compared a
+        // piece at a time): a long diary is not read again beside them.
+        ReadResult<QByteArray> read;
+        if (!m_store.lastSeen(change->path, read.value))
+            read = m_store.readFile(change->path);
         if (!SafeWrite::snapshotOf(read, current)) {
             outcome.status = WriteStatus::failure(read.error);
             return outcome;
@@ -204,10 +209,11 @@ UndoHistory::Outcome UndoHistory::replay(const Step& step, bool backwards)
                         return WriteStatus::conflicted(changedSince(change->path));
                     const QByteArray& bytes = current.bytes;
                     const qsizetype suffix = bytes.size() - change->prefix - was.size();
-                    content.reserve(change->prefix + becomes.size() + suffix);
-                    content = bytes.left(change->prefix);
-                    content += becomes;
-                    content += bytes.right(suffix);
+                    // Made in one array of its size: no copies of the parts beside it.
+                    LargeBuffer::reserve(content, change->prefix + becomes.size() + suffix);
+                    content.append(bytes.constData(), change->prefix);
+                    content.append(becomes);
+                    content.append(bytes.constData() + bytes.size() - suffix, suffix);
                     return WriteStatus::success();
                 });
         }
