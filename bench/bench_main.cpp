@@ -338,12 +338,13 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         DiaryStore folder(fresh.path());
         const QString data = folder.filePath(DiaryFiles::Data);
         const QString copy = folder.filePath("データ.sync-conflict-20861229-101010-ABCDEFG.txt");
-        QFile file(data);
-        if (!file.open(QIODevice::ReadOnly))
+        // Both sides wait on disk between the runs, not in memory beside the merge's own.
+        QTemporaryDir sides;
+        const QString original = QDir(sides.path()).filePath("original.txt");
+        const QString other = QDir(sides.path()).filePath("theirs.txt");
+        QByteArray theirs = SafeWrite::readCurrent(data).value;
+        if (theirs.isEmpty() || !SafeWrite::writeFile(folder.systemCalls(), original, theirs).ok())
             return 1;
-        const QByteArray original = file.readAll();
-        file.close();
-        QByteArray theirs = original;
         RecordWriter writer;
         for (int i = 0; i < 1000; ++i)
             (void)writer.append({QString("%1/12/%2").arg(2100).arg(1 + i % 28, 2, 10, QChar('0')),
@@ -355,10 +356,14 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
                                  "別のパソコン",
                                  {}},
                                 theirs);
+        if (!SafeWrite::writeFile(folder.systemCalls(), other, theirs).ok())
+            return 1;
+        theirs = QByteArray();
         QVector<double> merges;
         for (int run = 0; run < runs; ++run) {
-            (void)SafeWrite::writeFile(folder.systemCalls(), data, original);
-            (void)SafeWrite::writeFile(folder.systemCalls(), copy, theirs);
+            for (const auto& [from, to] : {std::pair{original, data}, std::pair{other, copy}})
+                (void)SafeWrite::writeFile(folder.systemCalls(), to,
+                                           SafeWrite::readCurrent(from).value);
             // A store of its own, as `polarino --merge` makes: the files were put back behind
             // the one above.
             DiaryStore store(fresh.path());

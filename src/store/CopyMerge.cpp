@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstdio>
@@ -75,12 +76,16 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
         return offer;
     }
     offer.bytes = copy.value;
-    const ReadResult<QByteArray> own = SafeWrite::readCurrent(store.filePath(fileName));
+    // The bytes the store last saw while the file still holds them, else the file read now.
+    ReadResult<QByteArray> own;
+    if (!store.lastSeen(store.filePath(fileName), own.value))
+        own = SafeWrite::readCurrent(store.filePath(fileName));
     if (!own.ok() && own.status != ReadStatus::Missing) {
         offer.error = own.error;
         return offer;
     }
-    offer.own = own.value;
+    offer.ownSize = own.value.size();
+    offer.ownHash = qHash(own.value, 0);
     if (fileName == DiaryFiles::Data) {
         RecordMerge::Difference d = RecordMerge::difference(own.value, offer.bytes);
         offer.records = std::move(d.records);
@@ -113,9 +118,11 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
             store,
             [&](const QByteArray& current) {
                 // The diary as examined lacks what the offer found; another is compared anew.
+                const bool examined =
+                    current.size() == offer.ownSize && qHash(current, 0) == offer.ownHash;
                 return RecordMerge::keepChosen(
-                    current == offer.own ? offer.records
-                                         : RecordMerge::difference(current, offer.bytes).records,
+                    examined ? offer.records
+                             : RecordMerge::difference(current, offer.bytes).records,
                     choice.records);
             },
             outcome.records);

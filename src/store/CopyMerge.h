@@ -24,7 +24,10 @@ struct Offer
     QString path;     // the copy
     QString fileName; // the diary file it stands for (DiaryFiles::Data, Menu, Memo, ...)
     QByteArray bytes; // the copy as it was read
-    QByteArray own;   // the diary's file as it was compared with it
+    // The diary's file as it was compared with it, by its size and hash: a write finds the
+    // offer's records still missing from a file that holds the same.
+    qsizetype ownSize = -1;
+    size_t ownHash = 0;
     // "データ.txt": the records the diary lacks in date order, and the copy's lines that are not
     // records (which the diary does not hold either): never merged, they stay in the copy.
     QVector<DiaryRecord> records;
