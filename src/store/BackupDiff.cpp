@@ -4,13 +4,13 @@
 #include "LineSpan.h"
 #include "MenuFile.h"
 #include "RecordParser.h"
+#include "SharedBytes.h"
 #include "StoreText.h"
 
 #include <QByteArrayView>
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 
 static size_t qHash(const DiaryRecord& r, size_t seed = 0)
 {
@@ -49,18 +49,11 @@ Records records(const QByteArray& wholeCopy, const QByteArray& wholeCurrent)
     const char* a = wholeCopy.constData();
     const char* b = wholeCurrent.constData();
     const qsizetype shortest = std::min(wholeCopy.size(), wholeCurrent.size());
-    constexpr qsizetype Chunk = 4096;
-    qsizetype start = 0;
-    while (start + Chunk <= shortest && std::memcmp(a + start, b + start, Chunk) == 0)
-        start += Chunk;
-    while (start < shortest && a[start] == b[start])
-        ++start;
+    qsizetype start = SharedBytes::atStart(a, b, shortest);
     while (start > 0 && a[start - 1] != '\n')
         --start;
-    qsizetype tail = 0;
-    while (tail < shortest - start &&
-           a[wholeCopy.size() - 1 - tail] == b[wholeCurrent.size() - 1 - tail])
-        ++tail;
+    const qsizetype tail =
+        SharedBytes::atEnd(a, wholeCopy.size(), b, wholeCurrent.size(), shortest - start);
     qsizetype copyEnd = wholeCopy.size() - tail;
     qsizetype currentEnd = wholeCurrent.size() - tail;
     while (copyEnd < wholeCopy.size() && !((copyEnd == start || a[copyEnd - 1] == '\n') &&

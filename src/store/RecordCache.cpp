@@ -2,6 +2,7 @@
 
 #include "DiaryStore.h"
 #include "SafeWrite.h"
+#include "SharedBytes.h"
 #include "StoreText.h"
 
 #include <algorithm>
@@ -12,32 +13,6 @@ static_assert(SafeWrite::MaxFileSize <= std::numeric_limits<LineOffsets::value_t
               "every offset of a file that is read fits a line offset");
 
 namespace {
-
-constexpr qsizetype Chunk = 4096;
-
-// Length of the bytes a and b share at their start.
-qsizetype commonPrefix(const char* a, const char* b, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i + Chunk <= n && std::memcmp(a + i, b + i, Chunk) == 0)
-        i += Chunk;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-// Length of the bytes a (of aSize) and b (of bSize) share at their end, at most limit.
-qsizetype commonSuffix(const char* a, qsizetype aSize, const char* b, qsizetype bSize,
-                       qsizetype limit)
-{
-    qsizetype i = 0;
-    while (i + Chunk <= limit &&
-           std::memcmp(a + aSize - i - Chunk, b + bSize - i - Chunk, Chunk) == 0)
-        i += Chunk;
-    while (i < limit && a[aSize - i - 1] == b[bSize - i - 1])
-        ++i;
-    return i;
-}
 
 qsizetype lowerBound(const LineOffsets& v, qsizetype offset)
 {
@@ -154,11 +129,11 @@ void RecordCache::update(const QByteArray& bytes)
 
     // The lines before P are the same in both, and so are the lines from k (old) and k + delta
     // (new) on: P and k are line starts in both.
-    const qsizetype p = commonPrefix(o, n, std::min(oSize, nSize));
+    const qsizetype p = SharedBytes::atStart(o, n, std::min(oSize, nSize));
     qsizetype start = p;
     while (start > 0 && o[start - 1] != '\n')
         --start;
-    const qsizetype s = commonSuffix(o, oSize, n, nSize, std::min(oSize, nSize) - start);
+    const qsizetype s = SharedBytes::atEnd(o, oSize, n, nSize, std::min(oSize, nSize) - start);
     const qsizetype delta = nSize - oSize;
     // The shared end begins with a whole line when a line ends just before it in both;
     // otherwise with the first line that begins inside it.

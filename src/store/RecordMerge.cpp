@@ -7,12 +7,12 @@
 #include "LineSpan.h"
 #include "RecordParser.h"
 #include "RecordWriter.h"
+#include "SharedBytes.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -29,19 +29,11 @@ size_t qHash(const Key& key, size_t seed = 0)
     return qHashMulti(seed, r.date, r.time, r.item, r.count, r.note, r.spare);
 }
 
-constexpr qsizetype Piece = 4096;
-
 // The first offset where the two differ, backed off to the start of a line of both.
 qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype p = 0;
     const char* x = a.constData();
-    const char* y = b.constData();
-    while (p + Piece <= n && std::memcmp(x + p, y + p, Piece) == 0)
-        p += Piece;
-    while (p < n && x[p] == y[p])
-        ++p;
+    qsizetype p = SharedBytes::atStart(x, b.constData(), std::min(a.size(), b.size()));
     if (p == a.size() && p == b.size())
         return p;
     while (p > 0 && x[p - 1] != '\n')
@@ -52,15 +44,8 @@ qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
 // The length of the lines both share at their end, after `start`.
 qsizetype sharedEnd(const QByteArray& a, const QByteArray& b, qsizetype start)
 {
-    const qsizetype n = std::min(a.size(), b.size()) - start;
-    const char* x = a.constData();
-    const char* y = b.constData();
-    qsizetype s = 0;
-    while (s + Piece <= n &&
-           std::memcmp(x + a.size() - s - Piece, y + b.size() - s - Piece, Piece) == 0)
-        s += Piece;
-    while (s < n && x[a.size() - 1 - s] == y[b.size() - 1 - s])
-        ++s;
+    qsizetype s = SharedBytes::atEnd(a.constData(), a.size(), b.constData(), b.size(),
+                                     std::min(a.size(), b.size()) - start);
     auto lineStart = [&](const QByteArray& bytes, qsizetype at) {
         return at == start || bytes.at(at - 1) == '\n';
     };

@@ -5,6 +5,7 @@
 #include "FileUpdate.h"
 #include "LargeBuffer.h"
 #include "SafeWrite.h"
+#include "SharedBytes.h"
 #include "StoreText.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -75,22 +75,9 @@ void UndoHistory::replaced(const QString& path, bool beforeExists, const QByteAr
     // Only the part that changed is kept: the bytes the two share at their start and end are
     // the file's own, found again in it when the step is taken back.
     const qsizetype shortest = std::min(before.size(), after.size());
-    const char* b = before.constData();
-    const char* a = after.constData();
-    constexpr qsizetype Chunk = 4096;
-    qsizetype prefix = 0;
-    while (prefix + Chunk <= shortest && std::memcmp(b + prefix, a + prefix, Chunk) == 0)
-        prefix += Chunk;
-    while (prefix < shortest && b[prefix] == a[prefix])
-        ++prefix;
-    const char* bEnd = b + before.size();
-    const char* aEnd = a + after.size();
-    qsizetype suffix = 0;
-    while (suffix + Chunk <= shortest - prefix &&
-           std::memcmp(bEnd - suffix - Chunk, aEnd - suffix - Chunk, Chunk) == 0)
-        suffix += Chunk;
-    while (suffix < shortest - prefix && bEnd[-1 - suffix] == aEnd[-1 - suffix])
-        ++suffix;
+    const qsizetype prefix = SharedBytes::atStart(before.constData(), after.constData(), shortest);
+    const qsizetype suffix = SharedBytes::atEnd(before.constData(), before.size(),
+                                                after.constData(), after.size(), shortest - prefix);
     Change change;
     change.path = path;
     change.beforeExists = beforeExists;
