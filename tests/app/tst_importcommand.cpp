@@ -17,12 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString get(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? Cp932::decodeLossy(file.readAll()) : u"<none>"_s;
-}
-
 const QString Held = u"\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"_s;
 const QString New = u"\"2026/12/20\",\"08:00:00\",\"懸垂\",5,\"朝\",\"\"\r\n"_s;
 
@@ -67,8 +61,8 @@ private slots:
     {
         const Run r = run({u"--import-csv"_s, csv()});
         QCOMPARE(r.code, 0);
-        QCOMPARE(get(diary(DiaryFiles::Data)), Held + New);
-        QCOMPARE(get(diary(DiaryFiles::Menu)), u"腹筋\r\n懸垂\r\n"_s);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), Held + New);
+        QCOMPARE(readText(diary(DiaryFiles::Menu)), u"腹筋\r\n懸垂\r\n"_s);
         QVERIFY2(
             r.out.contains(
                 u"記録 1 件を「データ.txt」に読み込みました。日記にすでにある 1 件は飛ばしました。"_s),
@@ -87,10 +81,10 @@ private slots:
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.contains(u"4 行目: 回数「many」は数ではありません"_s),
                  qPrintable(refused.err));
-        QCOMPARE(get(diary(DiaryFiles::Data)), Held);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), Held);
         const Run done = run({u"--import-csv"_s, csv(), m_diary, u"--skip-bad"_s});
         QCOMPARE(done.code, 0);
-        QCOMPARE(get(diary(DiaryFiles::Data)), Held + New);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), Held + New);
     }
 
     void refusedWhileAWindowHasTheDiary()
@@ -99,7 +93,7 @@ private slots:
         DiaryLock window(windowStore);
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
         QCOMPARE(run({u"--import-csv"_s, csv()}).code, 1);
-        QCOMPARE(get(diary(DiaryFiles::Data)), Held);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), Held);
     }
 
     void wrongUse_data()
@@ -116,7 +110,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
         QCOMPARE(run(arguments).code, code);
-        QCOMPARE(get(diary(DiaryFiles::Data)), Held);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), Held);
     }
 };
 

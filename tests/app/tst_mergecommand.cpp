@@ -18,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString get(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? Cp932::decodeLossy(file.readAll()) : u"<none>"_s;
-}
-
 const QString A = u"\"2026/12/18\",\"07:00:00\",\"腕立て\",20,\"\",\"\"\r\n"_s;
 const QString B = u"\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"_s;
 const QString C = u"\"2026/12/20\",\"07:00:00\",\"懸垂\",5,\"\",\"\"\r\n"_s;
@@ -62,7 +56,7 @@ private slots:
     {
         const Run r = run({u"--merge"_s, diary(CopyName)});
         QCOMPARE(r.code, 0);
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + B + C);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + B + C);
         QVERIFY(!QFile::exists(diary(CopyName)));
         QVERIFY(QFile::exists(QDir(diary(Backups::FolderName)).filePath(CopyName)));
         QVERIFY2(r.out.contains(u"記録 1 件を「データ.txt」に加えました。"_s), qPrintable(r.out));
@@ -74,7 +68,7 @@ private slots:
         const Run r = run({u"--merge"_s, diary(CopyName), m_diary, u"--dry-run"_s});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains(u"  2026/12/19 07:00:00 腹筋 30\n"_s), qPrintable(r.out));
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + C);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
         QVERIFY(QFile::exists(diary(CopyName)));
     }
 
@@ -87,14 +81,14 @@ private slots:
         put(QDir(other).filePath(DiaryFiles::Memo), u"別のメモ\r\n"_s);
         const Run r = run({u"--merge"_s, other, m_diary});
         QCOMPARE(r.code, 0);
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + B + C);
-        QCOMPARE(get(diary(DiaryFiles::Menu)), u"腕立て\r\n懸垂\r\n腹筋\r\n"_s);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + B + C);
+        QCOMPARE(readText(diary(DiaryFiles::Menu)), u"腕立て\r\n懸垂\r\n腹筋\r\n"_s);
         QVERIFY(!QFile::exists(diary(DiaryFiles::Memo)) ||
-                get(diary(DiaryFiles::Memo)) != u"別のメモ\r\n"_s);
-        QCOMPARE(get(QDir(other).filePath(DiaryFiles::Data)), B);
+                readText(diary(DiaryFiles::Memo)) != u"別のメモ\r\n"_s);
+        QCOMPARE(readText(QDir(other).filePath(DiaryFiles::Data)), B);
         // Again: nothing more.
         QCOMPARE(run({u"--merge"_s, other, m_diary}).code, 0);
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + B + C);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + B + C);
     }
 
     void refusedWhileAWindowHasTheDiary()
@@ -105,7 +99,7 @@ private slots:
         const Run r = run({u"--merge"_s, diary(CopyName)});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(u"ポラリノで開かれています"_s));
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + C);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
         // Looking changes nothing, so it is allowed.
         QCOMPARE(run({u"--merge"_s, diary(CopyName), u"--dry-run"_s}).code, 0);
     }
@@ -128,7 +122,7 @@ private slots:
         QFETCH(int, code);
         QDir::setCurrent(m_dir->path());
         QCOMPARE(run(arguments).code, code);
-        QCOMPARE(get(diary(DiaryFiles::Data)), A + C);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
     }
 };
 

@@ -1,5 +1,7 @@
 // The diary store: what one store remembers, locks and names its backups by is its own, and
 // every save syncs its file and its folder and waits for another writer's lock.
+#include "StoreTestUtil.h"
+
 #include "store/Backups.h"
 #include "store/DiaryFiles.h"
 #include "store/DiaryStore.h"
@@ -23,19 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 const DiaryRecord Record{u"2004/10/27"_s, u"07:05:09"_s, u"腹筋"_s, 20, {}, {}};
 

@@ -1,5 +1,7 @@
 // The undo history over a diary's files: each step taken back and made again byte for byte,
 // a step of two files whole or not at all, nothing changed where another program wrote since.
+#include "StoreTestUtil.h"
+
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
 #include "store/DiaryStore.h"
@@ -19,26 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray sjis(const QString& text)
-{
-    QByteArray bytes;
-    Cp932::encode(text, bytes);
-    return bytes;
-}
 
 const QByteArray Records = sjis(u"\"2004/10/26\",\"07:00:00\",\"腹筋\",5,\"\",\"\"\r\n"
                                 u"\"2004/10/28\",\"07:00:00\",\"背筋\",16777217,\"\",\"x\"\r\n"_s);

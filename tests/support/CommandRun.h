@@ -40,6 +40,14 @@ inline void put(const QString& path, const char* bytes)
     put(path, QByteArray(bytes));
 }
 
+// A file a command wrote, read back as CP932 text; "<none>" when there is none.
+inline QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? Cp932::decodeLossy(file.readAll())
+                                          : QStringLiteral("<none>");
+}
+
 inline void put(const QString& path, const QString& text)
 {
     QByteArray bytes;
