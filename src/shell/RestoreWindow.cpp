@@ -217,11 +217,7 @@ void RestoreWindow::choose(int row)
 
 QByteArray RestoreWindow::currentBytes(const QString& fileName) const
 {
-    const QString path = m_store.filePath(fileName);
-    QByteArray bytes;
-    if (m_store.lastSeen(path, bytes))
-        return bytes;
-    return SafeWrite::readCurrent(path).value;
+    return m_store.readNow(m_store.filePath(fileName)).value;
 }
 
 void RestoreWindow::showDifference()

@@ -76,10 +76,7 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
         return offer;
     }
     offer.bytes = copy.value;
-    // The bytes the store last saw while the file still holds them, else the file read now.
-    ReadResult<QByteArray> own;
-    if (!store.lastSeen(store.filePath(fileName), own.value))
-        own = SafeWrite::readCurrent(store.filePath(fileName));
+    const ReadResult<QByteArray> own = store.readNow(store.filePath(fileName));
     if (!own.ok() && own.status != ReadStatus::Missing) {
         offer.error = own.error;
         return offer;

@@ -73,6 +73,14 @@ QString DiaryStore::memoryKey(const QString& path) const
     return QFileInfo(path).absoluteFilePath();
 }
 
+ReadResult<QByteArray> DiaryStore::readNow(const QString& path) const
+{
+    ReadResult<QByteArray> read;
+    if (!lastSeen(path, read.value))
+        read = SafeWrite::readCurrent(path);
+    return read;
+}
+
 bool DiaryStore::remembered(const QString& path, SafeWrite::Snapshot& snapshot) const
 {
     const QMutexLocker locker(&m_mutex);

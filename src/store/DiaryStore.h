@@ -70,6 +70,9 @@ public:
     // The bytes this store last read or wrote of the file, when the file still holds exactly
     // them: a reader right after a save takes the save's own bytes instead of a second copy.
     bool lastSeen(const QString& path, QByteArray& bytes) const;
+    // What the file holds now: lastSeen's bytes while the file still holds them, else the file
+    // read (SafeWrite::readCurrent, not remembered).
+    ReadResult<QByteArray> readNow(const QString& path) const;
     // What this store last read or wrote of the file; false when it never did.
     bool remembered(const QString& path, SafeWrite::Snapshot& snapshot) const;
     void remember(const QString& path, const SafeWrite::Snapshot& snapshot);

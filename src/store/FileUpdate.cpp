@@ -20,9 +20,7 @@ WriteStatus update(DiaryStore& store, const QString& fileName, const QString& pa
         SafeWrite::Snapshot current;
         const bool verified = attempt > 0 || !store.remembered(path, current) || !current.exists;
         if (verified) {
-            ReadResult<QByteArray> read;
-            if (!store.lastSeen(path, read.value))
-                read = SafeWrite::readCurrent(path);
+            const ReadResult<QByteArray> read = store.readNow(path);
             if (!SafeWrite::snapshotOf(read, current))
                 return WriteStatus::failure(read.error);
             if (basis != Basis::Stamped && store.vanished(path, current))
