@@ -1,14 +1,12 @@
 #include "CsvExport.h"
 
 #include "Backups.h"
-#include "Cp932.h"
 #include "DiaryFiles.h"
 #include "DiaryFolder.h"
 #include "DiaryStore.h"
 #include "LargeBuffer.h"
 #include "Numbers.h"
 #include "RecordFile.h"
-#include "RecordParser.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -236,19 +234,11 @@ struct Stretch
     {
         CsvWriter writer((to - from) * 5 / 4, header);
         const QByteArray part = QByteArray::fromRawData(bytes.constData() + from, to - from);
-        RecordParser().forEachLine(
-            part, true,
-            [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord& record,
-                QByteArrayView count) {
-                ++lines;
-                if (kind == RecordParser::LineKind::Record) {
-                    writer.add(record, count);
-                    ++records;
-                } else if (kind == RecordParser::LineKind::Bad) {
-                    const QByteArray line = raw.toByteArray();
-                    badLines.append(BadLine{lines, line, Cp932::decodeLossy(line), records});
-                }
-            });
+        badLines = RecordFile::eachHeld(part, [&](const DiaryRecord& record, QByteArrayView count) {
+            writer.add(record, count);
+            ++records;
+        });
+        lines = int(part.count('\n')) + (part.isEmpty() || part.endsWith('\n') ? 0 : 1);
         rows = writer.take();
     }
 };

@@ -318,10 +318,17 @@ ReadResult<QVector<BadLine>> RecordFile::readAsHeld(const HeldRecord& each) cons
         return result;
     }
     result.notice = StoreText::encodingNotice(file, read.value, true);
+    result.value = eachHeld(read.value, each);
+    return result;
+}
+
+QVector<BadLine> RecordFile::eachHeld(const QByteArray& bytes, const HeldRecord& each)
+{
+    QVector<BadLine> badLines;
     int records = 0;
     int number = 0;
     RecordParser().forEachLine(
-        read.value, true,
+        bytes, true,
         [&](RecordParser::LineKind kind, QByteArrayView raw, const DiaryRecord& record,
             QByteArrayView count) {
             ++number;
@@ -329,11 +336,11 @@ ReadResult<QVector<BadLine>> RecordFile::readAsHeld(const HeldRecord& each) cons
                 each(record, count);
                 ++records;
             } else if (kind == RecordParser::LineKind::Bad) {
-                const QByteArray bytes = raw.toByteArray();
-                result.value.append(BadLine{number, bytes, Cp932::decodeLossy(bytes), records});
+                const QByteArray line = raw.toByteArray();
+                badLines.append(BadLine{number, line, Cp932::decodeLossy(line), records});
             }
         });
-    return result;
+    return badLines;
 }
 
 ReadResult<RecordList> RecordFile::readAll(FileStamp& stamp) const

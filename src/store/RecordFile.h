@@ -90,6 +90,9 @@ public:
     // value is the lines that are not records.
     using HeldRecord = std::function<void(const DiaryRecord& record, QByteArrayView count)>;
     ReadResult<QVector<BadLine>> readAsHeld(const HeldRecord& each) const;
+    // The same over bytes already read: lines numbered from the first of them, records
+    // before a bad line counted from there.
+    static QVector<BadLine> eachHeld(const QByteArray& bytes, const HeldRecord& each);
 
     // readAll, and the stamp of the bytes it read.
     ReadResult<RecordList> readAll(FileStamp& stamp) const;
