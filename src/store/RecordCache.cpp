@@ -58,6 +58,10 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
             result.value = m_list;
             return result;
         }
+    } else if (takeReadAhead(path)) {
+        result.notice = StoreText::encodingNotice(path, m_bytes, true);
+        result.value = m_list;
+        return result;
     } else {
         read = m_store->readFile(path);
     }
@@ -70,8 +74,8 @@ ReadResult<RecordList> RecordCache::read(const QString& path)
     }
     if (!m_valid || path != m_path) {
         m_path = path;
-        if (!takeReadAhead(path, read.value))
-            parseAll(read.value);
+        m_ahead = nullptr; // of no use once the records are parsed here
+        parseAll(read.value);
     } else if (read.value == m_bytes) {
         // The same bytes in another array (a save that changed nothing): one copy is kept.
         keep(read.value);
@@ -95,15 +99,20 @@ void RecordCache::parseAll(const QByteArray& bytes)
     m_lastParsed = qsizetype(m_lineStarts.size());
 }
 
-bool RecordCache::takeReadAhead(const QString& path, const QByteArray& bytes)
+bool RecordCache::takeReadAhead(const QString& path)
 {
     if (!m_ahead)
         return false;
     RecordReadAhead::Result ahead = m_ahead->take();
     m_ahead = nullptr;
-    if (ahead.path != path || ahead.parsed.bytes.isEmpty() || ahead.parsed.bytes != bytes)
+    // Taken while the file still holds the bytes parsed (compared a piece at a time, not read
+    // again beside them): they are then what this read finds, and remembered as read.
+    const SafeWrite::Snapshot seen{true, ahead.parsed.bytes};
+    if (ahead.path != path || seen.bytes.isEmpty() || !SafeWrite::holds(path, seen))
         return false;
-    adopt(std::move(ahead.parsed), bytes);
+    m_store->remember(path, seen);
+    m_path = path;
+    adopt(std::move(ahead.parsed), seen.bytes);
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
 
 private:
     void parseAll(const QByteArray& bytes);
-    bool takeReadAhead(const QString& path, const QByteArray& bytes);
+    bool takeReadAhead(const QString& path);
     void adopt(ParsedRecords&& parsed, const QByteArray& bytes);
     void update(const QByteArray& bytes);
     void forget();
