@@ -323,6 +323,21 @@ void FrmMain::redo()
         showReplayed();
 }
 
+namespace {
+
+// The window's frame on the screen; before the desktop has framed it, with room for a title bar
+// and borders.
+QRect framed(const QWidget& window)
+{
+    QRect r = window.frameGeometry();
+    if (r == window.geometry())
+        r.adjust(-AppSetup::FrameBorder, -AppSetup::TitleBarHeight, AppSetup::FrameBorder,
+                 AppSetup::FrameBorder);
+    return r;
+}
+
+} // namespace
+
 void FrmMain::showReplayed()
 {
     // The files changed under the views (an undo, a restore, another program): the daily view
@@ -444,10 +459,7 @@ void FrmMain::Form_Load()
     // Centred on the screen when it opens, never with its title bar off the screen's free area.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
-        QRect r = frameGeometry();
-        if (r == geometry())
-            r.adjust(-AppSetup::FrameBorder, -AppSetup::TitleBarHeight, AppSetup::FrameBorder,
-                     AppSetup::FrameBorder);
+        QRect r = framed(*this);
         r.moveCenter(room.center());
         move(std::max(r.left(), room.left()), std::max(r.top(), room.top()));
     }
@@ -757,9 +769,7 @@ void FrmMain::openStreaks()
     m_streaks->refresh();
     if (first) {
         m_streaks->adjustSize();
-        QRect r = m_streaks->frameGeometry();
-        r.moveCenter(frameGeometry().center());
-        m_streaks->move(r.topLeft());
+        placeOver(m_streaks);
     }
     m_streaks->show();
     m_streaks->raise();
@@ -777,9 +787,7 @@ void FrmMain::openRestore()
     }
     m_restore->refresh();
     if (first) {
-        QRect r = m_restore->frameGeometry();
-        r.moveCenter(frameGeometry().center());
-        m_restore->move(r.topLeft());
+        placeOver(m_restore);
     }
     m_restore->show();
     m_restore->raise();
@@ -796,13 +804,29 @@ void FrmMain::openReminder()
     m_reminder->load();
     if (first) {
         m_reminder->adjustSize();
-        QRect r = m_reminder->frameGeometry();
-        r.moveCenter(frameGeometry().center());
-        m_reminder->move(r.topLeft());
+        placeOver(m_reminder);
     }
     m_reminder->show();
     m_reminder->raise();
     m_reminder->activateWindow();
+}
+
+void FrmMain::placeOver(QWidget* window) const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = framed(*window);
+    const int chromeWidth = frame.width() - window->width();
+    const int chromeHeight = frame.height() - window->height();
+    window->resize(std::min(window->width(), room.width() - chromeWidth),
+                   std::min(window->height(), room.height() - chromeHeight));
+    QRect r = framed(*window);
+    r.moveCenter(framed(*this).center());
+    const int x = std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width()));
+    const int y = std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height()));
+    window->move(x, y);
 }
 
 void FrmMain::importCsv()

@@ -141,6 +141,9 @@ private:
     void buildEditActions(QMenu* edit);
     void updateEditActions();
     void showReplayed();
+    // A window of the program's own opens centred over this one, shrunk to the screen's free
+    // area where it is larger, and never with its title bar off that area.
+    void placeOver(QWidget* window) const;
     QAction* actHelpTour = nullptr;
     QMenuBar* m_menuBar = nullptr;
     // The toolbar and the view frames, below the menu bar.

@@ -1,6 +1,7 @@
 // On screens smaller than the window (or scaled to be) the whole window, title bar included,
-// lies in the screen's free area and the save button shows; on a large screen the layout keeps
-// its size. Each screen is a run of this program on the offscreen platform set to that screen.
+// lies in the screen's free area and the save button shows, and so do the program's own
+// windows opened over it; on a large screen the layout keeps its size. Each screen is a run of this
+// program on the offscreen platform set to that screen.
 #include "support/DiaryFixture.h"
 
 #include "shell/AppSetup.h"
@@ -42,11 +43,24 @@ int showWindow(int argc, char* argv[])
     auto* save = w.findChild<QWidget*>(QStringLiteral("cmdTaiHozon"));
     const QRect button(save->mapToGlobal(QPoint(0, 0)), save->size());
     const bool whole = save->visibleRegion().boundingRect() == save->rect();
-    QTextStream(stdout) << rectText(room) << '\n'
-                        << rectText(frame) << '\n'
-                        << rectText(button) << '\n'
-                        << (whole ? "whole" : "cut") << '\n'
-                        << w.width() << '\n';
+    QTextStream out(stdout);
+    out << rectText(room) << '\n'
+        << rectText(frame) << '\n'
+        << rectText(button) << '\n'
+        << (whole ? "whole" : "cut") << '\n'
+        << w.width() << '\n';
+    // The program's own windows, each opened over the main one.
+    w.openStreaks();
+    w.openRestore();
+    w.openReminder();
+    QTest::qWait(50);
+    for (const char* name : {"frmStreaks", "frmRestore", "frmReminder"}) {
+        const QWidget* window = w.findChild<QWidget*>(QString::fromLatin1(name));
+        QRect own = window ? window->frameGeometry() : QRect();
+        if (window && own.top() == window->geometry().top())
+            own.setTop(own.top() - AppSetup::TitleBarHeight);
+        out << name << ' ' << rectText(own) << '\n';
+    }
     return 0;
 }
 
@@ -114,6 +128,14 @@ void TestScreenFit::windowFitsTheScreen()
     QCOMPARE(lines[3], QStringLiteral("whole"));
     // The layout's 792 pixels, or fewer where it was scaled down to fit.
     QCOMPARE(lines[4].toInt() < 792, scaledDown);
+    // The streaks, restore and reminder windows lie in the free area too.
+    QVERIFY2(lines.size() >= 8, qPrintable(lines.join('\n')));
+    for (int i = 5; i < 8; ++i) {
+        const QString name = lines[i].section(' ', 0, 0);
+        QVERIFY2(room.contains(rect(lines[i].section(' ', 1))),
+                 qPrintable(lines[i] + " in " + lines[0]));
+        QVERIFY(!name.isEmpty());
+    }
 }
 
 int main(int argc, char* argv[])
