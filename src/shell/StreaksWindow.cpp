@@ -90,8 +90,8 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
     msgStreaks->setAccessibleName(QStringLiteral("連続記録と目標の一覧"));
     layOutColumns(*msgStreaks, 10.5,
                   {{"項目", 1950, Grid::Align::Left},
-                   {"連続", 750, Grid::Align::Right},
-                   {"最長", 750, Grid::Align::Right},
+                   {"連続", 1050, Grid::Align::Right},
+                   {"最長", 1050, Grid::Align::Right},
                    {"最長の期間", 2550, Grid::Align::Centre},
                    {"今週", 1200, Grid::Align::Right},
                    {"週の目標", 1050, Grid::Align::Right},
