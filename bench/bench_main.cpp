@@ -8,12 +8,10 @@
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
 // files the floor and the actions on the files without a window (export, merge, import);
 // --diary writes the diary into FOLDER and ends (to profile the program on it).
+#include "calc/ItemTallies.h"
+#include "document/Clock.h"
+#include "document/ScriptedDialogs.h"
 #include "scenario/InputDriver.h"
-#include "shell/AppSetup.h"
-#include "shell/Clock.h"
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/ScriptedDialogs.h"
 #include "store/Backups.h"
 #include "store/CopyMerge.h"
 #include "store/Cp932.h"
@@ -29,8 +27,10 @@
 #include "store/SettingsFile.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
-#include "views/common/ItemTallies.h"
 #include "views/tally/GraphicalOption.h"
+#include "window/AppSetup.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The program as src/app/main.cpp starts it, reporting its first painted window: polarino-bench
 // starts it on a display and times it from exec to that line. Not the program itself, which has
 // no such switch.
-#include "shell/AppSetup.h"
-#include "shell/Clock.h"
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/MessageBoxDialogs.h"
+#include "document/Clock.h"
 #include "startup/FirstPaint.h"
+#include "window/AppSetup.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
+#include "window/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -44,6 +44,15 @@ public:
     // labels[labelOf[i]]; labelOf may be shorter than values (the rest have no label).
     void setRowsAt(QStringList labels, QVector<int> labelOf, QVector<double> values,
                    ValueText text = shortestText);
+    // The same from rows of any type with a label and a value (the calculations' own).
+    template <class Rows> void setRowsOf(const Rows& rows, ValueText text = shortestText)
+    {
+        QVector<Row> own;
+        own.reserve(rows.size());
+        for (const auto& row : rows)
+            own.append({row.label, row.value});
+        setRowsAt(own, text);
+    }
     // The rows as handed over.
     QVector<Row> rowsData() const;
     // A value as this chart writes it, by the text its rows were handed over with.

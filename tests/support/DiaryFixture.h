@@ -5,12 +5,12 @@
 
 #include "support/Controls.h"
 
-#include "shell/Clock.h"
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/ScriptedDialogs.h"
+#include "document/Clock.h"
+#include "document/ScriptedDialogs.h"
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
 
 #include <QDir>
 #include <QFile>

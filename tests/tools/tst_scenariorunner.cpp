@@ -1,8 +1,8 @@
+#include "document/Dialogs.h"
 #include "scenario/ScenarioRunner.h"
-#include "shell/Dialogs.h"
-#include "shell/FrmMain.h"
 #include "support/Controls.h"
 #include "ui/GraphicalButton.h"
+#include "window/FrmMain.h"
 
 #include <QDir>
 #include <QProcess>

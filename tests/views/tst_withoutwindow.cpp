@@ -1,10 +1,10 @@
 // The views without the window: this test links the views' library and the context alone, so
 // a view that used anything of the window would not build. Each view is built on a bare frame
 // from a diary context and goes through start-up and its rebuild as the window would take it.
-#include "shell/Clock.h"
-#include "shell/DiaryContext.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/View.h"
+#include "document/Clock.h"
+#include "document/DiaryContext.h"
+#include "document/ScriptedDialogs.h"
+#include "document/View.h"
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
 #include "views/calendar/CalendarView.h"

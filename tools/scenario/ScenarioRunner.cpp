@@ -1,17 +1,17 @@
 #include "scenario/ScenarioRunner.h"
 
+#include "document/Clock.h"
+#include "document/DiaryContext.h"
+#include "document/ScriptedDialogs.h"
 #include "scenario/DesktopPalettes.h"
 #include "scenario/InputDriver.h"
 #include "scenario/StateDump.h"
-#include "shell/AppSetup.h"
-#include "shell/Clock.h"
-#include "shell/DiaryContext.h"
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/ScriptedDialogs.h"
 #include "store/Cp932.h"
 #include "ui/Grid.h"
 #include "ui/MonthCalendar.h"
+#include "window/AppSetup.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
 
 #include <QApplication>
 #include <QComboBox>

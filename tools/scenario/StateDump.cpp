@@ -1,8 +1,6 @@
 #include "scenario/StateDump.h"
 
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/ScriptedDialogs.h"
+#include "document/ScriptedDialogs.h"
 #include "store/Cp932.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
@@ -12,6 +10,8 @@
 #include "ui/MonthCalendar.h"
 #include "ui/Picture.h"
 #include "ui/Shape.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
 
 #include <QApplication>
 #include <QCheckBox>

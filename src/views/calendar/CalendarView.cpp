@@ -1,19 +1,19 @@
 #include "views/calendar/CalendarView.h"
 
-#include "shell/DiaryContext.h"
+#include "calc/ChartRows.h"
+#include "calc/DayNumbers.h"
+#include "calc/MonthPeriods.h"
+#include "calc/SharedText.h"
+#include "calc/WeekPeriods.h"
+#include "calc/WeekdayTallies.h"
+#include "calc/Weekdays.h"
+#include "document/DiaryContext.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/Grid.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
 #include "views/calendar/ActivityBands.h"
-#include "views/common/ChartRows.h"
-#include "views/common/DayNumbers.h"
-#include "views/common/MonthPeriods.h"
-#include "views/common/SharedText.h"
-#include "views/common/WeekPeriods.h"
-#include "views/common/WeekdayTallies.h"
-#include "views/common/Weekdays.h"
 
 #include <QDate>
 #include <QFrame>
@@ -299,8 +299,8 @@ void CalendarView::showWeeks(const std::shared_ptr<const History>& history)
     g->setFixedAlignment(0, Grid::Align::Centre);
 
     const WeekdayTallies none;
-    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(none));
-    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(none));
+    mcrKensu->setRowsOf(ChartRows::ofWeekdaySets(none));
+    mcrKingaku->setRowsOf(ChartRows::ofWeekdayTotals(none));
 
     const Session& s = m_diary.session();
     if (s.StartDate.isEmpty())
@@ -333,8 +333,8 @@ void CalendarView::showWeeks(const std::shared_ptr<const History>& history)
         g->select(*weeks.index(day) + 1, Weekdays::of(day));
     }
 
-    mcrKensu->setRowsAt(ChartRows::ofWeekdaySets(history->weekdays));
-    mcrKingaku->setRowsAt(ChartRows::ofWeekdayTotals(history->weekdays));
+    mcrKensu->setRowsOf(ChartRows::ofWeekdaySets(history->weekdays));
+    mcrKingaku->setRowsOf(ChartRows::ofWeekdayTotals(history->weekdays));
     if (g->rows() > WeekRowsShown)
         g->setTopRow(g->rows() - 1);
 }

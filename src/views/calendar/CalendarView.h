@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/View.h"
+#include "document/View.h"
 
 #include <QVector>
 #include <array>

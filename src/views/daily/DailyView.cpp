@@ -1,8 +1,12 @@
 #include "views/daily/DailyView.h"
 
-#include "shell/Clock.h"
-#include "shell/Dialogs.h"
-#include "shell/DiaryContext.h"
+#include "calc/ChartRows.h"
+#include "calc/HourTotals.h"
+#include "calc/SharedText.h"
+#include "calc/Streaks.h"
+#include "document/Clock.h"
+#include "document/Dialogs.h"
+#include "document/DiaryContext.h"
 #include "store/DiaryFiles.h"
 #include "store/Numbers.h"
 #include "ui/BoxFit.h"
@@ -19,10 +23,6 @@
 #include "ui/Shape.h"
 #include "ui/SvgIcon.h"
 #include "ui/Twips.h"
-#include "views/common/ChartRows.h"
-#include "views/common/HourTotals.h"
-#include "views/common/SharedText.h"
-#include "views/common/Streaks.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -435,19 +435,19 @@ void DailyView::setChartMode(ChartMode mode)
 void DailyView::cmdDay_Click()
 {
     setChartMode(ChartMode::Records);
-    mcrMain->setRowsAt(ChartRows::ofRecords(m_dayRecords));
+    mcrMain->setRowsOf(ChartRows::ofRecords(m_dayRecords));
 }
 
 void DailyView::cmdTotal_Click()
 {
     setChartMode(ChartMode::Items);
-    mcrMain->setRowsAt(ChartRows::ofItems(m_dayItems));
+    mcrMain->setRowsOf(ChartRows::ofItems(m_dayItems));
 }
 
 void DailyView::cmdJikan_Click()
 {
     setChartMode(ChartMode::Hours);
-    mcrMain->setRowsAt(ChartRows::ofHours(HourTotals::of(m_dayRecords)));
+    mcrMain->setRowsOf(ChartRows::ofHours(HourTotals::of(m_dayRecords)));
 }
 
 void DailyView::lstAct_Click()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/View.h"
+#include "calc/ItemTallies.h"
+#include "document/View.h"
 #include "store/DiaryRecord.h"
-#include "views/common/ItemTallies.h"
 
 #include <QDate>
 #include <QObject>

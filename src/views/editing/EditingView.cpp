@@ -1,8 +1,9 @@
 #include "views/editing/EditingView.h"
 
-#include "shell/Clock.h"
-#include "shell/Dialogs.h"
-#include "shell/DiaryContext.h"
+#include "calc/RecordTexts.h"
+#include "document/Clock.h"
+#include "document/Dialogs.h"
+#include "document/DiaryContext.h"
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
 #include "store/FieldLine.h"
@@ -17,7 +18,6 @@
 #include "ui/ListTips.h"
 #include "ui/SvgIcon.h"
 #include "ui/Twips.h"
-#include "views/common/RecordTexts.h"
 #include "views/editing/TimeInput.h"
 
 #include <QDir>

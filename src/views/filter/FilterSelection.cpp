@@ -1,7 +1,7 @@
 #include "views/filter/FilterSelection.h"
 
-#include "views/common/DayNumbers.h"
-#include "views/common/Weekdays.h"
+#include "calc/DayNumbers.h"
+#include "calc/Weekdays.h"
 
 #include <QDate>
 #include <QRegularExpression>

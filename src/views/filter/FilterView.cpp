@@ -1,7 +1,12 @@
 #include "views/filter/FilterView.h"
 
-#include "shell/Clock.h"
-#include "shell/DiaryContext.h"
+#include "calc/ChartRows.h"
+#include "calc/HourTotals.h"
+#include "calc/RecordTexts.h"
+#include "calc/SharedText.h"
+#include "calc/TextMemo.h"
+#include "document/Clock.h"
+#include "document/DiaryContext.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
@@ -11,11 +16,6 @@
 #include "ui/LayoutFont.h"
 #include "ui/ListTips.h"
 #include "ui/Twips.h"
-#include "views/common/ChartRows.h"
-#include "views/common/HourTotals.h"
-#include "views/common/RecordTexts.h"
-#include "views/common/SharedText.h"
-#include "views/common/TextMemo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -769,7 +769,7 @@ void FilterView::cmdTotal3_Click()
         names.append(m_items.name(i));
         totals.append(double(m_items.at(i).total));
     }
-    mcrBunseki2->setRowsAt(ChartRows::labelled(names, totals));
+    mcrBunseki2->setRowsOf(ChartRows::labelled(names, totals));
 }
 
 void FilterView::cmdJikan3_Click()
@@ -777,6 +777,6 @@ void FilterView::cmdJikan3_Click()
     mcrBunseki->hide();
     mcrBunseki2->show();
     setChartMode(ChartMode::Hours);
-    mcrBunseki2->setRowsAt(ChartRows::ofHours(
+    mcrBunseki2->setRowsOf(ChartRows::ofHours(
         m_listed ? HourTotals::of(m_listed->records, m_listed->index) : HourTotals::Hours{}));
 }

@@ -1,15 +1,15 @@
 #include "views/history/HistoryView.h"
 
-#include "shell/DiaryContext.h"
+#include "calc/ChartRows.h"
+#include "calc/HourTotals.h"
+#include "calc/RecordTexts.h"
+#include "document/DiaryContext.h"
 #include "store/Numbers.h"
 #include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/Twips.h"
-#include "views/common/ChartRows.h"
-#include "views/common/HourTotals.h"
-#include "views/common/RecordTexts.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -305,21 +305,23 @@ void HistoryView::showRecordChart(ChartRows::RecordRows& rows)
     setChartMode(ChartMode::Records);
     showRecordSide(true);
     showDayTable(false);
-    rows.show(*mcrMain3);
+    ChartRows::RecordRows::Many many = rows.take();
+    mcrMain3->setRowsAt(std::move(many.labels), std::move(many.labelOf), std::move(many.values),
+                        ChartRows::countText);
 }
 
 void HistoryView::cmdTotal2_Click()
 {
     setChartMode(ChartMode::Items);
     showRecordSide(false);
-    mcrMain2->setRowsAt(ChartRows::ofItems(m_items));
+    mcrMain2->setRowsOf(ChartRows::ofItems(m_items));
 }
 
 void HistoryView::cmdJikan2_Click()
 {
     setChartMode(ChartMode::Hours);
     showRecordSide(false);
-    mcrMain2->setRowsAt(ChartRows::ofHours(HourTotals::of(m_records)));
+    mcrMain2->setRowsOf(ChartRows::ofHours(HourTotals::of(m_records)));
 }
 
 void HistoryView::cmdHigoto_Click()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/View.h"
+#include "calc/ChartRows.h"
+#include "calc/DayTallies.h"
+#include "calc/ItemTallies.h"
+#include "document/View.h"
 #include "store/DiaryRecord.h"
-#include "views/common/ChartRows.h"
-#include "views/common/DayTallies.h"
-#include "views/common/ItemTallies.h"
 
 #include <QColor>
 #include <QVector>

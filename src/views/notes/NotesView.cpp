@@ -1,7 +1,8 @@
 #include "views/notes/NotesView.h"
 
-#include "shell/Dialogs.h"
-#include "shell/DiaryContext.h"
+#include "calc/RecordTexts.h"
+#include "document/Dialogs.h"
+#include "document/DiaryContext.h"
 #include "store/Cp932.h"
 #include "store/FieldLine.h"
 #include "store/Numbers.h"
@@ -12,7 +13,6 @@
 #include "ui/KeyPaths.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
-#include "views/common/RecordTexts.h"
 
 #include <QFontMetrics>
 #include <QFrame>

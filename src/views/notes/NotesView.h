@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/View.h"
+#include "document/View.h"
 #include "store/DiaryRecord.h"
 #include "store/FileStamp.h"
 #include "store/RecordFile.h"

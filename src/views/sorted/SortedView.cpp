@@ -1,14 +1,14 @@
 #include "views/sorted/SortedView.h"
 
-#include "shell/DiaryContext.h"
+#include "calc/RecordTexts.h"
+#include "calc/TextMemo.h"
+#include "document/DiaryContext.h"
 #include "store/Numbers.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
-#include "views/common/RecordTexts.h"
-#include "views/common/TextMemo.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "views/tally/TallyView.h"
 
-#include "shell/DiaryContext.h"
+#include "document/DiaryContext.h"
 #include "ui/Grid.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"

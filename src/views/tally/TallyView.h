@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/View.h"
+#include "calc/PeriodTallies.h"
+#include "document/View.h"
 #include "store/DiaryRecord.h"
-#include "views/common/PeriodTallies.h"
 
 #include <QStringList>
 #include <QVector>

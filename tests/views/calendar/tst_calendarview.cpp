@@ -5,7 +5,7 @@
 #include "support/ChartText.h"
 #include "support/DiaryFixture.h"
 
-#include "shell/DiaryContext.h"
+#include "document/DiaryContext.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"

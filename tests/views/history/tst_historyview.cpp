@@ -3,16 +3,16 @@
 
 #include "support/ChartText.h"
 
-#include "shell/Clock.h"
-#include "shell/DiaryContext.h"
-#include "shell/FrmMain.h"
-#include "shell/HelpSystem.h"
-#include "shell/ScriptedDialogs.h"
+#include "document/Clock.h"
+#include "document/DiaryContext.h"
+#include "document/ScriptedDialogs.h"
 #include "store/Cp932.h"
 #include "support/Controls.h"
 #include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
+#include "window/FrmMain.h"
+#include "window/HelpSystem.h"
 
 #include <QDate>
 #include <QFile>

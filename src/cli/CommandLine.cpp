@@ -1,0 +1,168 @@
+#include "cli/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+struct Options
+{
+    QCommandLineOption userDiary{
+        {QStringLiteral("u"), QStringLiteral("user-diary")},
+        QStringLiteral("作業フォルダに日記があっても、ユーザーの日記フォルダを開きます。")};
+    QCommandLineOption streaksWindow{
+        QStringLiteral("streaks-window"),
+        QStringLiteral("「連続記録と目標」のウィンドウも開きます（リマインダーの通知から）。")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("この説明を表示して終了します。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("バージョンを表示して終了します。")};
+
+    QList<QCommandLineOption> all() const { return {userDiary, streaksWindow, help, version}; }
+};
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions(options.all());
+    parser.addPositionalArgument(QStringLiteral("DIARY_FOLDER"), QString());
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.action = Action::Error;
+        const QStringList unknown = parser.unknownOptionNames();
+        line.error =
+            unknown.isEmpty()
+                ? parser.errorText()
+                : QStringLiteral("オプション「%1」はありません。").arg(dashed(unknown.first()));
+        return line;
+    }
+    if (parser.isSet(options.help)) {
+        line.action = Action::Help;
+        return line;
+    }
+    if (parser.isSet(options.version)) {
+        line.action = Action::Version;
+        return line;
+    }
+    line.userDiary = parser.isSet(options.userDiary);
+    line.streaksWindow = parser.isSet(options.streaksWindow);
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("日記のフォルダは 1 つだけ指定できます。");
+    } else if (folders.size() == 1 && folders.first().isEmpty()) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("日記のフォルダの名前が空です。");
+    } else if (folders.size() == 1 && line.userDiary) {
+        line.action = Action::Error;
+        line.error = QStringLiteral("--user-diary と DIARY_FOLDER は一緒に指定できません。");
+    } else if (folders.size() == 1) {
+        line.folder = folders.first();
+    }
+    return line;
+}
+
+bool CommandLine::asksForTextOnly(const QStringList& arguments)
+{
+    const Action action = parse(arguments).action;
+    return action == Action::Help || action == Action::Version;
+}
+
+QString CommandLine::helpText(const QString& userFolder)
+{
+    QString options;
+    for (const QCommandLineOption& option : Options().all()) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names.append(dashed(name));
+        options += QStringLiteral("  %1  %2\n")
+                       .arg(names.join(QStringLiteral(", ")), -16)
+                       .arg(option.description());
+    }
+    return QStringLiteral(
+               "使い方: polarino [オプション] [DIARY_FOLDER]\n"
+               "ポラリノ: 続けたい習慣を毎日かんたんに記録するデスクトップ日記です。\n"
+               "\n"
+               "日記のフォルダ:\n"
+               "  DIARY_FOLDER を指定したときは、そのフォルダを開きます（なければ作ります）。\n"
+               "  指定がないときは、作業フォルダに日記（データ.txt と メニュー.txt）があれば\n"
+               "  作業フォルダを、なければユーザーの日記フォルダを開きます:\n"
+               "    %1\n"
+               "  （${XDG_DATA_HOME:-~/.local/share}/polarino。初めて使うときに作り、\n"
+               "  サンプル日記を入れます。デスクトップのメニューからは --user-diary で\n"
+               "  このフォルダを開きます。）\n"
+               "  別のフォルダを使うときは、そのフォルダを DIARY_FOLDER に指定します。\n"
+               "\n"
+               "オプション:\n"
+               "%2"
+               "\n"
+               "バックアップ（ウィンドウを開かずに動きます）:\n"
+               "  polarino --list-backups [DIARY_FOLDER]\n"
+               "      日記のバックアップを新しい順に表示します。\n"
+               "  polarino --restore BACKUP [DIARY_FOLDER]\n"
+               "      バックアップ BACKUP（一覧の名前）から元に戻します。今のファイルも\n"
+               "      バックアップとして残します。\n"
+               "\n"
+               "CSV への書き出し（ウィンドウを開かずに動きます）:\n"
+               "  polarino --export-csv FILE [DIARY_FOLDER]\n"
+               "      記録を CSV ファイル FILE に書き出します（UTF-8、BOM 付き、見出し行\n"
+               "      日付,時刻,項目,回数,メモ）。記録として読めない行は書き出さず、その数を\n"
+               "      表示します。ウィンドウでは Ctrl+E "
+               "か、右クリックのメニューから書き出せます。\n"
+               "連続記録と目標（ウィンドウを開かずに動きます）:\n"
+               "  polarino --streaks [DIARY_FOLDER]\n"
+               "      項目ごとと日記全体（全体）の連続記録と目標を、1 行ずつタブ区切り\n"
+               "      (UTF-8) で表示します: 項目、連続日数、最長日数、その最初と最後の日、\n"
+               "      今週の日数、週の目標、今日の合計、一日の目標。\n"
+               "リマインダー（ウィンドウを開かずに動きます）:\n"
+               "  polarino --remind [DIARY_FOLDER]\n"
+               "      リマインダーがオンで、設定した曜日・時刻を過ぎ、条件（今日の記録がない、\n"
+               "      または今日の目標が残っている）に当てはまれば、デスクトップに一日一回\n"
+               "      お知らせします。パッケージの systemd ユーザータイマー\n"
+               "      polarino-reminder.timer が 10 分ごとに実行します。\n"
+               "\n"
+               "CSV からの読み込み（ウィンドウを開かずに動きます）:\n"
+               "  polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]\n"
+               "      CSV ファイル FILE（UTF-8 か CP932、見出し行 日付,時刻,項目,回数,メモ\n"
+               "      または Date,Time,Item,Count,Note、列の順は自由、時刻は省略可）の記録を\n"
+               "      日付の順に加えます。日記にすでにある記録は飛ばし、メニューにない項目は\n"
+               "      メニューに加えて知らせます。記録にできない行があると行番号を表示して\n"
+               "      何も読み込みません。--skip-bad はその行を除いて読み込みます。\n"
+               "\n"
+               "別の日記や同期ツールの競合コピーの取り込み（ウィンドウを開かずに動きます）:\n"
+               "  polarino --merge FILE [DIARY_FOLDER] [--dry-run]\n"
+               "      FILE（競合コピー「データ.sync-conflict-...txt」など、別の日記の\n"
+               "      データ.txt かメニュー.txt、または別の日記のフォルダ）にあって日記にない\n"
+               "      記録を日付の順に、メニューの項目を後ろに加えます（先にバックアップ）。\n"
+               "      日記のフォルダにある競合コピーは、取り込んだ後 バックアップ/ に移します。\n"
+               "      --dry-run は加えるものを表示するだけです。ウィンドウで開いている間は\n"
+               "      使えません（ウィンドウは競合コピーを見つけると取り込みを尋ねます）。\n"
+               "  DIARY_FOLDER "
+               "を省くと、バックアップも書き出しも取り込みも上の規則で選ぶフォルダの日記です\n"
+               "  （作業フォルダに日記があれば作業フォルダ、なければユーザーの日記フォルダ）。\n"
+               "\n"
+               "終了ステータス: 0 正常、1 日記のフォルダを使えない（または CP932 を扱えない、\n"
+               "書き出し、戻し、取り込みができない）、2 コマンドラインの誤り。\n"
+               "\n"
+               "The diary folder is DIARY_FOLDER when given (created when missing); else the\n"
+               "working directory when it holds a diary (データ.txt and メニュー.txt); else the\n"
+               "user's diary folder above, which the first start creates and fills with the\n"
+               "sample diary. --user-diary opens the user's diary folder whatever the working\n"
+               "directory holds; the desktop menu starts the program so.\n")
+        .arg(userFolder, options);
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("polarino %1\n").arg(QStringLiteral(POLARINO_VERSION));
+}

@@ -1,0 +1,100 @@
+#include "document/ScriptedDialogs.h"
+
+void ScriptedDialogs::information(const QString& title, const QString& text)
+{
+    m_log.append({Entry::Type::Message, title, text, "information", "ok", QString("ok"), {}});
+}
+
+void ScriptedDialogs::warning(const QString& title, const QString& text)
+{
+    m_log.append({Entry::Type::Message, title, text, "warning", "ok", QString("ok"), {}});
+}
+
+bool ScriptedDialogs::confirm(const QString& title, const QString& text)
+{
+    bool ok = false;
+    if (m_confirmAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered = QStringLiteral("unanswered confirmation \"%1\": %2").arg(title, text);
+    } else {
+        ok = m_confirmAnswers.dequeue();
+    }
+    m_log.append({Entry::Type::Message,
+                  title,
+                  text,
+                  "warning",
+                  "okcancel",
+                  QString(ok ? "ok" : "cancel"),
+                  {}});
+    return ok;
+}
+
+QString ScriptedDialogs::input(const QString& prompt, const QString& title)
+{
+    std::optional<QString> answer;
+    if (m_inputAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered = QStringLiteral("unanswered input box \"%1\": %2").arg(title, prompt);
+    } else {
+        answer = m_inputAnswers.dequeue();
+    }
+    m_log.append({Entry::Type::Input, title, prompt, {}, {}, answer, {}});
+    return answer.value_or(QString());
+}
+
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedPath,
+                                      const QString& filter)
+{
+    std::optional<QString> answer;
+    if (m_saveAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered =
+                QStringLiteral("unanswered save-file dialog \"%1\": %2").arg(title, suggestedPath);
+    } else {
+        answer = m_saveAnswers.dequeue();
+    }
+    m_log.append({Entry::Type::SaveFile, title, suggestedPath, {}, {}, answer, filter});
+    return answer.value_or(QString());
+}
+
+QString ScriptedDialogs::openFileName(const QString& title, const QString& folder,
+                                      const QString& filter)
+{
+    std::optional<QString> answer;
+    if (m_openAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered =
+                QStringLiteral("unanswered open-file dialog \"%1\": %2").arg(title, folder);
+    } else {
+        answer = m_openAnswers.dequeue();
+    }
+    m_log.append({Entry::Type::OpenFile, title, folder, {}, {}, answer, filter});
+    return answer.value_or(QString());
+}
+
+bool ScriptedDialogs::chooseItems(const QString& title, const QString& text,
+                                  const QStringList& items, QVector<bool>& ticked)
+{
+    std::optional<QVector<bool>> answer;
+    if (m_choiceAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered = QStringLiteral("unanswered choice \"%1\": %2").arg(title, text);
+    } else {
+        answer = m_choiceAnswers.dequeue();
+    }
+    Entry entry{Entry::Type::Choice, title, text, {}, {}, {}, {}};
+    entry.items = items;
+    entry.ticked = ticked;
+    if (answer && !answer->isEmpty()) {
+        for (qsizetype i = 0; i < ticked.size() && i < answer->size(); ++i)
+            ticked[i] = (*answer)[i];
+    }
+    if (answer) {
+        QString boxes;
+        for (const bool box : ticked)
+            boxes += box ? QLatin1Char('x') : QLatin1Char('-');
+        entry.answer = boxes;
+    }
+    m_log.append(entry);
+    return answer.has_value();
+}

@@ -1,8 +1,0 @@
-#include "views/common/WeekdayTallies.h"
-
-#include "views/common/Weekdays.h"
-
-void WeekdayTallies::add(qint64 dayNumber, float count)
-{
-    m_tallies[Weekdays::of(dayNumber) - 1].add(count);
-}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "document/DiaryContext.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class DiaryLock;
+class QAction;
+class QMenu;
+class QEventLoop;
+class QFrame;
+class GraphicalButton;
+class GraphicalCheck;
+class QMenuBar;
+class ReminderWindow;
+class RestoreWindow;
+class StreaksWindow;
+class MergeController;
+class View;
+
+// The one window: a toolbar of ten buttons and the help tour switch, and eight view frames on
+// one place of which exactly one is visible once start-up has finished.
+class FrmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmMain(const AppContext& services, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The whole start-up, as when the program is launched.
+    void Form_Load();
+
+    // True once the program has ended (by 終了, the title bar or a new start).
+    bool isEnded() const { return m_ended; }
+    // True when start-up ended at once because another window has the diary.
+    bool wasRefused() const { return m_refused; }
+    // The visible view frame, or nullptr.
+    QFrame* visibleFrame() const;
+
+    DiaryContext& diary() { return m_diary; }
+
+    // Writes the records to a CSV file the user picks (Ctrl+E, or the window's context menu
+    // on the grids and anywhere else that has no menu of its own).
+    void exportCsv();
+    // The diary's last step taken back, or made again; the shown view and the daily view show
+    // the files as they then are.
+    void undo();
+    void redo();
+    const Session& session() const { return m_diary.session(); }
+
+public slots:
+    // ツール → 連続記録と目標... (Ctrl+G): the streaks and goals window, for today.
+    void openStreaks();
+    // ファイル → バックアップから戻す...: the copies in the backup folder, to put back from.
+    void openRestore();
+    // ツール → リマインダー...: the daily reminder's settings.
+    void openReminder();
+
+signals:
+    // The program has ended; the application quits on it.
+    void ended();
+
+public slots:
+    // Reads the records of a CSV file the user picks (ファイル(F) → CSV から読み込む...).
+    void importCsv();
+    // Offers every conflict copy in the diary folder, also those the user let be before.
+    void mergeConflictCopies();
+    // Diary files changed under the window: the daily view and the shown view are rebuilt
+    // from them, the menu, memo and private data read again as they changed.
+    void showFilesChanged(bool records, bool menu, bool others);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // One toolbar button and the view it opens, in toolbar order.
+    struct ViewEntry
+    {
+        GraphicalButton* button = nullptr;
+        QFrame* frame = nullptr;
+        View* view = nullptr; // built with the window (the first) or once it is on screen
+        View* (*make)(DiaryContext&, QFrame*) = nullptr;
+    };
+    static constexpr int ViewCount = 8;
+
+    void buildToolbar();
+    // The menu bar above the toolbar: every command of the window with its key, each through
+    // the handler of its button.
+    void buildMenuBar();
+    void showAbout();
+    // Builds the views not built yet; those built after start-up's reading of the menu and the
+    // private data are brought up to date as if they had been there.
+    void buildViews();
+    void processPendingEvents();
+    // Runs the event loop until the window has been painted once.
+    void waitForFirstPaint();
+
+    void READ_PRIVATE();
+    void READ_MENU();
+    void READ_MEMO();
+    void READ_SETTEI();
+    void CHK_SAMPLE();
+    void DSP_HELP();
+    void HIDE_FRAMES();
+    void setTitleFromPrivate();
+    void checkMissingFiles();
+    void finishInterruptedRename();
+    // One window per diary: false (the user told, the program ended) when another has it.
+    bool lockDiary();
+    void removeLeftovers();
+
+    // The common pattern of the toolbar's view buttons.
+    void openView(const ViewEntry& entry);
+    void cmdHelp_Click();
+    void cmdOwari_Click();
+    void chkHelp_Click();
+    void endProgram();
+
+    DiaryContext m_diary;
+    std::unique_ptr<DiaryLock> m_lock;
+    bool m_ended = false;
+    bool m_refused = false;
+    bool m_filesRead = false;
+    bool m_shown = false;
+    bool m_painted = false;
+    static constexpr int FirstPaintWaitMs = 500;
+    QEventLoop* m_firstPaintLoop = nullptr;
+
+    std::array<ViewEntry, ViewCount> m_views;
+    GraphicalButton* cmdMain = nullptr;
+    GraphicalButton* cmdHelp = nullptr;
+    GraphicalButton* cmdOwari = nullptr;
+    GraphicalCheck* chkHelp = nullptr;
+    QAction* actExportCsv = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    void buildEditActions(QMenu* edit);
+    void updateEditActions();
+    void showReplayed();
+    // A window of the program's own opens centred over this one, shrunk to the screen's free
+    // area where it is larger, and never with its title bar off that area.
+    void placeOver(QWidget* window) const;
+    QAction* actHelpTour = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    // The toolbar and the view frames, below the menu bar.
+    QWidget* m_client = nullptr;
+    StreaksWindow* m_streaks = nullptr;
+    RestoreWindow* m_restore = nullptr;
+    ReminderWindow* m_reminder = nullptr;
+    MergeController* m_merge = nullptr;
+};

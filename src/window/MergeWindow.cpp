@@ -1,0 +1,65 @@
+#include "window/MergeWindow.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MergeWindow::MergeWindow(const QString& title, const QString& text, const QStringList& items,
+                         const QVector<bool>& ticked, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmMerge"));
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("lblMerge"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+
+    lstMerge = new QListWidget(this);
+    lstMerge->setObjectName(QStringLiteral("lstMerge"));
+    lstMerge->setAccessibleName(title);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto* entry = new QListWidgetItem(items[i], lstMerge);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        entry->setCheckState(i < ticked.size() && ticked[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(lstMerge);
+
+    auto* row = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("すべて選ぶ(&A)"), this);
+    all->setObjectName(QStringLiteral("cmdMergeAll"));
+    auto* none = new QPushButton(QStringLiteral("すべて外す(&N)"), this);
+    none->setObjectName(QStringLiteral("cmdMergeNone"));
+    row->addWidget(all);
+    row->addWidget(none);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(all, &QPushButton::clicked, this, [this] { setAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAll(false); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("取り込む"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(560, 420);
+}
+
+QVector<bool> MergeWindow::ticked() const
+{
+    QVector<bool> boxes;
+    for (int i = 0; i < lstMerge->count(); ++i)
+        boxes.append(lstMerge->item(i)->checkState() == Qt::Checked);
+    return boxes;
+}
+
+void MergeWindow::setAll(bool tick)
+{
+    for (int i = 0; i < lstMerge->count(); ++i)
+        lstMerge->item(i)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/Dialogs.h"
+
+class QWidget;
+
+// Dialogs shown as QMessageBox and QInputDialog, modal to the main window.
+class MessageBoxDialogs : public Dialogs
+{
+public:
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text) override;
+    QString input(const QString& prompt, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    bool chooseItems(const QString& title, const QString& text, const QStringList& items,
+                     QVector<bool>& ticked) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};

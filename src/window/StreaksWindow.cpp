@@ -1,0 +1,306 @@
+#include "window/StreaksWindow.h"
+
+#include "calc/DayNumbers.h"
+#include "calc/Weekdays.h"
+#include "document/Clock.h"
+#include "document/Dialogs.h"
+#include "document/DiaryContext.h"
+#include "ui/Grid.h"
+#include "ui/GridColumns.h"
+#include "ui/LayoutFont.h"
+#include "ui/Twips.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString WholeDiary = QStringLiteral("日記全体");
+const QColor MetColour(96, 176, 96);
+const QColor OpenColour(240, 160, 64);
+
+// Draws the grid's own cell, then a small bar along its bottom edge.
+class BarDelegate : public QStyledItemDelegate
+{
+public:
+    BarDelegate(StreaksWindow* window, Grid* grid)
+        : QStyledItemDelegate(grid), m_window(window), m_grid(grid)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        m_grid->itemDelegate()->paint(painter, option, index);
+        // The header row is the grid's horizontal header: model row r is grid row r + 1.
+        const StreaksWindow::Bar bar = m_window->barAt(index.row() + 1, index.column());
+        if (bar.fill < 0)
+            return;
+        // Behind the text, as far as the goal is reached: green once it is met.
+        const QRect cell = option.rect.adjusted(2, 2, -2, -2);
+        QColor colour = bar.met ? MetColour : OpenColour;
+        colour.setAlpha(90);
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawRect(
+            QRect(cell.topLeft(), QSize(int(cell.width() * bar.fill + 0.5), cell.height())));
+        painter->setPen(colour.darker(130));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+private:
+    StreaksWindow* m_window;
+    Grid* m_grid;
+};
+
+QString days(int n)
+{
+    return QStringLiteral("%1日").arg(n);
+}
+
+QString goalText(const QString& done, const QString& goal, const QString& unit)
+{
+    return goal.isEmpty() ? done + unit : done + QLatin1Char('/') + goal + unit;
+}
+
+} // namespace
+
+StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_diary(diary)
+{
+    setObjectName(QStringLiteral("frmStreaks"));
+    setWindowTitle(QStringLiteral("連続記録と目標"));
+    setFont(LayoutFont::proportional(9));
+
+    lblStreaksDay = new QLabel(this);
+    lblStreaksDay->setObjectName(QStringLiteral("lblStreaksDay"));
+    lblStreaksDay->setFont(LayoutFont::proportional(11.25));
+
+    msgStreaks = new Grid(1, 0, this);
+    msgStreaks->setObjectName(QStringLiteral("msgStreaks"));
+    msgStreaks->setAccessibleName(QStringLiteral("連続記録と目標の一覧"));
+    layOutColumns(*msgStreaks, 10.5,
+                  {{"項目", 1950, Grid::Align::Left},
+                   {"連続", 1050, Grid::Align::Right},
+                   {"最長", 1050, Grid::Align::Right},
+                   {"最長の期間", 2550, Grid::Align::Centre},
+                   {"今週", 1200, Grid::Align::Right},
+                   {"週の目標", 1050, Grid::Align::Right},
+                   {"今日", 1350, Grid::Align::Right},
+                   {"一日の目標", 1200, Grid::Align::Right}});
+    for (const int col : {int(WeekCol), int(TodayCol)})
+        msgStreaks->setItemDelegateForColumn(col, new BarDelegate(this, msgStreaks));
+
+    txtGoal = new QLineEdit(msgStreaks->viewport());
+    txtGoal->setObjectName(QStringLiteral("txtGoal"));
+    txtGoal->setAccessibleName(QStringLiteral("目標"));
+    txtGoal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtGoal->hide();
+    txtGoal->installEventFilter(this);
+    connect(txtGoal, &QLineEdit::returnPressed, this, &StreaksWindow::saveGoal);
+
+    lblGoalHint = new QLabel(
+        QStringLiteral("週の目標（1～7日）と一日の目標（回数の合計）は、欄をクリックして入力し"
+                       "Enter で保存します。空にすると目標なしです。"),
+        this);
+    lblGoalHint->setObjectName(QStringLiteral("lblGoalHint"));
+    lblGoalHint->setWordWrap(true);
+    cmdStreaksClose = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdStreaksClose->setObjectName(QStringLiteral("cmdStreaksClose"));
+    connect(cmdStreaksClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblGoalHint, 1);
+    bottom->addWidget(cmdStreaksClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblStreaksDay);
+    layout->addWidget(msgStreaks, 1);
+    layout->addLayout(bottom);
+
+    int width = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        width += Twips::toPixels(msgStreaks->colWidth(c));
+    setMinimumWidth(width + 40);
+
+    connect(msgStreaks, &Grid::cellClicked, this,
+            [this] { editGoal(msgStreaks->row(), msgStreaks->col()); });
+    connect(&m_diary, &DiaryContext::recordsChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    connect(&m_diary, &DiaryContext::menuChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+}
+
+void StreaksWindow::tellGoalTrouble(const ReadResult<GoalList>& read)
+{
+    QString text;
+    if (read.status == ReadStatus::Unreadable) {
+        text = read.error + QStringLiteral("\r\n\r\n目標は表示も保存もできません。");
+    } else if (!read.value.badLines.isEmpty()) {
+        QStringList lines;
+        for (const GoalBadLine& bad : read.value.badLines)
+            lines.append(QStringLiteral("%1行目: %2").arg(bad.lineNumber).arg(bad.text.left(100)));
+        if (lines.size() > 10)
+            lines = lines.mid(0, 10) << QStringLiteral("ほか %1 行").arg(lines.size() - 10);
+        text = QStringLiteral("「%1」に目標として読めない行があります。\r\n"
+                              "これらの行は使われませんが、ファイルにはそのまま残ります。\r\n\r\n")
+                   .arg(GoalFile::FileName) +
+               lines.join(QStringLiteral("\r\n"));
+    } else if (!read.notice.isEmpty()) {
+        text = read.notice;
+    }
+    // Told once for the same trouble, not at every refresh.
+    if (text.isEmpty() || text == m_toldGoalTrouble) {
+        if (text.isEmpty())
+            m_toldGoalTrouble.clear();
+        return;
+    }
+    m_toldGoalTrouble = text;
+    m_diary.tell(true, QStringLiteral("目標の読み込み"), text);
+}
+
+void StreaksWindow::refresh()
+{
+    cancelEdit();
+    const QDate today = m_diary.clock().today();
+    lblStreaksDay->setText(QStringLiteral("%1（%2）の連続記録と目標")
+                               .arg(today.toString(QStringLiteral("yyyy/MM/dd")),
+                                    Weekdays::label(Weekdays::of(today.toJulianDay()))));
+    const QStringList items = m_diary.readMenu();
+    m_table = Streaks::of(m_diary.readRecords().records, items, today.toJulianDay());
+    const ReadResult<GoalList> read = m_diary.readGoals();
+    m_goalsReadable = read.status != ReadStatus::Unreadable;
+    m_goals = read.value;
+    tellGoalTrouble(read);
+
+    const int top = msgStreaks->topRow();
+    msgStreaks->setRows(1);
+    auto rowOf = [](const QString& item, const StreakFigures& f, const Goal& goal) {
+        const bool run = f.longest.days > 0;
+        const QString weekGoal = GoalFile::weekDaysText(goal);
+        const QString dayGoal = GoalFile::dayTotalText(goal);
+        return QStringList{item,
+                           days(f.current.days),
+                           days(f.longest.days),
+                           run ? DayNumbers::text(f.longest.first) + QStringLiteral("～") +
+                                     DayNumbers::text(f.longest.last)
+                               : QString(),
+                           goalText(QString::number(f.weekDays), weekGoal, QStringLiteral("日")),
+                           weekGoal.isEmpty() ? QString() : weekGoal + QStringLiteral("日"),
+                           goalText(QString::number(f.todayTotal), dayGoal, QString()),
+                           dayGoal};
+    };
+    for (qsizetype i = 0; i < m_table.items.size(); ++i)
+        msgStreaks->appendRow(
+            rowOf(m_table.items[i], m_table.perItem[i], m_goals.of(m_table.items[i])));
+    msgStreaks->appendRow(rowOf(WholeDiary, m_table.whole, Goal()));
+    if (top > 0 && top < msgStreaks->rows())
+        msgStreaks->setTopRow(top);
+    // Room for every row up to twenty, then the grid scrolls.
+    const int shown = std::min(msgStreaks->rows(), 21);
+    msgStreaks->setFixedHeight(shown * (msgStreaks->rowHeightPixels() + 1) + 6);
+}
+
+StreaksWindow::Bar StreaksWindow::barAt(int row, int col) const
+{
+    const qsizetype i = row - 1;
+    if (i < 0 || i >= m_table.items.size() || (col != WeekCol && col != TodayCol))
+        return {};
+    const Goal goal = m_goals.of(m_table.items[i]);
+    const StreakFigures& f = m_table.perItem[i];
+    double done = 0;
+    double target = 0;
+    if (col == WeekCol && goal.weekDays > 0) {
+        done = f.weekDays;
+        target = goal.weekDays;
+    } else if (col == TodayCol && goal.dayTotal) {
+        done = double(f.todayTotal);
+        target = *goal.dayTotal;
+    } else {
+        return {};
+    }
+    return {std::clamp(done / target, 0.0, 1.0), done >= target};
+}
+
+bool StreaksWindow::editGoal(int row, int col)
+{
+    cancelEdit();
+    if (row < 1 || row > m_table.items.size() || (col != WeekGoalCol && col != DayGoalCol) ||
+        !m_goalsReadable)
+        return false;
+    m_editRow = row;
+    m_editCol = col;
+    const Goal goal = m_goals.of(m_table.items[row - 1]);
+    txtGoal->setText(col == WeekGoalCol ? GoalFile::weekDaysText(goal)
+                                        : GoalFile::dayTotalText(goal));
+    txtGoal->setGeometry(msgStreaks->cellRect(row, col));
+    txtGoal->show();
+    txtGoal->selectAll();
+    txtGoal->setFocus();
+    return true;
+}
+
+void StreaksWindow::cancelEdit()
+{
+    m_editRow = 0;
+    if (txtGoal)
+        txtGoal->hide();
+}
+
+void StreaksWindow::saveGoal()
+{
+    if (m_editRow < 1 || m_editRow > m_table.items.size())
+        return;
+    const QString item = m_table.items[m_editRow - 1];
+    const Goal shown = m_goals.of(item);
+    // Full-width digits typed through an input method read as the plain ones.
+    const QString plain = txtGoal->text().normalized(QString::NormalizationForm_KC);
+    Goal goal;
+    const QString reason = m_editCol == WeekGoalCol
+                               ? GoalFile::parseFields(plain, GoalFile::dayTotalText(shown), goal)
+                               : GoalFile::parseFields(GoalFile::weekDaysText(shown), plain, goal);
+    if (!reason.isEmpty()) {
+        m_diary.dialogs().warning(QStringLiteral("入力確認"), reason + QStringLiteral("。"));
+        txtGoal->setFocus();
+        txtGoal->selectAll();
+        return;
+    }
+    const WriteStatus status = m_diary.setGoal(item, shown, goal);
+    if (status.conflict) {
+        m_diary.dialogs().warning(
+            QStringLiteral("保存中止"),
+            status.error + QStringLiteral("\r\n\r\n上書きせずに、いまのファイルの目標を表示し直し"
+                                          "ます。"));
+    } else if (!status.ok()) {
+        m_diary.dialogs().warning(QStringLiteral("保存エラー"),
+                                  status.error +
+                                      QStringLiteral("\r\n\r\n目標は保存されていません。"));
+        txtGoal->setFocus();
+        return;
+    }
+    refresh();
+    msgStreaks->setFocus();
+}
+
+bool StreaksWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtGoal && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancelEdit();
+        msgStreaks->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

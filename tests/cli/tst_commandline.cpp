@@ -1,0 +1,121 @@
+// The command line: what each form asks for, and the help text that names the folders.
+#include "cli/CommandLine.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("userDiary");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList{} << Action::Start << QString() << false
+                                 << QString();
+        QTest::newRow("a folder") << QStringList{u"日記"_s} << Action::Start << u"日記"_s << false
+                                  << QString();
+        QTest::newRow("user diary, long")
+            << QStringList{u"--user-diary"_s} << Action::Start << QString() << true << QString();
+        QTest::newRow("user diary, short")
+            << QStringList{u"-u"_s} << Action::Start << QString() << true << QString();
+        QTest::newRow("a folder that looks like an option, after --")
+            << QStringList{u"--"_s, u"-x"_s} << Action::Start << u"-x"_s << false << QString();
+        QTest::newRow("help") << QStringList{u"--help"_s} << Action::Help << QString() << false
+                              << QString();
+        QTest::newRow("help, short, beside a folder")
+            << QStringList{u"a"_s, u"-h"_s} << Action::Help << QString() << false << QString();
+        QTest::newRow("version") << QStringList{u"--version"_s} << Action::Version << QString()
+                                 << false << QString();
+        QTest::newRow("version, short")
+            << QStringList{u"-v"_s} << Action::Version << QString() << false << QString();
+        QTest::newRow("help wins over version")
+            << QStringList{u"-v"_s, u"-h"_s} << Action::Help << QString() << false << QString();
+        QTest::newRow("unknown long option")
+            << QStringList{u"--bogus"_s} << Action::Error << QString() << false
+            << u"オプション「--bogus」はありません。"_s;
+        QTest::newRow("unknown short option") << QStringList{u"-x"_s} << Action::Error << QString()
+                                              << false << u"オプション「-x」はありません。"_s;
+        QTest::newRow("unknown option beside help")
+            << QStringList{u"--help"_s, u"--bogus"_s} << Action::Error << QString() << false
+            << u"オプション「--bogus」はありません。"_s;
+        QTest::newRow("two folders") << QStringList{u"a"_s, u"b"_s} << Action::Error << QString()
+                                     << false << u"日記のフォルダは 1 つだけ指定できます。"_s;
+        QTest::newRow("an empty folder name") << QStringList{u""_s} << Action::Error << QString()
+                                              << false << u"日記のフォルダの名前が空です。"_s;
+        QTest::newRow("user diary and a folder")
+            << QStringList{u"-u"_s, u"a"_s} << Action::Error << QString() << true
+            << u"--user-diary と DIARY_FOLDER は一緒に指定できません。"_s;
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, folder);
+        QFETCH(bool, userDiary);
+        QFETCH(QString, error);
+        const CommandLine line = CommandLine::parse(QStringList{u"polarino"_s} + arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.folder, folder);
+        QCOMPARE(line.userDiary, userDiary);
+        QCOMPARE(line.error, error);
+    }
+
+    // Only help and version are answered before a window system is asked for: anything else,
+    // Qt's own options among them, waits for the application object to take those off.
+    void asksForTextOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("textOnly");
+        QTest::newRow("help") << QStringList{u"--help"_s} << true;
+        QTest::newRow("version") << QStringList{u"-v"_s} << true;
+        QTest::newRow("a folder") << QStringList{u"a"_s} << false;
+        QTest::newRow("nothing") << QStringList{} << false;
+        QTest::newRow("a folder named --help") << QStringList{u"--"_s, u"--help"_s} << false;
+        QTest::newRow("Qt's option beside help")
+            << QStringList{u"-platform"_s, u"offscreen"_s, u"--help"_s} << false;
+        QTest::newRow("a wrong command line") << QStringList{u"--bogus"_s} << false;
+    }
+
+    void asksForTextOnly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, textOnly);
+        QCOMPARE(CommandLine::asksForTextOnly(QStringList{u"polarino"_s} + arguments), textOnly);
+    }
+
+    void helpNamesTheFoldersAndEveryOption()
+    {
+        const QString help = CommandLine::helpText(u"/home/ソラネ/.local/share/polarino"_s);
+        QVERIFY(help.startsWith(u"使い方: polarino [オプション] [DIARY_FOLDER]\n"_s));
+        QVERIFY(help.contains(u"\n    /home/ソラネ/.local/share/polarino\n"_s));
+        QVERIFY(help.contains(u"${XDG_DATA_HOME:-~/.local/share}/polarino"_s));
+        for (const QString& option : {u"-u, --user-diary"_s, u"-h, --help"_s, u"-v, --version"_s})
+            QVERIFY2(help.contains(u"\n  "_s + option + u"  "_s), qPrintable(option));
+        for (const QString& command : {u"polarino --list-backups [DIARY_FOLDER]"_s,
+                                       u"polarino --restore BACKUP [DIARY_FOLDER]"_s,
+                                       u"polarino --export-csv FILE [DIARY_FOLDER]"_s,
+                                       u"polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]"_s,
+                                       u"polarino --merge FILE [DIARY_FOLDER] [--dry-run]"_s})
+            QVERIFY2(help.contains(u"\n  "_s + command + u"\n"_s), qPrintable(command));
+        QVERIFY(help.endsWith(u"\n"_s));
+    }
+
+    void versionText()
+    {
+        QCOMPARE(CommandLine::versionText(), u"polarino " POLARINO_VERSION "\n"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

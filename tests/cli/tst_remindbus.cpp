@@ -1,0 +1,182 @@
+// The reminder's check on a private session bus (the test runs itself again under
+// dbus-run-session) with a notification service of its own that records every call: told
+// when nothing is saved today, once a day; silent when a record exists or the reminder is
+// off; the notification's action opens the window.
+#include "cli/RemindCommand.h"
+#include "store/Cp932.h"
+#include "store/DiaryFiles.h"
+#include "store/ReminderFile.h"
+#include "support/CommandRun.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QJsonObject> calls(const QString& log)
+{
+    QList<QJsonObject> list;
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            list.append(QJsonDocument::fromJson(line).object());
+    return list;
+}
+
+} // namespace
+
+class TestRemindBus : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_diary;
+    QString m_log;
+    QProcess m_server;
+    QStringList m_opened;
+
+    // Starts the notification service; with click it answers by its action.
+    void startServer(bool click)
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+        QFile::remove(m_log);
+        QStringList args{m_log};
+        if (click)
+            args.append(u"--click"_s);
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(QStringLiteral(POLARINO_TEST_NOTIFICATIONS), args);
+        QVERIFY(m_server.waitForStarted());
+        QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+        QTRY_VERIFY(names->isServiceRegistered(u"org.freedesktop.Notifications"_s));
+    }
+
+    int remind(const QDateTime& now, QString* said = nullptr, int waitMs = 5000)
+    {
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const RemindCommand::Services services{now, m_dir.filePath(u"state/reminder.ini"_s),
+                                               [this](const QString& folder) {
+                                                   m_opened.append(folder);
+                                                   return true;
+                                               },
+                                               waitMs};
+        const int code = RemindCommand::run({u"--remind"_s}, m_diary, services, o, e);
+        o.flush();
+        e.flush();
+        if (said)
+            *said = out + err;
+        return code;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_diary = m_dir.filePath(u"diary"_s);
+        QVERIFY(QDir().mkpath(m_diary));
+        m_log = m_dir.filePath(u"notifications.jsonl"_s);
+        put(QDir(m_diary).filePath(DiaryFiles::Menu), u"腕立て\r\n腹筋\r\n"_s);
+        put(QDir(m_diary).filePath(DiaryFiles::Data),
+            u"\"2008/03/04\",\"07:00:00\",\"腕立て\",10,\"\",\"\"\r\n"_s);
+        put(QDir(m_diary).filePath(u"目標.txt"_s), u"\"腕立て\",,100\r\n\"腹筋\",3,\r\n"_s);
+        ReminderSettings on;
+        on.on = true;
+        on.time = QTime(20, 0);
+        put(QDir(m_diary).filePath(ReminderFile::FileName),
+            u"\"リマインダー\",1\r\n\"時刻\",\"20:00\"\r\n\"曜日\",\"日月火水木金土\"\r\n"
+            u"\"条件\",\"記録なし\"\r\n"_s);
+    }
+    void cleanupTestCase()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    void toldWhenNothingIsSaved()
+    {
+        startServer(false);
+        QString said;
+        // Before the time: silent.
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 5), QTime(19, 50)), &said), 0);
+        QVERIFY(calls(m_log).isEmpty());
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 5), QTime(20, 0)), &said, 300), 0);
+        const QList<QJsonObject> made = calls(m_log);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0]["app"].toString(), u"ポラリノ"_s);
+        QCOMPARE(made[0]["summary"].toString(), u"今日の記録がまだありません"_s);
+        QCOMPARE(made[0]["body"].toString(), u"残り: 腕立て（あと 100）・腹筋（今週あと 3日）"_s);
+        QCOMPARE(made[0]["actions"].toArray().at(0).toString(), u"default"_s);
+        QVERIFY(m_opened.isEmpty());
+        // Told once a day.
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 5), QTime(20, 10)), &said), 0);
+        QCOMPARE(calls(m_log).size(), 1);
+        QVERIFY(said.contains(u"もうお知らせしました"_s));
+    }
+
+    void silentWhenARecordExists()
+    {
+        startServer(false);
+        put(QDir(m_diary).filePath(DiaryFiles::Data),
+            u"\"2008/03/06\",\"07:00:00\",\"腕立て\",10,\"\",\"\"\r\n"_s);
+        QString said;
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 6), QTime(21, 0)), &said), 0);
+        QVERIFY(calls(m_log).isEmpty());
+        QVERIFY(said.contains(u"今日の記録があります"_s));
+    }
+
+    void actionOpensTheWindow()
+    {
+        startServer(true);
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 7), QTime(21, 0))), 0);
+        QCOMPARE(calls(m_log).size(), 1);
+        QCOMPARE(m_opened, QStringList{QDir(m_diary).absolutePath()});
+    }
+
+    void silentWhenOff()
+    {
+        startServer(false);
+        put(QDir(m_diary).filePath(ReminderFile::FileName), u"\"リマインダー\",0\r\n"_s);
+        QString said;
+        QCOMPARE(remind(QDateTime(QDate(2008, 3, 8), QTime(21, 0)), &said), 0);
+        QVERIFY(calls(m_log).isEmpty());
+        QVERIFY(said.contains(u"オフ"_s));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // A private session bus for this test alone: never the user's or the system's.
+    if (qEnvironmentVariable("POLARINO_PRIVATE_BUS") != u"1"_s) {
+        qputenv("POLARINO_PRIVATE_BUS", "1");
+        std::vector<char*> args{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("dbus-run-session", args.data());
+        std::perror("dbus-run-session");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    TestRemindBus test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_remindbus.moc"

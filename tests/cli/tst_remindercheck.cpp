@@ -1,0 +1,106 @@
+// When the daily reminder speaks and what it says, without a bus.
+#include "cli/ReminderCheck.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestReminderCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decide_data()
+    {
+        QTest::addColumn<QString>("settings"); // on/off, time, weekdays, rule
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("records"); // items saved today, joined by ","
+        QTest::addColumn<QString>("told");    // empty: silent; else summary | body
+        // 2008/03/05 is a Wednesday; the goals: 腕立て 100 a day, 腹筋 3 days a week.
+        QTest::newRow("off") << "0 20:00 日月火水木金土 記録なし"
+                             << "2008/03/05 21:00"
+                             << ""
+                             << ""
+                             << "";
+        QTest::newRow("before the time") << "1 20:00 日月火水木金土 記録なし"
+                                         << "2008/03/05 19:59"
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("not its weekday") << "1 20:00 日月火木金土 記録なし"
+                                         << "2008/03/05 21:00"
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("told today already") << "1 20:00 日月火水木金土 記録なし"
+                                            << "2008/03/05 21:00"
+                                            << "2008/03/05"
+                                            << ""
+                                            << "";
+        QTest::newRow("nothing saved") << "1 20:00 日月火水木金土 記録なし"
+                                       << "2008/03/05 20:00"
+                                       << "2008/03/04"
+                                       << ""
+                                       << "今日の記録がまだありません | 残り: 腕立て（あと "
+                                          "100）・腹筋（今週あと 3日）";
+        QTest::newRow("nothing saved: a record exists") << "1 20:00 日月火水木金土 記録なし"
+                                                        << "2008/03/05 21:00"
+                                                        << ""
+                                                        << "背筋"
+                                                        << "";
+        QTest::newRow("goal rule: a goal left") << "1 20:00 日月火水木金土 目標未達"
+                                                << "2008/03/05 21:00"
+                                                << ""
+                                                << "腹筋"
+                                                << "今日の目標がまだ残っています | 残り: "
+                                                   "腕立て（あと 100）";
+        QTest::newRow("goal rule: every goal met") << "1 20:00 日月火水木金土 目標未達"
+                                                   << "2008/03/05 21:00"
+                                                   << ""
+                                                   << "腕立て,腹筋"
+                                                   << "";
+        QTest::newRow("nothing saved, no goals on the menu")
+            << "1 07:30 水 記録なし"
+            << "2008/03/05 08:00"
+            << ""
+            << "-"
+            << "今日の記録がまだありません | ポラリノで今日の記録をつけましょう。";
+    }
+
+    void decide()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, now);
+        QFETCH(QString, last);
+        QFETCH(QString, records);
+        QFETCH(QString, told);
+        const QStringList s = settings.split(u' ');
+        ReminderSettings r;
+        r.on = s[0] == u"1"_s;
+        r.time = QTime::fromString(s[1], u"HH:mm"_s);
+        const QString names = u"日月火水木金土"_s;
+        for (int d = 0; d < 7; ++d)
+            r.weekdays[d] = s[2].contains(names[d]);
+        r.rule = s[3] == u"目標未達"_s ? ReminderSettings::Rule::GoalNotMet
+                                       : ReminderSettings::Rule::NothingSaved;
+        QVector<DiaryRecord> list;
+        const bool noGoals = records == u"-"_s;
+        for (const QString& item : records.split(u',', Qt::SkipEmptyParts))
+            if (!noGoals)
+                list.append({u"2008/03/05"_s, u"07:00:00"_s, item, 100, {}, {}});
+        GoalList goals;
+        if (!noGoals) {
+            goals.goals.append({u"腕立て"_s, Goal{0, 100.0f}});
+            goals.goals.append({u"腹筋"_s, Goal{3, std::nullopt}});
+        }
+        const ReminderCheck::Decision d = ReminderCheck::decide(
+            r, QDateTime::fromString(now, u"yyyy/MM/dd HH:mm"_s),
+            QDate::fromString(last, u"yyyy/MM/dd"_s), list, {u"腕立て"_s, u"腹筋"_s}, goals);
+        QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
+        QVERIFY(!d.why.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReminderCheck)
+#include "tst_remindercheck.moc"

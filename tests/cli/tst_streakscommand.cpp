@@ -1,0 +1,95 @@
+// The streaks of the command line: the table it prints, the diary it reads, wrong use.
+#include "cli/StreaksCommand.h"
+#include "store/Cp932.h"
+#include "store/DiaryFiles.h"
+#include "store/GoalFile.h"
+#include "support/CommandRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+} // namespace
+
+class TestStreaksCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    int run(const QStringList& arguments, QString& out, QString& err) const
+    {
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const int code = StreaksCommand::run(arguments, m_dir.path(), QDate(2008, 3, 5), o, e);
+        o.flush();
+        e.flush();
+        return code;
+    }
+
+private slots:
+    void printsTheTable()
+    {
+        const QDir dir(m_dir.path());
+        put(dir.filePath(DiaryFiles::Menu), u"腕立て\r\n腹筋\r\n"_s);
+        put(dir.filePath(DiaryFiles::Data),
+            u"\"2008/03/03\",\"07:00:00\",\"腕立て\",10,\"\",\"\"\r\n"
+            u"\"2008/03/04\",\"07:00:00\",\"腕立て\",10,\"\",\"\"\r\n"
+            u"\"2008/03/05\",\"07:00:00\",\"腕立て\",2.5,\"\",\"\"\r\n"
+            u"\"2008/03/05\",\"08:00:00\",\"腕立て\",2.5,\"\",\"\"\r\n"
+            u"\"2008/02/20\",\"07:00:00\",\"腹筋\",5,\"\",\"\"\r\n"
+            u"こわれた行\r\n"_s);
+        put(dir.filePath(GoalFile::FileName),
+            u"\"腕立て\",5,100\r\n\"腹筋\",,50\r\n\"だめ\",9\r\n"_s);
+        QString out;
+        QString err;
+        QCOMPARE(run({u"--streaks"_s}, out, err), 0);
+        QCOMPARE(out, u"腕立て\t3\t3\t2008/03/03\t2008/03/05\t3\t5\t4\t100\n"
+                      u"腹筋\t0\t1\t2008/02/20\t2008/02/20\t0\t\t0\t50\n"
+                      u"全体\t3\t3\t2008/03/03\t2008/03/05\t3\t\t4\t\n"_s);
+        QVERIFY(err.contains(u"読めない 1 行"_s));
+        QVERIFY(err.contains(u"3行目"_s));
+
+        // The folder given takes the place of the default one; an empty diary has its line.
+        QTemporaryDir other;
+        out.clear();
+        QCOMPARE(run({u"--streaks"_s, other.path()}, out, err), 0);
+        QCOMPARE(out, u"全体\t0\t0\t\t\t0\t\t0\t\n"_s);
+    }
+
+    void wrongUse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("two folders") << QStringList{u"--streaks"_s, u"a"_s, u"b"_s};
+        QTest::newRow("empty folder name") << QStringList{u"--streaks"_s, QString()};
+    }
+
+    void wrongUse()
+    {
+        QFETCH(QStringList, arguments);
+        QString out;
+        QString err;
+        QCOMPARE(run(arguments, out, err), 2);
+        QVERIFY(err.contains(u"polarino --streaks"_s));
+        QVERIFY(out.isEmpty());
+    }
+
+    void unreadableFile()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkdir(GoalFile::FileName));
+        QString out;
+        QString err;
+        QCOMPARE(run({u"--streaks"_s, other.path()}, out, err), 1);
+        QVERIFY(err.contains(GoalFile::FileName));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreaksCommand)
+#include "tst_streakscommand.moc"

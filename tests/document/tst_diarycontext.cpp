@@ -1,0 +1,151 @@
+// The diary context handed to every view: messages held and released in order, the change
+// signals, and a view built on its own with a context and a bare frame.
+#include "support/DailyControls.h"
+#include "support/DiaryFixture.h"
+
+#include "document/DiaryContext.h"
+#include "views/daily/DailyView.h"
+
+#include <QFrame>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDiaryContext : public QObject
+{
+    Q_OBJECT
+private slots:
+    void heldMessagesComeInOrder();
+    void unreadableRecordsReadAsNone();
+    void encodingNoticeToldOnceAlsoAfterARewrite();
+    void settersTellSubscribers();
+    void valuesOfOneViewTellNoOne();
+    void viewOnABareFrame();
+};
+
+void TestDiaryContext::heldMessagesComeInOrder()
+{
+    DiaryFixture d;
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    diary.holdMessages();
+    diary.tell(false, "一", "a");
+    diary.tell(true, "二", "b");
+    QVERIFY(d.dialogs.log().isEmpty());
+    diary.releaseMessages();
+    QCOMPARE(d.messageTitles(), (QStringList{"一", "二"}));
+    QCOMPARE(d.dialogs.log()[0].icon, QString("information"));
+    QCOMPARE(d.dialogs.log()[1].icon, QString("warning"));
+    // Released once: later messages come at once.
+    diary.tell(false, "三", "c");
+    QCOMPARE(d.dialogs.log().size(), 3);
+}
+
+void TestDiaryContext::unreadableRecordsReadAsNone()
+{
+    DiaryFixture d;
+    QVERIFY(QDir(d.path()).mkdir(DiaryFiles::Data));
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QVERIFY(diary.readRecords().records.isEmpty());
+    QCOMPARE(d.messageTitles(), QStringList{"読み込みエラー"});
+    QVERIFY(d.dialogs.log()[0].text.contains(DiaryFiles::Data));
+    // A missing file is no error: the diary has no records yet.
+    QVERIFY(QDir(d.path()).rmdir(DiaryFiles::Data));
+    QVERIFY(diary.readRecords().records.isEmpty());
+    QCOMPARE(d.dialogs.log().size(), 1);
+}
+
+void TestDiaryContext::encodingNoticeToldOnceAlsoAfterARewrite()
+{
+    DiaryFixture d;
+    const auto utf8 = [](const QString& item) {
+        return QString("\"2008/03/01\",\"07:00:00\",\"%1\",10,\"\",\"\"\r\n").arg(item).toUtf8();
+    };
+    d.writeBytes(DiaryFiles::Data, utf8("腹筋"));
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    diary.readRecords();
+    QCOMPARE(d.messageTitles().count("読み込み確認"), 1);
+    QVERIFY(d.dialogs.log()[0].text.contains("UTF-8"));
+    // Another program writes the file again, still in UTF-8: the same notice is not told again.
+    d.writeBytes(DiaryFiles::Data, utf8("腹筋") + utf8("背筋"));
+    diary.readRecords();
+    QCOMPARE(d.messageTitles().count("読み込み確認"), 1);
+}
+
+void TestDiaryContext::settersTellSubscribers()
+{
+    DiaryFixture d;
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QSignalSpy menu(&diary, &DiaryContext::menuChanged);
+    QSignalSpy priv(&diary, &DiaryContext::privateDataChanged);
+    QSignalSpy day(&diary, &DiaryContext::displayDateSet);
+    QSignalSpy records(&diary, &DiaryContext::recordsChanged);
+    diary.setMenuItems({"腹筋"});
+    diary.setPrivateData("ソラネ", "筋トレ編", "休み");
+    diary.setDisplayDate(QDate(2008, 3, 2));
+    // A write of the records through the context tells the views.
+    QVERIFY(diary.addRecord({"2008/03/02", "07:00:00", "腹筋", 20, {}, {}}).ok());
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(priv.size(), 1);
+    QCOMPARE(day.size(), 1);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(diary.session().menuItems, QStringList{"腹筋"});
+    QCOMPARE(diary.session().ZeroComment, QString("休み"));
+    QCOMPARE(diary.session().DisplayDate, QDate(2008, 3, 2));
+}
+
+// The values a view owns are read by the others when they need them: setting one tells no one.
+void TestDiaryContext::valuesOfOneViewTellNoOne()
+{
+    DiaryFixture d;
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QSignalSpy priv(&diary, &DiaryContext::privateDataChanged);
+    QSignalSpy day(&diary, &DiaryContext::displayDateSet);
+    diary.setRecordSpan(false, "2008/03/01", "2008/03/02");
+    diary.setLastCount(12.5f);
+    diary.setDisplayDateQuietly(QDate(2008, 3, 2));
+    diary.setChosenRow(3);
+    diary.setMemoText("メモ");
+    diary.setPrivateDataQuietly("ソラネ", "筋トレ編", "休み");
+    QCOMPARE(priv.size(), 0);
+    QCOMPARE(day.size(), 0);
+    const Session& s = diary.session();
+    QVERIFY(!s.NoRecords);
+    QCOMPARE(s.StartDate, QString("2008/03/01"));
+    QCOMPARE(s.LastDate, QString("2008/03/02"));
+    QCOMPARE(s.LastCount, 12.5f);
+    QCOMPARE(s.DisplayDate, QDate(2008, 3, 2));
+    QCOMPARE(s.ChosenRow, 3);
+    QCOMPARE(s.MemoText, QString("メモ"));
+    QCOMPARE(s.UserName, QString("ソラネ"));
+    QCOMPARE(s.ThemeTitle, QString("筋トレ編"));
+    QCOMPARE(s.ZeroComment, QString("休み"));
+    diary.setRecordSpan(true, QString(), QString());
+    QVERIFY(diary.session().NoRecords);
+    QVERIFY(diary.session().StartDate.isEmpty() && diary.session().LastDate.isEmpty());
+}
+
+void TestDiaryContext::viewOnABareFrame()
+{
+    DiaryFixture d;
+    d.writeDiary({"腕立て", "腹筋"}, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"),
+                                      DiaryFixture::record("2008/03/02", "07:00:00", "腹筋", "5")});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QFrame frame;
+    auto* view = new DailyView(diary, &frame); // the frame owns it
+    QCOMPARE(view->frame(), &frame);
+    const DailyControls v(frame);
+    diary.setMenuItems({"腕立て", "腹筋"});
+    QCOMPARE(v.lstAct->count(), 2);
+    diary.setDisplayDateQuietly(QDate(2008, 3, 1));
+    view->startUp();
+    QCOMPARE(v.msgDayList->rows(), 2);
+    QCOMPARE(diary.session().StartDate, QString("2008/03/01"));
+    QCOMPARE(diary.session().LastDate, QString("2008/03/02"));
+    // The view follows the date the program sets.
+    diary.setDisplayDate(QDate(2008, 3, 2));
+    QCOMPARE(v.mtvmain->selectedDate(), QDate(2008, 3, 2));
+    QCOMPARE(v.msgDayList->cellText(1, 3), QString("5"));
+    QVERIFY(d.dialogs.log().isEmpty());
+}
+
+QTEST_MAIN(TestDiaryContext)
+#include "tst_diarycontext.moc"
