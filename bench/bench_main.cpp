@@ -516,12 +516,12 @@ int main(int argc, char* argv[])
         // The daily view rebuilt for another day.
         const FrmMain& window = *h.window;
         t.restart();
-        h.window->diary().setDisplayDate(diary.last.addDays(-1 - run));
+        h.window->diary().session().setDisplayDate(diary.last.addDays(-1 - run));
         paint(h.window.get());
         dspMain.append(msSince(t));
 
         auto save = [&](QDate day) {
-            h.window->diary().setDisplayDate(day);
+            h.window->diary().session().setDisplayDate(day);
             auto* list = control<QListWidget>(window, "lstAct");
             InputDriver::pickEntry(list, list->item(run % Items.size()));
             control<QLineEdit>(window, "txtTaiInp")->setText("20");

@@ -115,6 +115,17 @@ ReadResult<QByteArray> DiaryStore::readFile(const QString& path)
     return result;
 }
 
+int DiaryStore::addReplaceObserver(ReplaceObserver observer)
+{
+    m_observers.append({m_nextObserver, std::move(observer)});
+    return m_nextObserver++;
+}
+
+void DiaryStore::removeReplaceObserver(int id)
+{
+    m_observers.removeIf([id](const auto& entry) { return entry.first == id; });
+}
+
 bool DiaryStore::lastSeen(const QString& path, QByteArray& bytes) const
 {
     SafeWrite::Snapshot seen;
@@ -132,8 +143,12 @@ WriteStatus DiaryStore::replaceIf(const QString& path, const SafeWrite::Snapshot
     SafeWrite::Snapshot seen;
     // A file gone since it was read stays remembered as it was: the writer tells it.
     const bool gone = status.conflict && !now.exists && remembered(path, seen) && seen.exists;
-    if (status.ok() && m_observer)
-        m_observer(path, expected, now.bytes);
+    if (status.ok()) {
+        // A copy: an observer may remove itself (or another) while it is told.
+        const auto observers = m_observers;
+        for (const auto& [id, observer] : observers)
+            observer(path, expected, now.bytes);
+    }
     if (status.ok() || (status.conflict && !gone))
         remember(path, now);
     return status;

@@ -10,8 +10,10 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+#include <utility>
 
 class Backups;
 class MemoFile;
@@ -60,10 +62,12 @@ public:
     SystemCalls& systemCalls() const { return *m_calls; }
 
     // Told of every replace this store makes of a file, with what the file held before and
-    // what it holds now (the undo history follows the steps so); nullptr for none.
+    // what it holds now (the undo history follows the steps so, the diary document the files
+    // it changed), in the order they were added. add returns the id that removes it.
     using ReplaceObserver = std::function<void(
         const QString& path, const SafeWrite::Snapshot& before, const QByteArray& after)>;
-    void setReplaceObserver(ReplaceObserver observer) { m_observer = std::move(observer); }
+    int addReplaceObserver(ReplaceObserver observer);
+    void removeReplaceObserver(int id);
 
     // Reads a whole file and remembers it as read (see SafeWrite::readCurrent for the rules).
     ReadResult<QByteArray> readFile(const QString& path);
@@ -129,7 +133,8 @@ private:
     SystemCalls m_realCalls;
     SystemCalls* m_calls = &m_realCalls;
     std::function<QDateTime()> m_clock;
-    ReplaceObserver m_observer;
+    QVector<std::pair<int, ReplaceObserver>> m_observers;
+    int m_nextObserver = 0;
     QString m_action;
 
     mutable QMutex m_mutex;

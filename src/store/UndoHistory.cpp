@@ -33,7 +33,7 @@ QString changedSince(const QString& path)
 
 UndoHistory::UndoHistory(DiaryStore& store) : m_store(store)
 {
-    m_store.setReplaceObserver(
+    m_observer = m_store.addReplaceObserver(
         [this](const QString& path, const SafeWrite::Snapshot& before, const QByteArray& after) {
             replaced(path, before.exists, before.bytes, after);
         });
@@ -41,7 +41,7 @@ UndoHistory::UndoHistory(DiaryStore& store) : m_store(store)
 
 UndoHistory::~UndoHistory()
 {
-    m_store.setReplaceObserver(nullptr);
+    m_store.removeReplaceObserver(m_observer);
 }
 
 void UndoHistory::begin(const QString& label)

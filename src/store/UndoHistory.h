@@ -81,4 +81,5 @@ private:
     int m_depth = 0;
     Step m_open;
     bool m_replaying = false;
+    int m_observer = -1;
 };

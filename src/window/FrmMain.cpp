@@ -135,7 +135,8 @@ GraphicalButton* toolbarButton(QWidget* window, const char* name, int x, const c
 
 } // namespace
 
-FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent), m_diary(services)
+FrmMain::FrmMain(const AppContext& services, QWidget* parent)
+    : QWidget(parent), m_diary(services), m_help(services.help)
 {
     initResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -156,11 +157,13 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent) : QWidget(parent),
     m_menuBar->setGeometry(0, 0, m_client->width(), menuHeight);
     m_client->move(0, menuHeight);
     setFixedSize(m_client->width(), menuHeight + m_client->height());
-    connect(&m_diary, &DiaryContext::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
-    connect(&m_diary, &DiaryContext::homeFocusRequested, this, [this] { cmdMain->setFocus(); });
-    connect(&m_diary, &DiaryContext::endRequested, this, &FrmMain::endProgram);
-    m_merge = new MergeController(m_diary, m_diary.store(), this);
-    connect(m_merge, &MergeController::filesChanged, this, &FrmMain::showFilesChanged);
+    connect(&m_diary.session(), &Session::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
+    connect(&m_diary.notifier(), &Notifier::homeFocusRequested, this,
+            [this] { cmdMain->setFocus(); });
+    connect(&m_diary.notifier(), &Notifier::endRequested, this, &FrmMain::endProgram);
+    connect(&m_diary.document(), &DiaryDocument::filesChanged, this,
+            [this](const QStringList&, DiaryDocument::Source source) { filesChanged(source); });
+    m_merge = new MergeController(m_diary, this);
 }
 
 FrmMain::~FrmMain()
@@ -278,7 +281,8 @@ void FrmMain::showAbout()
             QStringLiteral("続けたい習慣を毎日かんたんに記録できるデスクトップ日記です。") + br +
             br + QStringLiteral("ライセンス: GPL-3.0-or-later") + br +
             QStringLiteral("（GNU General Public License バージョン 3 以降）") + br + br +
-            QStringLiteral("日記のフォルダ: ") + QDir::toNativeSeparators(m_diary.folderPath()));
+            QStringLiteral("日記のフォルダ: ") +
+            QDir::toNativeSeparators(m_diary.document().folderPath()));
 }
 
 void FrmMain::buildEditActions(QMenu* edit)
@@ -296,7 +300,7 @@ void FrmMain::buildEditActions(QMenu* edit)
         action->setShortcutContext(Qt::WindowShortcut);
     connect(actUndo, &QAction::triggered, this, &FrmMain::undo);
     connect(actRedo, &QAction::triggered, this, &FrmMain::redo);
-    connect(&m_diary, &DiaryContext::historyChanged, this, &FrmMain::updateEditActions);
+    connect(&m_diary.document(), &DiaryDocument::historyChanged, this, &FrmMain::updateEditActions);
     updateEditActions();
 }
 
@@ -305,22 +309,23 @@ void FrmMain::updateEditActions()
     auto named = [](const QString& command, const QString& label) {
         return label.isEmpty() ? command : command + QStringLiteral(": ") + label;
     };
-    actUndo->setText(named(QStringLiteral("元に戻す"), m_diary.undoLabel()));
-    actUndo->setEnabled(m_diary.canUndo());
-    actRedo->setText(named(QStringLiteral("やり直す"), m_diary.redoLabel()));
-    actRedo->setEnabled(m_diary.canRedo());
+    const DiaryDocument& document = m_diary.document();
+    actUndo->setText(named(QStringLiteral("元に戻す"), document.undoLabel()));
+    actUndo->setEnabled(document.canUndo());
+    actRedo->setText(named(QStringLiteral("やり直す"), document.redoLabel()));
+    actRedo->setEnabled(document.canRedo());
 }
 
 void FrmMain::undo()
 {
-    if (!m_ended && m_diary.canUndo() && m_diary.undo())
-        showReplayed();
+    if (!m_ended && m_diary.document().canUndo())
+        m_diary.document().undo();
 }
 
 void FrmMain::redo()
 {
-    if (!m_ended && m_diary.canRedo() && m_diary.redo())
-        showReplayed();
+    if (!m_ended && m_diary.document().canRedo())
+        m_diary.document().redo();
 }
 
 namespace {
@@ -350,7 +355,7 @@ void FrmMain::showReplayed()
             shown.append(entry.view);
     for (View* view : shown)
         view->letGo();
-    m_diary.setDisplayDate(m_diary.session().DisplayDate);
+    m_diary.session().setDisplayDate(m_diary.session().DisplayDate);
     for (View* view : shown)
         view->rebuild();
 }
@@ -367,11 +372,11 @@ void FrmMain::exportCsv()
         QStringLiteral("CSV に書き出す"), suggested, QStringLiteral("CSV ファイル (*.csv)"));
     if (target.isEmpty())
         return;
-    const CsvExport::Result result = CsvExport::exportRecords(m_diary.store(), target);
-    m_diary.tell(!result.status.ok(),
-                 result.status.ok() ? QStringLiteral("CSV 書き出し")
-                                    : QStringLiteral("書き出しエラー"),
-                 result.message);
+    const CsvExport::Result result = m_diary.document().exportCsv(target);
+    m_diary.notifier().tell(!result.status.ok(),
+                            result.status.ok() ? QStringLiteral("CSV 書き出し")
+                                               : QStringLiteral("書き出しエラー"),
+                            result.message);
 }
 
 void FrmMain::contextMenuEvent(QContextMenuEvent* event)
@@ -399,9 +404,9 @@ void FrmMain::buildViews()
         return;
     // What start-up told the views before these were there (the first view takes it again;
     // nothing has been picked in its lists yet).
-    const Session& s = m_diary.session();
-    m_diary.setMenuItems(s.menuItems);
-    m_diary.setPrivateData(s.UserName, s.ThemeTitle, s.ZeroComment);
+    Session& s = m_diary.session();
+    s.setMenuItems(s.menuItems);
+    s.setPrivateData(s.UserName, s.ThemeTitle, s.ZeroComment);
 }
 
 void FrmMain::waitForFirstPaint()
@@ -436,10 +441,10 @@ void FrmMain::processPendingEvents()
 
 void FrmMain::Form_Load()
 {
-    Session& s = m_diary.windowSession();
+    Session& s = m_diary.session();
     if (!lockDiary())
         return;
-    m_diary.holdMessages();
+    m_diary.notifier().holdMessages();
     finishInterruptedRename();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
@@ -466,7 +471,7 @@ void FrmMain::Form_Load()
     AccessibleNames::fillIn(this);
     show();
     m_views[0].frame->show();
-    m_diary.releaseMessages();
+    m_diary.notifier().releaseMessages();
     chkHelp->setChecked(s.HelpTourOn != 0);
     m_shown = true;
     for (const ViewEntry& entry : m_views)
@@ -478,7 +483,7 @@ void FrmMain::Form_Load()
     s.StartingUp = false;
     CHK_SAMPLE();
     if (s.SampleMode) {
-        m_diary.setDisplayDate(SampleDay);
+        s.setDisplayDate(SampleDay);
         m_diary.dialogs().information(
             QStringLiteral("サンプル表示"),
             QStringLiteral("サンプルとして2004年10月27日のデータを表示させています。"));
@@ -489,20 +494,23 @@ void FrmMain::Form_Load()
     s.HelpText = startupHelpText();
     DSP_HELP();
     cmdMain->setFocus();
-    m_merge->start();
+    // From here on the views show what another program changes; what it changed while the
+    // window started (since the first read) shows now.
+    m_startedUp = true;
+    m_diary.document().startWatching();
 }
 
 bool FrmMain::lockDiary()
 {
-    m_lock = std::make_unique<DiaryLock>(m_diary.store());
-    const DiaryLock::Result result = m_lock->tryLock();
+    QString reason;
+    const DiaryLock::Result result = m_diary.document().lock(reason);
     if (result == DiaryLock::Result::HeldElsewhere) {
         // Two windows saving into one diary would each overwrite the other's records.
         m_diary.dialogs().warning(
             QStringLiteral("二重起動"),
             QStringLiteral("この日記はほかのポラリノで開かれています。\r\n\r\n%1\r\n\r\n"
                            "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
-                .arg(QDir::toNativeSeparators(m_diary.folderPath())));
+                .arg(QDir::toNativeSeparators(m_diary.document().folderPath())));
         m_refused = true;
         endProgram();
         return false;
@@ -515,52 +523,38 @@ bool FrmMain::lockDiary()
             QStringLiteral("この日記のフォルダをロックできません（%1）。\r\n\r\n%2\r\n\r\n"
                            "同じ日記をほかの画面で開くと記録が失われます。この画面だけで使って"
                            "ください。")
-                .arg(m_lock->reason(), QDir::toNativeSeparators(m_diary.folderPath())));
+                .arg(reason, QDir::toNativeSeparators(m_diary.document().folderPath())));
     else
-        removeLeftovers();
+        m_diary.document().removeLeftovers();
     return true;
-}
-
-void FrmMain::removeLeftovers()
-{
-    // The temporaries of a save that a crash interrupted, beside the diary, in the backup
-    // folder and beside the files that links of the diary point at.
-    const DiaryFolder& folder = m_diary.folder();
-    QStringList folders{folder.path(), m_diary.store().backups().folderPath()};
-    for (const QString& name : DiaryFiles::all()) {
-        const QFileInfo info(folder.filePath(name));
-        if (info.isSymLink() && info.exists())
-            folders.append(QFileInfo(info.canonicalFilePath()).absolutePath());
-    }
-    folders.removeDuplicates();
-    for (const QString& f : folders)
-        SafeWrite::removeLeftovers(f);
 }
 
 void FrmMain::finishInterruptedRename()
 {
-    const ItemRename::Finished finished = ItemRename(m_diary.store()).finishInterrupted();
+    const ItemRename::Finished finished = m_diary.document().finishInterruptedRename();
     if (!finished.found)
         return;
     if (!finished.status.ok()) {
-        m_diary.tell(true, QStringLiteral("項目変更エラー"),
-                     QStringLiteral("前回、項目名の変更の途中でポラリノが終了しました。"
-                                    "その変更を終えられませんでした。\r\n\r\n") +
-                         finished.status.error +
-                         QStringLiteral("\r\n\r\n記録とメニューリストで項目名が食い違って"
-                                        "いることがあります。次の起動でもう一度終えます。"));
+        m_diary.notifier().tell(
+            true, QStringLiteral("項目変更エラー"),
+            QStringLiteral("前回、項目名の変更の途中でポラリノが終了しました。"
+                           "その変更を終えられませんでした。\r\n\r\n") +
+                finished.status.error +
+                QStringLiteral("\r\n\r\n記録とメニューリストで項目名が食い違って"
+                               "いることがあります。次の起動でもう一度終えます。"));
         return;
     }
-    m_diary.tell(false, QStringLiteral("項目変更終了"),
-                 QStringLiteral("前回、項目『%1』を『%2』に変更する途中でポラリノが終了しました。"
-                                "\r\n\r\n記録とメニューリストの両方で『%2』への変更を終えました。")
-                     .arg(finished.oldName, finished.newName));
+    m_diary.notifier().tell(
+        false, QStringLiteral("項目変更終了"),
+        QStringLiteral("前回、項目『%1』を『%2』に変更する途中でポラリノが終了しました。"
+                       "\r\n\r\n記録とメニューリストの両方で『%2』への変更を終えました。")
+            .arg(finished.oldName, finished.newName));
 }
 
 void FrmMain::checkMissingFiles()
 {
-    DiaryStore& store = m_diary.store();
-    const DiaryFolder& folder = store.folder();
+    DiaryDocument& document = m_diary.document();
+    const DiaryFolder& folder = document.folder();
     QStringList missing;
     for (const QString& name : DiaryFiles::all())
         if (!folder.exists(name))
@@ -586,7 +580,7 @@ void FrmMain::checkMissingFiles()
                                     .arg(name, source.errorString()));
                 continue;
             }
-            const WriteStatus status = store.replaceFile(folder.filePath(name), source.readAll());
+            const WriteStatus status = document.createFile(name, source.readAll());
             if (!status.ok())
                 failures.append(status.error);
         }
@@ -595,12 +589,11 @@ void FrmMain::checkMissingFiles()
             WriteStatus status;
             if (name == DiaryFiles::Private || name == DiaryFiles::Theme) {
                 // Both are written together; the one still there keeps its values.
-                const PrivateFiles files = store.privateFiles();
-                status = files.write(files.read().value);
+                status = document.createPrivateFiles();
             } else if (name == DiaryFiles::Settings) {
-                status = store.settings().writeHelpTour(1);
+                status = document.writeHelpTour(1);
             } else {
-                status = store.replaceFile(folder.filePath(name), QByteArray());
+                status = document.createFile(name, QByteArray());
             }
             if (status.ok())
                 created.append(name);
@@ -609,21 +602,21 @@ void FrmMain::checkMissingFiles()
         }
         // Only what was really made is told as made; the rest comes with its reason below.
         if (!created.isEmpty())
-            m_diary.tell(
+            m_diary.notifier().tell(
                 false, QStringLiteral("ファイル作成"),
                 QStringLiteral(
                     "次のファイルが見つからなかったため、空のファイルを作成しました。\r\n\r\n") +
                     created.join(QStringLiteral("\r\n")));
     }
     if (!failures.isEmpty())
-        m_diary.tell(true, QStringLiteral("ファイル作成エラー"),
-                     failures.join(QStringLiteral("\r\n")));
+        m_diary.notifier().tell(true, QStringLiteral("ファイル作成エラー"),
+                                failures.join(QStringLiteral("\r\n")));
 }
 
 void FrmMain::READ_PRIVATE()
 {
-    const PrivateData data = m_diary.take(m_diary.store().privateFiles().read());
-    m_diary.setPrivateData(data.userName, data.themeTitle, data.zeroComment);
+    const PrivateData data = m_diary.document().readPrivateData();
+    m_diary.session().setPrivateData(data.userName, data.themeTitle, data.zeroComment);
 }
 
 void FrmMain::setTitleFromPrivate()
@@ -639,25 +632,25 @@ void FrmMain::setTitleFromPrivate()
 
 void FrmMain::READ_MENU()
 {
-    m_diary.setMenuItems(m_diary.readMenu());
+    m_diary.session().setMenuItems(m_diary.document().readMenu());
 }
 
 void FrmMain::READ_MEMO()
 {
-    m_diary.windowSession().MemoText = m_diary.take(m_diary.store().memo().read());
+    m_diary.session().MemoText = m_diary.document().readMemo();
 }
 
 void FrmMain::READ_SETTEI()
 {
-    const ReadResult<int> result = m_diary.store().settings().readHelpTour();
+    const ReadResult<int> result = m_diary.document().readHelpTour();
     const bool ok = result.ok();
-    const int flag = m_diary.take(result);
-    m_diary.windowSession().HelpTourOn = ok ? flag : 1;
+    const int flag = m_diary.document().take(result);
+    m_diary.session().HelpTourOn = ok ? flag : 1;
 }
 
 void FrmMain::CHK_SAMPLE()
 {
-    Session& s = m_diary.windowSession();
+    Session& s = m_diary.session();
     if (s.StartDate == SampleStartDate && s.UserName == SampleUserName &&
         s.ThemeTitle == SampleThemeTitle && s.ZeroComment == SampleZeroComment)
         s.SampleMode = true;
@@ -703,7 +696,7 @@ void FrmMain::openView(const ViewEntry& entry)
     processPendingEvents();
     const QString help = view.helpText();
     if (!help.isEmpty()) {
-        m_diary.windowSession().HelpText = help;
+        m_diary.session().HelpText = help;
         DSP_HELP();
     }
 }
@@ -715,26 +708,25 @@ void FrmMain::chkHelp_Click()
     if (chkHelp->isChecked()) {
         m_diary.dialogs().information(QStringLiteral("ヘルプツアーＯＮ"),
                                       QStringLiteral("ヘルプツアー機能をオンにします。"));
-        m_diary.windowSession().HelpTourOn = 1;
+        m_diary.session().HelpTourOn = 1;
     } else {
         m_diary.dialogs().information(QStringLiteral("ヘルプツアーＯＦＦ"),
                                       QStringLiteral("ヘルプツアー機能をオフにします。"));
-        m_diary.windowSession().HelpTourOn = 0;
+        m_diary.session().HelpTourOn = 0;
     }
-    const WriteStatus status =
-        m_diary.store().settings().writeHelpTour(m_diary.session().HelpTourOn);
+    const WriteStatus status = m_diary.document().writeHelpTour(m_diary.session().HelpTourOn);
     if (!status.ok())
         m_diary.dialogs().warning(QStringLiteral("保存エラー"), status.error);
 }
 
 void FrmMain::cmdHelp_Click()
 {
-    m_diary.help().display(this, m_diary.session().HelpFileName, m_diary.folderPath());
+    m_help->display(this, m_diary.session().HelpFileName, m_diary.document().folderPath());
 }
 
 void FrmMain::cmdOwari_Click()
 {
-    m_diary.help().closeAll();
+    m_help->closeAll();
     endProgram();
 }
 
@@ -782,8 +774,7 @@ void FrmMain::openRestore()
         return;
     const bool first = !m_restore;
     if (first) {
-        m_restore = new RestoreWindow(m_diary, m_diary.store(), this);
-        connect(m_restore, &RestoreWindow::written, this, &FrmMain::showReplayed);
+        m_restore = new RestoreWindow(m_diary, this);
     }
     m_restore->refresh();
     if (first) {
@@ -841,17 +832,10 @@ void FrmMain::mergeConflictCopies()
         m_merge->offerCopies(true);
 }
 
-void FrmMain::showFilesChanged(bool records, bool menu, bool others)
+void FrmMain::filesChanged(DiaryDocument::Source source)
 {
-    if (m_ended)
+    // Start-up reads and shows every file itself.
+    if (m_ended || !m_startedUp || source == DiaryDocument::Source::View)
         return;
-    if (others) {
-        READ_PRIVATE();
-        READ_MEMO();
-    }
-    if (menu)
-        READ_MENU();
-    if (records)
-        m_diary.recordsWritten();
     showReplayed();
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-class DiaryLock;
+class HelpSystem;
 class QAction;
 class QMenu;
 class QEventLoop;
@@ -67,9 +67,6 @@ public slots:
     void importCsv();
     // Offers every conflict copy in the diary folder, also those the user let be before.
     void mergeConflictCopies();
-    // Diary files changed under the window: the daily view and the shown view are rebuilt
-    // from them, the menu, memo and private data read again as they changed.
-    void showFilesChanged(bool records, bool menu, bool others);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,9 +116,13 @@ private:
     void cmdOwari_Click();
     void chkHelp_Click();
     void endProgram();
+    // The diary's files changed by an undo, a restore, a merge, an import or another program
+    // (a view's own save it shows itself): the daily view and the shown view are rebuilt.
+    void filesChanged(DiaryDocument::Source source);
 
     DiaryContext m_diary;
-    std::unique_ptr<DiaryLock> m_lock;
+    HelpSystem* m_help;
+    bool m_startedUp = false;
     bool m_ended = false;
     bool m_refused = false;
     bool m_filesRead = false;

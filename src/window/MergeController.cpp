@@ -7,9 +7,7 @@
 #include "store/CopyMerge.h"
 #include "store/CsvImport.h"
 #include "store/DiaryFiles.h"
-#include "store/DiaryStore.h"
 #include "store/Numbers.h"
-#include "store/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,68 +29,17 @@ QString recordText(const DiaryRecord& r)
 
 } // namespace
 
-MergeController::MergeController(DiaryContext& diary, DiaryStore& store, QObject* parent)
-    : QObject(parent), m_diary(diary), m_store(store)
+MergeController::MergeController(DiaryContext& diary, QObject* parent)
+    : QObject(parent), m_diary(diary)
 {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(SettleMs);
-    connect(&m_settle, &QTimer::timeout, this, &MergeController::settle);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            &MergeController::folderChanged);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &MergeController::folderChanged);
+    connect(&m_diary.document(), &DiaryDocument::folderSettled, this,
+            [this] { offerCopies(false); });
 }
 
-void MergeController::start()
+void MergeController::setBusy(bool busy)
 {
-    m_started = true;
-    m_watcher.addPath(m_store.path());
-    watchFiles();
-    offerCopies(false);
-}
-
-void MergeController::watchFiles()
-{
-    // A file replaced by a rename is a new file: watched anew each time.
-    QStringList files;
-    for (const QString& name : DiaryFiles::all()) {
-        const QString path = m_store.filePath(name);
-        if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
-            files.append(path);
-    }
-    if (!files.isEmpty())
-        m_watcher.addPaths(files);
-}
-
-void MergeController::folderChanged()
-{
-    m_settle.start(); // again from now: a tool's temporary file and its rename come together
-}
-
-bool MergeController::changedOutside(const QString& name) const
-{
-    const QString path = m_store.filePath(name);
-    SafeWrite::Snapshot seen;
-    if (!m_store.remembered(path, seen))
-        return false; // never shown, so nothing shown is out of date
-    return !SafeWrite::holds(path, seen);
-}
-
-void MergeController::settle()
-{
-    if (!m_started)
-        return;
-    if (m_busy) {
-        m_settle.start(); // a message is open: looked at once it is answered
-        return;
-    }
-    watchFiles();
-    const bool records = changedOutside(DiaryFiles::Data);
-    const bool menu = changedOutside(DiaryFiles::Menu);
-    const bool others = changedOutside(DiaryFiles::Memo) || changedOutside(DiaryFiles::Private) ||
-                        changedOutside(DiaryFiles::Theme);
-    if (records || menu || others)
-        emit filesChanged(records, menu, others);
-    offerCopies(false);
+    m_busy = busy;
+    m_diary.document().pauseWatching(busy);
 }
 
 QString MergeController::copyKey(const QString& path) const
@@ -108,7 +55,7 @@ void MergeController::offerCopies(bool again)
 {
     if (m_busy)
         return;
-    m_busy = true;
+    setBusy(true);
     struct Found
     {
         ConflictCopies::Copy copy;
@@ -117,12 +64,12 @@ void MergeController::offerCopies(bool again)
     };
     QVector<Found> found;
     QStringList unreadable;
-    for (const ConflictCopies::Copy& copy : ConflictCopies::find(m_store.path())) {
-        const QString path = m_store.filePath(copy.name);
+    for (const ConflictCopies::Copy& copy : ConflictCopies::find(m_diary.document().folderPath())) {
+        const QString path = m_diary.document().folder().filePath(copy.name);
         const QString key = copyKey(path);
         if (!again && m_letBe.contains(key))
             continue;
-        CopyMerge::Offer offer = CopyMerge::examine(m_store, path, copy.fileName);
+        CopyMerge::Offer offer = m_diary.document().examineCopy(path, copy.fileName);
         if (!offer.ok()) {
             unreadable.append(offer.error);
             m_letBe.insert(key);
@@ -131,12 +78,13 @@ void MergeController::offerCopies(bool again)
         found.append({copy, std::move(offer), key});
     }
     if (!unreadable.isEmpty())
-        m_diary.tell(true, CopiesTitle, unreadable.join(Br));
+        m_diary.notifier().tell(true, CopiesTitle, unreadable.join(Br));
     if (found.isEmpty()) {
         if (again && unreadable.isEmpty())
-            m_diary.tell(false, CopiesTitle,
-                         QStringLiteral("日記のフォルダに同期ツールの競合コピーはありません。"));
-        m_busy = false;
+            m_diary.notifier().tell(
+                false, CopiesTitle,
+                QStringLiteral("日記のフォルダに同期ツールの競合コピーはありません。"));
+        setBusy(false);
         return;
     }
 
@@ -153,7 +101,7 @@ void MergeController::offerCopies(bool again)
     auto letBe = [&] {
         for (const Found& f : found)
             m_letBe.insert(f.key);
-        m_busy = false;
+        setBusy(false);
     };
     if (!m_diary.dialogs().confirm(CopiesTitle, question)) {
         letBe();
@@ -214,9 +162,8 @@ void MergeController::offerCopies(bool again)
                 choice.items.append(item);
         if (f.offer.differs)
             choice.takeCopy = ticked[at++];
-        const DiaryContext::Step step(m_diary,
-                                      QStringLiteral("競合コピーの取り込み ") + f.copy.name);
-        const CopyMerge::Outcome outcome = CopyMerge::apply(m_store, f.offer, choice, true);
+        const CopyMerge::Outcome outcome =
+            m_diary.document().mergeCopy(f.offer, choice, f.copy.name);
         records += outcome.records;
         menuItems += outcome.items;
         replaced = replaced || outcome.replaced;
@@ -225,8 +172,6 @@ void MergeController::offerCopies(bool again)
         else
             moved.append(f.copy.name);
     }
-    if (records > 0 || menuItems > 0 || replaced)
-        emit filesChanged(records > 0, menuItems > 0, replaced);
     QStringList taken;
     if (records > 0)
         taken.append(QStringLiteral("記録 %1 件").arg(records));
@@ -242,10 +187,10 @@ void MergeController::offerCopies(bool again)
                 QStringLiteral("次のコピーは「%1」フォルダに移しました:").arg(Backups::FolderName) +
                 Br + moved.join(Br);
     if (!failures.isEmpty())
-        m_diary.tell(true, CopiesTitle, told + Br + Br + failures.join(Br));
+        m_diary.notifier().tell(true, CopiesTitle, told + Br + Br + failures.join(Br));
     else
-        m_diary.tell(false, CopiesTitle, told);
-    m_busy = false;
+        m_diary.notifier().tell(false, CopiesTitle, told);
+    setBusy(false);
 }
 
 void MergeController::importCsv()
@@ -257,11 +202,11 @@ void MergeController::importCsv()
         QStringLiteral("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
-    m_busy = true;
-    const CsvImport::Plan plan = CsvImport::plan(m_store, path);
-    auto done = [&] { m_busy = false; };
+    setBusy(true);
+    const CsvImport::Plan plan = m_diary.document().planImport(path);
+    auto done = [&] { setBusy(false); };
     if (!plan.parsed.ok()) {
-        m_diary.tell(true, ImportTitle, plan.parsed.error);
+        m_diary.notifier().tell(true, ImportTitle, plan.parsed.error);
         return done();
     }
     bool skipBad = false;
@@ -278,9 +223,10 @@ void MergeController::importCsv()
         skipBad = true;
     }
     if (plan.records.isEmpty()) {
-        m_diary.tell(false, ImportTitle,
-                     QStringLiteral("読み込む記録はありません（%1 件はすべて日記にあります）。")
-                         .arg(plan.duplicates));
+        m_diary.notifier().tell(
+            false, ImportTitle,
+            QStringLiteral("読み込む記録はありません（%1 件はすべて日記にあります）。")
+                .arg(plan.duplicates));
         return done();
     }
     bool addItems = false;
@@ -290,15 +236,9 @@ void MergeController::importCsv()
                              plan.newItems.join(Br) + Br + Br +
                              QStringLiteral("メニューに加えますか？（キャンセルしても記録は読み込"
                                             "みます）"));
-    // The records and the menu items read in are one step: undone together.
-    const CsvImport::Outcome outcome = [&] {
-        const DiaryContext::Step step(m_diary, QStringLiteral("CSV の読み込み"));
-        return CsvImport::import(m_store, plan, addItems, skipBad);
-    }();
-    if (outcome.records > 0 || outcome.items > 0)
-        emit filesChanged(outcome.records > 0, outcome.items > 0, false);
+    const CsvImport::Outcome outcome = m_diary.document().importCsv(plan, addItems, skipBad);
     if (!outcome.status.ok()) {
-        m_diary.tell(true, ImportTitle, outcome.status.error);
+        m_diary.notifier().tell(true, ImportTitle, outcome.status.error);
         return done();
     }
     QString told = QStringLiteral("記録 %1 件を読み込みました。").arg(outcome.records);
@@ -306,6 +246,6 @@ void MergeController::importCsv()
         told += QStringLiteral("日記にすでにある %1 件は飛ばしました。").arg(plan.duplicates);
     if (outcome.items > 0)
         told += QStringLiteral("項目 %1 つをメニューに加えました。").arg(outcome.items);
-    m_diary.tell(false, ImportTitle, told);
+    m_diary.notifier().tell(false, ImportTitle, told);
     done();
 }

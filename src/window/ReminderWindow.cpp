@@ -87,9 +87,9 @@ ReminderWindow::ReminderWindow(DiaryContext& diary, QWidget* parent)
 
 void ReminderWindow::load()
 {
-    const ReadResult<ReminderSettings> read = m_diary.readReminder();
+    const ReadResult<ReminderSettings> read = m_diary.document().readReminder();
     if (read.status == ReadStatus::Unreadable)
-        m_diary.tell(true, QStringLiteral("読み込みエラー"), read.error);
+        m_diary.notifier().tell(true, QStringLiteral("読み込みエラー"), read.error);
     const ReminderSettings& s = read.value;
     chkRemindOn->setChecked(s.on);
     // A time between the steps shows as the step before it.
@@ -125,7 +125,7 @@ void ReminderWindow::save()
                                   QStringLiteral("お知らせする曜日を一つ以上選んでください。"));
         return;
     }
-    const WriteStatus status = m_diary.writeReminder(s);
+    const WriteStatus status = m_diary.document().writeReminder(s);
     if (!status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"), status.error);
         return;

@@ -3,7 +3,6 @@
 #include "document/Dialogs.h"
 #include "document/DiaryContext.h"
 #include "store/DiaryFiles.h"
-#include "store/DiaryStore.h"
 #include "store/Numbers.h"
 #include "store/SafeWrite.h"
 
@@ -69,8 +68,8 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-RestoreWindow::RestoreWindow(DiaryContext& diary, DiaryStore& store, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_diary(diary), m_store(store)
+RestoreWindow::RestoreWindow(DiaryContext& diary, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_diary(diary)
 {
     setObjectName(QStringLiteral("frmRestore"));
     setWindowTitle(Title);
@@ -121,12 +120,13 @@ RestoreWindow::RestoreWindow(DiaryContext& diary, DiaryStore& store, QWidget* pa
     connect(cmdPutBack, &QPushButton::clicked, this, &RestoreWindow::putBack);
     connect(cmdReplace, &QPushButton::clicked, this, &RestoreWindow::replaceWhole);
     connect(cmdRestoreClose, &QPushButton::clicked, this, &QWidget::close);
-    // What the other views save shows here at once.
-    for (auto signal : {&DiaryContext::recordsChanged, &DiaryContext::menuChanged})
-        connect(&m_diary, signal, this, [this] {
-            if (isVisible())
-                refresh();
-        });
+    // What the views save, and what another program changes, shows here at once.
+    connect(&m_diary.document(), &DiaryDocument::filesChanged, this,
+            [this](const QStringList& files) {
+                if (isVisible() &&
+                    (files.contains(DiaryFiles::Data) || files.contains(DiaryFiles::Menu)))
+                    refresh();
+            });
 }
 
 QString RestoreWindow::entryText(const BackupEntry& e) const
@@ -146,7 +146,7 @@ QString RestoreWindow::entryText(const BackupEntry& e) const
 
 void RestoreWindow::refresh()
 {
-    m_entries = Backups(m_store).list();
+    m_entries = m_diary.document().listBackups();
     const QSignalBlocker blocker(lstBackups);
     lstBackups->clear();
     int chosen = -1;
@@ -199,7 +199,7 @@ void RestoreWindow::countNext()
             return;
         }
         const ReadResult<QByteArray> copy =
-            SafeWrite::readCurrent(QDir(Backups(m_store).folderPath()).filePath(e.name));
+            SafeWrite::readCurrent(QDir(m_diary.document().backupFolderPath()).filePath(e.name));
         read += copy.value.size() + 1;
         m_counts.insert(e.name, e.fileName == DiaryFiles::Menu
                                     ? BackupDiff::itemCount(copy.value)
@@ -217,7 +217,7 @@ void RestoreWindow::choose(int row)
 
 QByteArray RestoreWindow::currentBytes(const QString& fileName) const
 {
-    return m_store.readNow(m_store.filePath(fileName)).value;
+    return m_diary.document().readNow(fileName).value;
 }
 
 void RestoreWindow::showDifference()
@@ -245,7 +245,7 @@ void RestoreWindow::showDifference()
         return;
     }
     const ReadResult<QByteArray> copy =
-        SafeWrite::readCurrent(QDir(Backups(m_store).folderPath()).filePath(entry->name));
+        SafeWrite::readCurrent(QDir(m_diary.document().backupFolderPath()).filePath(entry->name));
     if (!copy.ok()) {
         lblMissing->setText(copy.error);
         lblAdded->clear();
@@ -312,14 +312,13 @@ void RestoreWindow::putBack()
         QStringList items;
         for (int row : std::as_const(rows))
             items.append(m_items.missing[row]);
-        status = m_diary.putBackMenuItems(items);
+        status = m_diary.document().putBackMenuItems(items);
     } else {
         QVector<DiaryRecord> records;
         for (int row : std::as_const(rows))
             records.append(m_records.missing[row]);
-        status = m_diary.putBackRecords(records);
+        status = m_diary.document().putBackRecords(records);
     }
-    emit written();
     if (!status.ok()) {
         m_diary.dialogs().warning(Title, status.error);
     } else {
@@ -350,8 +349,7 @@ void RestoreWindow::replaceWhole()
     if (!m_diary.dialogs().confirm(Title, text + QStringLiteral("\r\n\r\nよろしいですか？")))
         return;
     const QString fileName = entry->fileName;
-    const WriteStatus status = m_diary.restoreBackup(entry->name);
-    emit written();
+    const WriteStatus status = m_diary.document().restoreBackup(entry->name);
     if (!status.ok()) {
         m_diary.dialogs().warning(Title, status.error);
     } else {

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class DiaryContext;
-class DiaryStore;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -24,17 +23,13 @@ class RestoreWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The store is read only: every write goes through the context.
-    RestoreWindow(DiaryContext& diary, DiaryStore& store, QWidget* parent);
+    // Every read and write goes through the diary document.
+    RestoreWindow(DiaryContext& diary, QWidget* parent);
 
     // Lists the copies again; the chosen one stays chosen while it is there.
     void refresh();
     // Shows the difference of the copy at row (from 0) of the list.
     void choose(int row);
-
-signals:
-    // A way back was taken (or tried): the views show the files as they are now.
-    void written();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +44,6 @@ private:
     QByteArray currentBytes(const QString& fileName) const;
 
     DiaryContext& m_diary;
-    DiaryStore& m_store;
     QLabel* lblBackups = nullptr;
     QListWidget* lstBackups = nullptr;
     QLabel* lblMissing = nullptr;

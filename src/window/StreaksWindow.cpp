@@ -5,6 +5,7 @@
 #include "document/Clock.h"
 #include "document/Dialogs.h"
 #include "document/DiaryContext.h"
+#include "store/DiaryFiles.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
@@ -133,14 +134,16 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
 
     connect(msgStreaks, &Grid::cellClicked, this,
             [this] { editGoal(msgStreaks->row(), msgStreaks->col()); });
-    connect(&m_diary, &DiaryContext::recordsChanged, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-    connect(&m_diary, &DiaryContext::menuChanged, this, [this] {
-        if (isVisible())
-            refresh();
-    });
+    // The records, the menu and goals another program changed show here at once; the goals
+    // this window saves it shows itself.
+    connect(
+        &m_diary.document(), &DiaryDocument::filesChanged, this,
+        [this](const QStringList& files, DiaryDocument::Source source) {
+            if (isVisible() &&
+                (files.contains(DiaryFiles::Data) || files.contains(DiaryFiles::Menu) ||
+                 (source == DiaryDocument::Source::Outside && files.contains(GoalFile::FileName))))
+                refresh();
+        });
 }
 
 void StreaksWindow::tellGoalTrouble(const ReadResult<GoalList>& read)
@@ -168,7 +171,7 @@ void StreaksWindow::tellGoalTrouble(const ReadResult<GoalList>& read)
         return;
     }
     m_toldGoalTrouble = text;
-    m_diary.tell(true, QStringLiteral("目標の読み込み"), text);
+    m_diary.notifier().tell(true, QStringLiteral("目標の読み込み"), text);
 }
 
 void StreaksWindow::refresh()
@@ -178,9 +181,9 @@ void StreaksWindow::refresh()
     lblStreaksDay->setText(QStringLiteral("%1（%2）の連続記録と目標")
                                .arg(today.toString(QStringLiteral("yyyy/MM/dd")),
                                     Weekdays::label(Weekdays::of(today.toJulianDay()))));
-    const QStringList items = m_diary.readMenu();
-    m_table = Streaks::of(m_diary.readRecords().records, items, today.toJulianDay());
-    const ReadResult<GoalList> read = m_diary.readGoals();
+    const QStringList items = m_diary.document().readMenu();
+    m_table = Streaks::of(m_diary.document().readRecords().records, items, today.toJulianDay());
+    const ReadResult<GoalList> read = m_diary.document().readGoals();
     m_goalsReadable = read.status != ReadStatus::Unreadable;
     m_goals = read.value;
     tellGoalTrouble(read);
@@ -277,7 +280,7 @@ void StreaksWindow::saveGoal()
         txtGoal->selectAll();
         return;
     }
-    const WriteStatus status = m_diary.setGoal(item, shown, goal);
+    const WriteStatus status = m_diary.document().setGoal(item, shown, goal);
     if (status.conflict) {
         m_diary.dialogs().warning(
             QStringLiteral("保存中止"),

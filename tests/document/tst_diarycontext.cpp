@@ -26,16 +26,16 @@ void TestDiaryContext::heldMessagesComeInOrder()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
-    diary.holdMessages();
-    diary.tell(false, "一", "a");
-    diary.tell(true, "二", "b");
+    diary.notifier().holdMessages();
+    diary.notifier().tell(false, "一", "a");
+    diary.notifier().tell(true, "二", "b");
     QVERIFY(d.dialogs.log().isEmpty());
-    diary.releaseMessages();
+    diary.notifier().releaseMessages();
     QCOMPARE(d.messageTitles(), (QStringList{"一", "二"}));
     QCOMPARE(d.dialogs.log()[0].icon, QString("information"));
     QCOMPARE(d.dialogs.log()[1].icon, QString("warning"));
     // Released once: later messages come at once.
-    diary.tell(false, "三", "c");
+    diary.notifier().tell(false, "三", "c");
     QCOMPARE(d.dialogs.log().size(), 3);
 }
 
@@ -44,12 +44,12 @@ void TestDiaryContext::unreadableRecordsReadAsNone()
     DiaryFixture d;
     QVERIFY(QDir(d.path()).mkdir(DiaryFiles::Data));
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
-    QVERIFY(diary.readRecords().records.isEmpty());
+    QVERIFY(diary.document().readRecords().records.isEmpty());
     QCOMPARE(d.messageTitles(), QStringList{"読み込みエラー"});
     QVERIFY(d.dialogs.log()[0].text.contains(DiaryFiles::Data));
     // A missing file is no error: the diary has no records yet.
     QVERIFY(QDir(d.path()).rmdir(DiaryFiles::Data));
-    QVERIFY(diary.readRecords().records.isEmpty());
+    QVERIFY(diary.document().readRecords().records.isEmpty());
     QCOMPARE(d.dialogs.log().size(), 1);
 }
 
@@ -61,12 +61,12 @@ void TestDiaryContext::encodingNoticeToldOnceAlsoAfterARewrite()
     };
     d.writeBytes(DiaryFiles::Data, utf8("腹筋"));
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
-    diary.readRecords();
+    diary.document().readRecords();
     QCOMPARE(d.messageTitles().count("読み込み確認"), 1);
     QVERIFY(d.dialogs.log()[0].text.contains("UTF-8"));
     // Another program writes the file again, still in UTF-8: the same notice is not told again.
     d.writeBytes(DiaryFiles::Data, utf8("腹筋") + utf8("背筋"));
-    diary.readRecords();
+    diary.document().readRecords();
     QCOMPARE(d.messageTitles().count("読み込み確認"), 1);
 }
 
@@ -74,15 +74,15 @@ void TestDiaryContext::settersTellSubscribers()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
-    QSignalSpy menu(&diary, &DiaryContext::menuChanged);
-    QSignalSpy priv(&diary, &DiaryContext::privateDataChanged);
-    QSignalSpy day(&diary, &DiaryContext::displayDateSet);
-    QSignalSpy records(&diary, &DiaryContext::recordsChanged);
-    diary.setMenuItems({"腹筋"});
-    diary.setPrivateData("ソラネ", "筋トレ編", "休み");
-    diary.setDisplayDate(QDate(2008, 3, 2));
+    QSignalSpy menu(&diary.session(), &Session::menuChanged);
+    QSignalSpy priv(&diary.session(), &Session::privateDataChanged);
+    QSignalSpy day(&diary.session(), &Session::displayDateSet);
+    QSignalSpy records(&diary.document(), &DiaryDocument::filesChanged);
+    diary.session().setMenuItems({"腹筋"});
+    diary.session().setPrivateData("ソラネ", "筋トレ編", "休み");
+    diary.session().setDisplayDate(QDate(2008, 3, 2));
     // A write of the records through the context tells the views.
-    QVERIFY(diary.addRecord({"2008/03/02", "07:00:00", "腹筋", 20, {}, {}}).ok());
+    QVERIFY(diary.document().addRecord({"2008/03/02", "07:00:00", "腹筋", 20, {}, {}}).ok());
     QCOMPARE(menu.size(), 1);
     QCOMPARE(priv.size(), 1);
     QCOMPARE(day.size(), 1);
@@ -97,14 +97,14 @@ void TestDiaryContext::valuesOfOneViewTellNoOne()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
-    QSignalSpy priv(&diary, &DiaryContext::privateDataChanged);
-    QSignalSpy day(&diary, &DiaryContext::displayDateSet);
-    diary.setRecordSpan(false, "2008/03/01", "2008/03/02");
-    diary.setLastCount(12.5f);
-    diary.setDisplayDateQuietly(QDate(2008, 3, 2));
-    diary.setChosenRow(3);
-    diary.setMemoText("メモ");
-    diary.setPrivateDataQuietly("ソラネ", "筋トレ編", "休み");
+    QSignalSpy priv(&diary.session(), &Session::privateDataChanged);
+    QSignalSpy day(&diary.session(), &Session::displayDateSet);
+    diary.session().setRecordSpan(false, "2008/03/01", "2008/03/02");
+    diary.session().setLastCount(12.5f);
+    diary.session().setDisplayDateQuietly(QDate(2008, 3, 2));
+    diary.session().setChosenRow(3);
+    diary.session().setMemoText("メモ");
+    diary.session().setPrivateDataQuietly("ソラネ", "筋トレ編", "休み");
     QCOMPARE(priv.size(), 0);
     QCOMPARE(day.size(), 0);
     const Session& s = diary.session();
@@ -118,7 +118,7 @@ void TestDiaryContext::valuesOfOneViewTellNoOne()
     QCOMPARE(s.UserName, QString("ソラネ"));
     QCOMPARE(s.ThemeTitle, QString("筋トレ編"));
     QCOMPARE(s.ZeroComment, QString("休み"));
-    diary.setRecordSpan(true, QString(), QString());
+    diary.session().setRecordSpan(true, QString(), QString());
     QVERIFY(diary.session().NoRecords);
     QVERIFY(diary.session().StartDate.isEmpty() && diary.session().LastDate.isEmpty());
 }
@@ -133,15 +133,15 @@ void TestDiaryContext::viewOnABareFrame()
     auto* view = new DailyView(diary, &frame); // the frame owns it
     QCOMPARE(view->frame(), &frame);
     const DailyControls v(frame);
-    diary.setMenuItems({"腕立て", "腹筋"});
+    diary.session().setMenuItems({"腕立て", "腹筋"});
     QCOMPARE(v.lstAct->count(), 2);
-    diary.setDisplayDateQuietly(QDate(2008, 3, 1));
+    diary.session().setDisplayDateQuietly(QDate(2008, 3, 1));
     view->startUp();
     QCOMPARE(v.msgDayList->rows(), 2);
     QCOMPARE(diary.session().StartDate, QString("2008/03/01"));
     QCOMPARE(diary.session().LastDate, QString("2008/03/02"));
     // The view follows the date the program sets.
-    diary.setDisplayDate(QDate(2008, 3, 2));
+    diary.session().setDisplayDate(QDate(2008, 3, 2));
     QCOMPARE(v.mtvmain->selectedDate(), QDate(2008, 3, 2));
     QCOMPARE(v.msgDayList->cellText(1, 3), QString("5"));
     QVERIFY(d.dialogs.log().isEmpty());

@@ -103,9 +103,9 @@ void TestViewsWithoutWindow::builtOnABareFrame()
 
     // Start-up as the window takes it: the private data and the menu read, the view started,
     // then shown; then the view opened by its button.
-    diary.setDisplayDateQuietly(clock.today());
-    diary.setPrivateData("テスト", "", "休みの日");
-    diary.setMenuItems({"腕立て", "腹筋"});
+    diary.session().setDisplayDateQuietly(clock.today());
+    diary.session().setPrivateData("テスト", "", "休みの日");
+    diary.session().setMenuItems({"腕立て", "腹筋"});
     view->startUp();
     frame->show();
     view->windowShown();

@@ -243,7 +243,7 @@ void TestStartup::linesThatAreNotRecordsAreToldOnce()
     QVERIFY2(text.contains("2行目: 壊れた行") && text.contains("3行目: "), qPrintable(text));
     QCOMPARE(child<Grid>(w, "msgDayList")->rows(), 3);
     // Later rebuilds do not repeat it.
-    w.diary().setDisplayDate(w.session().DisplayDate);
+    w.diary().session().setDisplayDate(w.session().DisplayDate);
     QCOMPARE(d.dialogs.log().size(), 1);
 }
 
@@ -550,7 +550,7 @@ void TestStartup::otherEncodingIsNamed()
     QVERIFY2(it->text.contains(file) && it->text.contains(told), qPrintable(it->text));
     // Told once, not at every rebuild.
     const qsizetype count = d.dialogs.log().size();
-    w.diary().setDisplayDate(w.session().DisplayDate);
+    w.diary().session().setDisplayDate(w.session().DisplayDate);
     QCOMPARE(d.dialogs.log().size(), count);
 }
 

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(d.readLines(DiaryFiles::Data), QStringList{R1});
         QVERIFY(QFile::exists(d.filePath(CopyName)));
         const qsizetype told = d.dialogs.log().size();
-        w.findChild<MergeController*>()->settle();
+        w.diary().document().settle();
         QCOMPARE(d.dialogs.log().size(), told);
         // Asked for, it is offered again.
         d.dialogs.queueConfirm(true);

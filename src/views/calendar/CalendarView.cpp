@@ -170,7 +170,7 @@ std::shared_ptr<const CalendarView::History> CalendarView::readHistory()
         return history;
     const std::optional<qint64> first = DayNumbers::of(s.StartDate);
     const std::optional<qint64> last = DayNumbers::of(s.LastDate);
-    const RecordList read = m_diary.readRecords();
+    const RecordList read = m_diary.document().readRecords();
     if (!first || !last)
         return history;
     history->first = *first;

@@ -75,9 +75,10 @@ public:
             QToolTip::hideText();
             return true;
         }
-        const StreakFigures figures = Streaks::ofItem(m_diary.readRecords().records, entry->text(),
-                                                      m_diary.clock().today().toJulianDay());
-        const Goal goal = m_diary.readGoals().value.of(entry->text());
+        const StreakFigures figures =
+            Streaks::ofItem(m_diary.document().readRecords().records, entry->text(),
+                            m_diary.clock().today().toJulianDay());
+        const Goal goal = m_diary.document().readGoals().value.of(entry->text());
         QString tip = Streaks::summary(figures, goal.weekDays, GoalFile::dayTotalText(goal));
         // A name the list shows cut comes whole above its figures.
         if (m_list->fontMetrics().horizontalAdvance(entry->text()) + 8 >
@@ -103,9 +104,13 @@ DailyView::DailyView(DiaryContext& diary, QFrame* frame)
     frame->removeEventFilter(this);
     buildControls();
     frame->installEventFilter(this);
-    connect(&m_diary, &DiaryContext::menuChanged, this, &DailyView::fillMenu);
-    connect(&m_diary, &DiaryContext::displayDateSet, this, &DailyView::showDisplayDate);
-    connect(&m_diary, &DiaryContext::recordsChanged, this, [this] { m_recordsChanged = true; });
+    connect(&m_diary.session(), &Session::menuChanged, this, &DailyView::fillMenu);
+    connect(&m_diary.session(), &Session::displayDateSet, this, &DailyView::showDisplayDate);
+    connect(&m_diary.document(), &DiaryDocument::filesChanged, this,
+            [this](const QStringList& files) {
+                if (files.contains(DiaryFiles::Data))
+                    m_recordsChanged = true;
+            });
 }
 
 DailyView::~DailyView() = default;
@@ -324,17 +329,17 @@ void DailyView::DSP_MAIN()
 
     m_dayRecords.clear();
     m_dayItems = ItemTallies(s.menuItems);
-    const QVector<DiaryRecord> records = m_diary.readRecords().records;
+    const QVector<DiaryRecord> records = m_diary.document().readRecords().records;
 
     if (records.isEmpty()) {
-        m_diary.setRecordSpan(true, QString(), QString());
+        m_diary.session().setRecordSpan(true, QString(), QString());
         m_dayMaxCount = 0.0f;
         m_kinds = 0;
         showRating(0);
         return;
     }
 
-    m_diary.setRecordSpan(false, records.first().date, records.last().date);
+    m_diary.session().setRecordSpan(false, records.first().date, records.last().date);
     m_dayMaxCount = 0.0f;
     const QString day = displayDateText();
     // The records of a day share one date string: a string met before is known by its
@@ -363,7 +368,7 @@ void DailyView::DSP_MAIN()
     if (msgDayList->rows() > 10)
         msgDayList->setTopRow(msgDayList->rows() - 1);
     mcrMain->setFixedAxis(0, m_dayMaxCount);
-    m_diary.setLastCount(dayLastCount != 0.0f ? dayLastCount : records.last().count);
+    m_diary.session().setLastCount(dayLastCount != 0.0f ? dayLastCount : records.last().count);
 
     int r = 1;
     for (qsizetype i = 0; i < m_dayItems.size(); ++i) {
@@ -419,9 +424,9 @@ void DailyView::showRating(int kinds)
 
 void DailyView::mtvmain_DateClick(const QDate& date)
 {
-    m_diary.setDisplayDateQuietly(date);
+    m_diary.session().setDisplayDateQuietly(date);
     DSP_MAIN();
-    m_diary.requestHomeFocus();
+    m_diary.notifier().requestHomeFocus();
 }
 
 void DailyView::setChartMode(ChartMode mode)
@@ -515,7 +520,7 @@ void DailyView::cmdTaiHozon_Click()
 
     // Appended, or inserted after the records of its day: decided by the store from the file as
     // it is now, so a line another program added since the last rebuild keeps the order.
-    const WriteStatus status = m_diary.addRecord(record);
+    const WriteStatus status = m_diary.document().addRecord(record);
     if (!status.ok()) {
         dialogs.warning(QStringLiteral("保存エラー"),
                         status.error + QStringLiteral("\r\n\r\n記録は保存されていません。"));

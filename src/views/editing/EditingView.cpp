@@ -105,7 +105,7 @@ EditingView::EditingView(DiaryContext& diary, QFrame* frame)
     buildRecordGroup();
     buildMenuGroup();
     buildPrivateGroup();
-    connect(&m_diary, &DiaryContext::menuChanged, this, &EditingView::fillMenu);
+    connect(&m_diary.session(), &Session::menuChanged, this, &EditingView::fillMenu);
 }
 
 void EditingView::left()
@@ -275,8 +275,8 @@ QString EditingView::helpText() const
 void EditingView::rebuild()
 {
     // Another program may have changed them since the last opening.
-    m_diary.rereadMenu();
-    m_diary.rereadPrivateData();
+    m_diary.document().rereadMenu();
+    m_diary.document().rereadPrivateData();
     const Session& s = m_diary.session();
     // A text longer than its box shows its start.
     for (const auto& [box, text] :
@@ -327,7 +327,7 @@ void EditingView::INIT_HENLIST()
 
 void EditingView::DSP_HENLIST()
 {
-    RecordList read = m_diary.readRecords(m_stamp);
+    RecordList read = m_diary.document().readRecords(m_stamp);
     m_records = std::move(read.records);
     m_badLines = std::move(read.badLines);
     // The texts are made as the rows are drawn; a diary has few distinct counts, each
@@ -356,7 +356,7 @@ void EditingView::msgHenList_Click()
     lblHizuke->setText(msgHenList->cellText(row, 1));
     txtJikan->setText(msgHenList->cellText(row, 2));
     txtKaisu->setText(msgHenList->cellText(row, 4));
-    m_diary.setChosenRow(row);
+    m_diary.session().setChosenRow(row);
     setRecordButtons(true);
 }
 
@@ -394,8 +394,8 @@ void EditingView::cmdHenkou_Click()
     changed.time = txtJikan->text();
     changed.count = count;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines, m_stamp,
-                                changedOnDisk)) {
+    if (!m_diary.document().rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines,
+                                           m_stamp, changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;
@@ -414,7 +414,8 @@ void EditingView::cmdHenkou_Click()
 
 bool EditingView::readBack(qsizetype expected)
 {
-    if (m_shown && m_diary.readBack(expected, m_records, m_shown->records, m_badLines, m_stamp))
+    if (m_shown &&
+        m_diary.document().readBack(expected, m_records, m_shown->records, m_badLines, m_stamp))
         return true;
     reloadRecords();
     return false;
@@ -433,8 +434,8 @@ void EditingView::cmdRowDel_Click()
         return;
 
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, std::nullopt}, m_badLines, m_stamp,
-                                changedOnDisk)) {
+    if (!m_diary.document().rewriteRecords(m_records, RecordEdit{row - 1, std::nullopt}, m_badLines,
+                                           m_stamp, changedOnDisk)) {
         if (changedOnDisk)
             reloadRecords();
         return;
@@ -477,13 +478,13 @@ void EditingView::fillMenu()
 void EditingView::publishMenu()
 {
     m_publishing = true;
-    m_diary.setMenuItems(menuEntries());
+    m_diary.session().setMenuItems(menuEntries());
     m_publishing = false;
 }
 
 void EditingView::READ_MENU()
 {
-    m_diary.setMenuItems(m_diary.readMenu());
+    m_diary.session().setMenuItems(m_diary.document().readMenu());
 }
 
 bool EditingView::storable(const QString& text, const QString& what, const QString& title)
@@ -541,7 +542,7 @@ void EditingView::cmdNew2_Click()
     const QString item = Cp932::normalizeLookAlikes(answer);
     if (!storable(item, QStringLiteral("項目"), QStringLiteral("状況追加")))
         return;
-    if (const WriteStatus status = m_diary.appendMenuItem(item); !status.ok()) {
+    if (const WriteStatus status = m_diary.document().appendMenuItem(item); !status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error +
                                       QStringLiteral("\r\n\r\n項目は追加されていません。"));
@@ -552,7 +553,7 @@ void EditingView::cmdNew2_Click()
     QStringList items = m_diary.session().menuItems;
     items.append(item);
     m_publishing = true;
-    m_diary.setMenuItems(items);
+    m_diary.session().setMenuItems(items);
     m_publishing = false;
     const QSignalBlocker quiet(lstKoumoku);
     lstKoumoku->addItem(item);
@@ -564,7 +565,8 @@ void EditingView::cmdSort_Click()
         return;
     const QStringList entries = menuEntries();
     const int current = lstKoumoku->currentRow();
-    if (const WriteStatus status = m_diary.rewriteMenu(entries, QStringLiteral("並び順の保存"));
+    if (const WriteStatus status =
+            m_diary.document().rewriteMenu(entries, QStringLiteral("並び順の保存"));
         !status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error +
@@ -594,7 +596,7 @@ void EditingView::cmdDel_Click()
     QStringList entries = menuEntries();
     entries.removeAt(index);
     if (const WriteStatus status =
-            m_diary.rewriteMenu(entries, QStringLiteral("項目の削除 ") + text);
+            m_diary.document().rewriteMenu(entries, QStringLiteral("項目の削除 ") + text);
         !status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error +
@@ -619,7 +621,7 @@ void EditingView::cmdDel2_Click()
     if (!m_diary.dialogs().confirm(ConfirmTitle,
                                    QStringLiteral("状況リストを全削除します。よろしいですか？")))
         return;
-    if (const WriteStatus status = m_diary.clearMenu(); !status.ok()) {
+    if (const WriteStatus status = m_diary.document().clearMenu(); !status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error +
                                       QStringLiteral("\r\n\r\n状況リストは削除されていません。"));
@@ -658,7 +660,7 @@ void EditingView::cmdChg_Click()
                                            QStringLiteral("』 に変更します。よろしいですか？")))
         return;
 
-    const auto [records, menu] = m_diary.renameItem(oldName, newName);
+    const auto [records, menu] = m_diary.document().renameItem(oldName, newName);
     if (!records.ok()) {
         dialogs.warning(QStringLiteral("保存エラー"),
                         records.error + QStringLiteral("\r\n\r\n項目は変更されていません。"
@@ -668,7 +670,7 @@ void EditingView::cmdChg_Click()
     // The records were renamed in the file: the list here shows them as they now are.
     reloadRecords();
     READ_MENU();
-    m_diary.setDisplayDate(m_diary.session().DisplayDate);
+    m_diary.session().setDisplayDate(m_diary.session().DisplayDate);
     cmdSort->setBackColour(QColor());
     if (!menu.ok()) {
         dialogs.warning(
@@ -688,7 +690,7 @@ void EditingView::cmdChg_Click()
 void EditingView::cmdPHozon1_Click()
 {
     const PrivateData data{txtPriData->text(), txtSincyou->text(), txtMokuTai->text()};
-    if (const WriteStatus status = m_diary.writePrivateData(data); !status.ok()) {
+    if (const WriteStatus status = m_diary.document().writePrivateData(data); !status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error + QStringLiteral("\r\n\r\n保存されていません。"));
         if (status.conflict) {
@@ -700,7 +702,7 @@ void EditingView::cmdPHozon1_Click()
         }
         return;
     }
-    m_diary.setPrivateData(data.userName, data.themeTitle, data.zeroComment);
+    m_diary.session().setPrivateData(data.userName, data.themeTitle, data.zeroComment);
     m_diary.dialogs().information(QStringLiteral("保存終了"), QStringLiteral("保存が終了しました"));
 }
 
@@ -721,7 +723,7 @@ void EditingView::cmdNew1_Click()
 
     // The store copies the records to the backup folder before it empties the file; a backup
     // that fails stops the new start with the diary untouched.
-    const WriteStatus cleared = m_diary.clearRecords();
+    const WriteStatus cleared = m_diary.document().clearRecords();
     if (!cleared.ok()) {
         dialogs.warning(QStringLiteral("保存エラー"),
                         cleared.error + QStringLiteral("\r\n\r\n新規スタートを中止しました。"));
@@ -731,10 +733,11 @@ void EditingView::cmdNew1_Click()
     const QString br = QStringLiteral("\r\n");
     QString kept;
     if (!cleared.backupPath.isEmpty())
-        kept = br + QStringLiteral("これまでの記録は「%1」として残してあります。")
-                        .arg(QDir(m_diary.folderPath()).relativeFilePath(cleared.backupPath));
-    m_diary.setPrivateDataQuietly(data.userName, data.themeTitle, data.zeroComment);
-    if (const WriteStatus status = m_diary.writePrivateData(data); !status.ok())
+        kept = br +
+               QStringLiteral("これまでの記録は「%1」として残してあります。")
+                   .arg(QDir(m_diary.document().folderPath()).relativeFilePath(cleared.backupPath));
+    m_diary.session().setPrivateDataQuietly(data.userName, data.themeTitle, data.zeroComment);
+    if (const WriteStatus status = m_diary.document().writePrivateData(data); !status.ok())
         dialogs.warning(
             QStringLiteral("保存エラー"),
             QStringLiteral("データは削除しましたが、名前とテーマは保存できませんでした。") + br +
@@ -745,5 +748,5 @@ void EditingView::cmdNew1_Click()
                             br + br +
                             QStringLiteral("一旦プログラムを終了させていただきます。"
                                            "次の起動からポラリノのスタートです！"));
-    m_diary.requestEnd();
+    m_diary.notifier().requestEnd();
 }

@@ -99,7 +99,7 @@ FilterView::FilterView(DiaryContext& diary, QFrame* frame)
     : View(frame), fraTaijyu(frame), m_diary(diary)
 {
     buildControls();
-    connect(&m_diary, &DiaryContext::menuChanged, this, &FilterView::fillMenu);
+    connect(&m_diary.session(), &Session::menuChanged, this, &FilterView::fillMenu);
 }
 
 FilterView::~FilterView() = default;
@@ -337,7 +337,7 @@ void FilterView::rebuild()
 {
     // The frames are hidden while the view is rebuilt: what the file has to tell waits until
     // the view is on screen again.
-    m_diary.holdMessages();
+    m_diary.notifier().holdMessages();
     DSP_TAIJYU();
     txtKey->setText(QString());
     lstAct2->setCurrentItem(nullptr);
@@ -349,7 +349,7 @@ void FilterView::rebuild()
     markWeekdayGroup(FilterSelection::AnyWeekday);
     WeekdayFilter = FilterSelection::AnyWeekday;
     QMetaObject::invokeMethod(
-        this, [this] { m_diary.releaseMessages(); }, Qt::QueuedConnection);
+        this, [this] { m_diary.notifier().releaseMessages(); }, Qt::QueuedConnection);
 }
 
 void FilterView::INIT_BUNSEKI()
@@ -436,10 +436,11 @@ bool FilterView::readTypedPeriod()
     }
     if (unreadable.isEmpty())
         return true;
-    m_diary.tell(true, QStringLiteral("期間指定確認"),
-                 QStringLiteral("期間の%1は日付として読めません。\r\n"
-                                "日付は 2008/03/01 のように 年/月/日 で入力してください。")
-                     .arg(unreadable.join(QStringLiteral("、"))));
+    m_diary.notifier().tell(
+        true, QStringLiteral("期間指定確認"),
+        QStringLiteral("期間の%1は日付として読めません。\r\n"
+                       "日付は 2008/03/01 のように 年/月/日 で入力してください。")
+            .arg(unreadable.join(QStringLiteral("、"))));
     return false;
 }
 
@@ -552,7 +553,7 @@ void FilterView::fitTotals(const QString& widest)
 QVector<DiaryRecord> FilterView::fileRecords()
 {
     // Read as the file is now; the context parses again only the lines that changed.
-    return m_diary.readRecords().records;
+    return m_diary.document().readRecords().records;
 }
 
 void FilterView::redrawChart()
@@ -574,7 +575,7 @@ void FilterView::hideForPass()
 {
     QWidget* focus = QApplication::focusWidget();
     m_focusBeforePass = focus && fraTaijyu->isAncestorOf(focus) ? focus : nullptr;
-    m_diary.holdMessages();
+    m_diary.notifier().holdMessages();
     fraTaijyu->hide();
 }
 
@@ -587,7 +588,7 @@ void FilterView::showAfterPass()
         m_restoringFocus = false;
     }
     m_focusBeforePass = nullptr;
-    m_diary.releaseMessages();
+    m_diary.notifier().releaseMessages();
 }
 
 // ---- Marks ----

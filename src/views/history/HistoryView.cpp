@@ -165,7 +165,7 @@ void HistoryView::DSP_RENTAI()
 
     // The file may have been emptied since the daily view was rebuilt; then the tables stay
     // empty below.
-    m_records = m_diary.readRecords().records;
+    m_records = m_diary.document().readRecords().records;
     m_items = ItemTallies(s.menuItems);
 
     // One pass over the records for every table and the record chart (when it is the one

@@ -133,7 +133,7 @@ QString NotesView::helpText() const
 void NotesView::rebuild()
 {
     // Another program may have changed the memo since the last opening.
-    txtKizuki->setPlainText(m_diary.rereadMemo());
+    txtKizuki->setPlainText(m_diary.document().rereadMemo());
     INIT_MEMOLIST();
     DSP_MEMOLIST();
     cmdMemoHozon->setEnabled(false);
@@ -156,7 +156,7 @@ void NotesView::INIT_MEMOLIST()
 
 void NotesView::DSP_MEMOLIST()
 {
-    RecordList read = m_diary.readRecords(m_stamp);
+    RecordList read = m_diary.document().readRecords(m_stamp);
     m_records = std::move(read.records);
     m_badLines = std::move(read.badLines);
     // The texts are made as the rows are drawn; a diary has few distinct counts, each
@@ -181,7 +181,7 @@ void NotesView::msgMemoList_Click()
         return;
     msgMemoList->select(row, 5);
     txtMemo->setText(msgMemoList->text());
-    m_diary.setChosenRow(row);
+    m_diary.session().setChosenRow(row);
     cmdMemoHozon->setEnabled(true);
     txtMemo->setFocus();
 }
@@ -211,13 +211,15 @@ void NotesView::cmdMemoHozon_Click()
     DiaryRecord changed = m_records.at(row - 1);
     changed.note = note;
     bool changedOnDisk = false;
-    if (!m_diary.rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines, m_stamp,
-                                changedOnDisk, QStringLiteral("一言日記の保存"))) {
+    if (!m_diary.document().rewriteRecords(m_records, RecordEdit{row - 1, changed}, m_badLines,
+                                           m_stamp, changedOnDisk,
+                                           QStringLiteral("一言日記の保存"))) {
         if (changedOnDisk)
             rebuild();
         return;
     }
-    if (!m_shown || !m_diary.readBack(m_records.size(), m_records, *m_shown, m_badLines, m_stamp)) {
+    if (!m_shown ||
+        !m_diary.document().readBack(m_records.size(), m_records, *m_shown, m_badLines, m_stamp)) {
         rebuild();
         return;
     }
@@ -230,12 +232,12 @@ void NotesView::cmdMemoHozon_Click()
 void NotesView::cmdKizukiHozon_Click()
 {
     const QString text = txtKizuki->toPlainText();
-    const WriteStatus status = m_diary.writeMemo(text);
+    const WriteStatus status = m_diary.document().writeMemo(text);
     if (!status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"),
                                   status.error +
                                       QStringLiteral("\r\n\r\nメモは保存されていません。"));
         return;
     }
-    m_diary.setMemoText(text);
+    m_diary.session().setMemoText(text);
 }

@@ -244,7 +244,7 @@ void SortedView::INIT_ICHIRAN()
 void SortedView::DSP_ICHIRAN()
 {
     auto rows = std::make_shared<Rows>();
-    rows->records = m_diary.readRecords().records;
+    rows->records = m_diary.document().readRecords().records;
     rows->order.resize(size_t(rows->records.size()));
     std::iota(rows->order.begin(), rows->order.end(), 0);
     m_rows = rows;

@@ -125,7 +125,7 @@ void TallyView::optList2_Click(int index)
     std::shared_ptr<const PeriodTallies> months;
     if (!s.StartDate.isEmpty()) {
         auto both = PeriodTallies::daysAndMonths(s.StartDate, s.LastDate, ItemNames,
-                                                 m_diary.readRecords().records);
+                                                 m_diary.document().readRecords().records);
         days = std::make_shared<const PeriodTallies>(std::move(both.first));
         months = std::make_shared<const PeriodTallies>(std::move(both.second));
     }

@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(v.lblHan[1]->text(), QStringLiteral("1-2回：2日"));
 
         QTest::mouseClick(d.find<GraphicalButton>(QStringLiteral("cmdMain")), Qt::LeftButton);
-        d.window->diary().setRecordSpan(false, start, last);
+        d.window->diary().session().setRecordSpan(false, start, last);
         open(d);
         QCOMPARE(v.msgCale->rows(), 1);
         QCOMPARE(rowText(v.msgCale, 0),

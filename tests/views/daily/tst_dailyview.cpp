@@ -220,7 +220,7 @@ void TestDailyView::chartModes()
     QCOMPARE(v.mcrMain->axis(), std::make_optional(std::make_pair(0.0, 20.0)));
 
     // A rebuild redraws in the pressed mode.
-    d.window->diary().setDisplayDate(d.window->session().DisplayDate);
+    d.window->diary().session().setDisplayDate(d.window->session().DisplayDate);
     QCOMPARE(chartValues(v.mcrMain), (QStringList{"30", "4"}));
     QTest::mouseClick(v.cmdTotal, Qt::LeftButton);
     QCOMPARE(chartValues(v.mcrMain), (QStringList{"30", "4"}));
@@ -251,7 +251,7 @@ void TestDailyView::chartLabelsShortenFrom17Records()
     QCOMPARE(chartLabels(v.mcrMain).first(), label);
 
     // An item shorter than the limit is used whole.
-    d.window->diary().setDisplayDate(QDate(2008, 3, 2));
+    d.window->diary().session().setDisplayDate(QDate(2008, 3, 2));
     QCOMPARE(chartLabels(v.mcrMain), QStringList{"腹"});
 }
 
@@ -275,7 +275,7 @@ void TestDailyView::hourTotals()
     QCOMPARE(chartValues(v.mcrMain), expectedValues);
 
     // A day without records still shows the 24 hours, all 0.
-    d.window->diary().setDisplayDate(QDate(2008, 3, 5));
+    d.window->diary().session().setDisplayDate(QDate(2008, 3, 5));
     QCOMPARE(chartValues(v.mcrMain), QStringList(24, "0"));
 }
 
@@ -303,7 +303,7 @@ void TestDailyView::lastCountComesFromDayElseFile()
                         DiaryFixture::record("2008/03/02", "07:00:00", "背筋", "40")});
     FrmMain& w = d.start();
     QCOMPARE(w.session().LastCount, 25.0f);
-    w.diary().setDisplayDate(QDate(2008, 3, 9));
+    w.diary().session().setDisplayDate(QDate(2008, 3, 9));
     QCOMPARE(w.session().LastCount, 40.0f);
 }
 

@@ -196,7 +196,7 @@ void TestRecordEntry::savePosition()
     d.clock.setNow(QTime(6, 5, 9));
     d.start();
     const DailyControls v(*d.window);
-    d.window->diary().setDisplayDate(day);
+    d.window->diary().session().setDisplayDate(day);
     pick(v, "腹筋");
     typeCount(v, "12");
     QTest::mouseClick(v.cmdTaiHozon, Qt::LeftButton);
