@@ -2,12 +2,12 @@
 
 void ScriptedDialogs::information(const QString& title, const QString& text)
 {
-    m_log.append({Entry::Type::Message, title, text, "information", "ok", QString("ok"), {}});
+    record({Entry::Type::Message, title, text, "information", "ok", QString("ok"), {}});
 }
 
 void ScriptedDialogs::warning(const QString& title, const QString& text)
 {
-    m_log.append({Entry::Type::Message, title, text, "warning", "ok", QString("ok"), {}});
+    record({Entry::Type::Message, title, text, "warning", "ok", QString("ok"), {}});
 }
 
 bool ScriptedDialogs::confirm(const QString& title, const QString& text)
@@ -19,13 +19,13 @@ bool ScriptedDialogs::confirm(const QString& title, const QString& text)
     } else {
         ok = m_confirmAnswers.dequeue();
     }
-    m_log.append({Entry::Type::Message,
-                  title,
-                  text,
-                  "warning",
-                  "okcancel",
-                  QString(ok ? "ok" : "cancel"),
-                  {}});
+    record({Entry::Type::Message,
+            title,
+            text,
+            "warning",
+            "okcancel",
+            QString(ok ? "ok" : "cancel"),
+            {}});
     return ok;
 }
 
@@ -38,7 +38,7 @@ QString ScriptedDialogs::input(const QString& prompt, const QString& title)
     } else {
         answer = m_inputAnswers.dequeue();
     }
-    m_log.append({Entry::Type::Input, title, prompt, {}, {}, answer, {}});
+    record({Entry::Type::Input, title, prompt, {}, {}, answer, {}});
     return answer.value_or(QString());
 }
 
@@ -53,7 +53,7 @@ QString ScriptedDialogs::saveFileName(const QString& title, const QString& sugge
     } else {
         answer = m_saveAnswers.dequeue();
     }
-    m_log.append({Entry::Type::SaveFile, title, suggestedPath, {}, {}, answer, filter});
+    record({Entry::Type::SaveFile, title, suggestedPath, {}, {}, answer, filter});
     return answer.value_or(QString());
 }
 
@@ -68,7 +68,7 @@ QString ScriptedDialogs::openFileName(const QString& title, const QString& folde
     } else {
         answer = m_openAnswers.dequeue();
     }
-    m_log.append({Entry::Type::OpenFile, title, folder, {}, {}, answer, filter});
+    record({Entry::Type::OpenFile, title, folder, {}, {}, answer, filter});
     return answer.value_or(QString());
 }
 
@@ -95,6 +95,13 @@ bool ScriptedDialogs::chooseItems(const QString& title, const QString& text,
             boxes += box ? QLatin1Char('x') : QLatin1Char('-');
         entry.answer = boxes;
     }
-    m_log.append(entry);
+    record(entry);
     return answer.has_value();
+}
+
+void ScriptedDialogs::record(const Entry& entry)
+{
+    m_log.append(entry);
+    if (m_onShown)
+        m_onShown(entry);
 }

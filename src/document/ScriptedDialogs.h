@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // Dialogs for tests and scenarios: every box is recorded; OK-only boxes are pressed at once,
@@ -59,6 +60,10 @@ public:
         m_choiceAnswers.enqueue(std::move(ticked));
     }
 
+    // Called with each box as it is shown, before it is answered (a test acts while a box is
+    // up, as a user or another program could).
+    void onShown(std::function<void(const Entry&)> hook) { m_onShown = std::move(hook); }
+
     const QVector<Entry>& log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     int pendingAnswers() const
@@ -72,7 +77,10 @@ public:
     void clearUnanswered() { m_unanswered.clear(); }
 
 private:
+    void record(const Entry& entry);
+
     QVector<Entry> m_log;
+    std::function<void(const Entry&)> m_onShown;
     QQueue<bool> m_confirmAnswers;
     QQueue<std::optional<QString>> m_inputAnswers;
     QQueue<std::optional<QString>> m_saveAnswers;

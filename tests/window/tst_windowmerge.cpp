@@ -3,13 +3,14 @@
 // check boxes); a copy let be is not asked about again; files replaced by a rename or
 // rewritten in place show in the daily view and the view on screen without a message; records
 // read from CSV.
+#include "support/DailyControls.h"
 #include "support/DiaryFixture.h"
 
 #include "store/Backups.h"
 #include "ui/Grid.h"
-#include "window/MergeController.h"
 
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cstdio>
@@ -172,6 +173,86 @@ private slots:
         }
         QCOMPARE(titles(d, before), QStringList{});
         Q_UNUSED(w);
+    }
+
+    // A sync tool that delivers a newer file while a start-up box is up: the window shows it as
+    // soon as start-up has ended, without a message and without any later change.
+    void aFileReplacedWhileTheWindowStartsIsShownAfterStartUp_data()
+    {
+        QTest::addColumn<bool>("byRename");
+        QTest::newRow("replaced by rename") << true;
+        QTest::newRow("rewritten in place") << false;
+    }
+    void aFileReplacedWhileTheWindowStartsIsShownAfterStartUp()
+    {
+        QFETCH(bool, byRename);
+        DiaryFixture d;
+        d.writeDiary({u"腕立て"_s}, {R1});
+        d.write(DiaryFiles::Settings, {u"\"ヘルプツアー\",1"_s}); // a box at the end of start-up
+        bool replaced = false;
+        d.dialogs.onShown([&](const ScriptedDialogs::Entry& box) {
+            if (replaced || box.title != u"ヘルプツアー"_s)
+                return;
+            replaced = true;
+            QCOMPARE(dayRows(d), 1); // what the window read before the box
+            if (byRename) {
+                d.write(u".syncthing.データ.txt.tmp"_s, {R1, R2, R3});
+                QVERIFY(std::rename(QFile::encodeName(d.filePath(u".syncthing.データ.txt.tmp"_s)),
+                                    QFile::encodeName(d.filePath(DiaryFiles::Data))) == 0);
+            } else {
+                d.write(DiaryFiles::Data, {R1, R2, R3});
+            }
+        });
+        d.start();
+        QVERIFY(replaced);
+        QCOMPARE(dayRows(d), 3);
+        QCOMPARE(d.messageTitles(), QStringList{u"ヘルプツアー"_s});
+    }
+
+    // Every change of the diary, a view's save as much as a merge, ends in one signal of the
+    // diary document naming the files it changed.
+    void aSaveAndAMergeEachEndInOneChangeSignal()
+    {
+        DiaryFixture d;
+        d.writeDiary({u"腕立て"_s}, {R1});
+        FrmMain& w = d.start();
+        DiaryDocument& document = w.diary().document();
+        QSignalSpy changes(&document, &DiaryDocument::filesChanged);
+
+        // The daily view's save (the day's first, so a backup is made beside it).
+        const DailyControls v(w);
+        const auto found = v.lstAct->findItems(u"腕立て"_s, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QTest::mouseClick(v.lstAct->viewport(), Qt::LeftButton, {},
+                          v.lstAct->visualItemRect(found.first()).center());
+        QTest::mouseClick(v.cmdTaiHozon, Qt::LeftButton);
+        QCOMPARE(d.readLines(DiaryFiles::Data).size(), 2);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes[0][0].toStringList(), QStringList{DiaryFiles::Data});
+        QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::View);
+
+        // A conflict copy of the records and one of the menu, merged as offered.
+        changes.clear();
+        d.write(CopyName, {R1, R3});
+        d.write(u"メニュー.sync-conflict-20080301-101010-ABCDEFG.txt"_s, {u"腕立て"_s, u"懸垂"_s});
+        d.dialogs.queueConfirm(true);
+        d.dialogs.queueChoice(QVector<bool>{});
+        w.mergeConflictCopies();
+        QCOMPARE(d.readLines(DiaryFiles::Menu), (QStringList{u"腕立て"_s, u"懸垂"_s}));
+        QStringList files;
+        for (const QList<QVariant>& change : std::as_const(changes)) {
+            QCOMPARE(change[1].value<DiaryDocument::Source>(), DiaryDocument::Source::Window);
+            files += change[0].toStringList();
+        }
+        // One signal per copy taken in, each naming its file once.
+        QCOMPARE(changes.size(), 2);
+        files.sort();
+        QStringList expected{DiaryFiles::Data, DiaryFiles::Menu};
+        expected.sort();
+        QCOMPARE(files, expected);
+        // The views followed the signal: the day's list and the menu list.
+        QCOMPARE(dayRows(d), 3);
+        QCOMPARE(v.lstAct->count(), 2);
     }
 
     void csvIsReadAfterItsQuestions()
