@@ -12,6 +12,7 @@
 #include "document/Clock.h"
 #include "document/ScriptedDialogs.h"
 #include "scenario/InputDriver.h"
+#include "scenario/StartUp.h"
 #include "store/Backups.h"
 #include "store/CopyMerge.h"
 #include "store/Cp932.h"
@@ -505,7 +506,7 @@ int main(int argc, char* argv[])
                 firstPaint = msSince(t);
         });
         h.window->installEventFilter(&watch);
-        h.window->Form_Load();
+        StartUp::run(*h.window);
         paint(h.window.get());
         h.window->removeEventFilter(&watch);
         startupDone.append(msSince(t));
@@ -724,7 +725,7 @@ int main(int argc, char* argv[])
 
     if (!shots.isEmpty()) {
         Harness h(dir.path(), diary.last);
-        h.window->Form_Load();
+        StartUp::run(*h.window);
         h.window->findChild<GraphicalButton*>("cmdRentai")->click();
         const std::pair<GraphicalButton*, const char*> pictures[] = {
             {control<GraphicalButton>(*h.window, "cmdDay2"), "history-records.png"},
@@ -806,7 +807,7 @@ int main(int argc, char* argv[])
         QVector<double> open, trend;
         for (int run = 0; run < runs; ++run) {
             Harness h(far.path(), diary.last);
-            h.window->Form_Load();
+            StartUp::run(*h.window);
             paint(h.window.get());
             QElapsedTimer t;
             t.start();
@@ -878,7 +879,7 @@ int main(int argc, char* argv[])
         QVector<double> open;
         for (int run = 0; run < runs; ++run) {
             Harness h(extreme.path(), QDate(2026, 12, 20));
-            h.window->Form_Load();
+            StartUp::run(*h.window);
             paint(h.window.get());
             QElapsedTimer t;
             t.start();
@@ -900,7 +901,7 @@ int main(int argc, char* argv[])
             Harness h(extreme.path(), QDate(2026, 12, 20));
             QElapsedTimer t;
             t.start();
-            h.window->Form_Load();
+            StartUp::run(*h.window);
             paint(h.window.get());
             start.append(msSince(t));
         }

@@ -140,10 +140,11 @@ int main(int argc, char* argv[])
     FrmMain window(context);
     dialogs.setParentWidget(&window);
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The reminder's click opens the streaks window too, once start-up is over.
+    if (line.streaksWindow)
+        QObject::connect(&window, &FrmMain::startUpEnded, &window, &FrmMain::openStreaks);
     window.Form_Load();
     if (window.isEnded())
         return window.wasRefused() ? 1 : 0;
-    if (line.streaksWindow)
-        window.openStreaks();
     return app.exec();
 }

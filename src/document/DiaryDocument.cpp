@@ -167,6 +167,12 @@ void DiaryDocument::startWatching()
     settle();
 }
 
+void DiaryDocument::stopWatching()
+{
+    m_watching = false;
+    m_settle.stop();
+}
+
 void DiaryDocument::pauseWatching(bool paused)
 {
     m_paused = paused;

@@ -183,6 +183,8 @@ public:
     // Start-up has ended: from now on what another program changes is shown. Whatever changed
     // since the document first read a file (during start-up too) is told at once.
     void startWatching();
+    // The window has ended: nothing more is told.
+    void stopWatching();
     // While paused (a message about the folder is open), changes wait until it is resumed.
     void pauseWatching(bool paused);
     // What changed since the folder was last looked at, told at once (tests, and the timer).

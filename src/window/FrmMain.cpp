@@ -318,13 +318,13 @@ void FrmMain::updateEditActions()
 
 void FrmMain::undo()
 {
-    if (!m_ended && m_diary.document().canUndo())
+    if (m_diary.document().canUndo())
         m_diary.document().undo();
 }
 
 void FrmMain::redo()
 {
-    if (!m_ended && m_diary.document().canRedo())
+    if (m_diary.document().canRedo())
         m_diary.document().redo();
 }
 
@@ -362,8 +362,6 @@ void FrmMain::showReplayed()
 
 void FrmMain::exportCsv()
 {
-    if (m_ended)
-        return;
     const QString suggested =
         QDir(QDir::homePath())
             .filePath(QStringLiteral("ポラリノ_%1.csv")
@@ -409,34 +407,15 @@ void FrmMain::buildViews()
     s.setPrivateData(s.UserName, s.ThemeTitle, s.ZeroComment);
 }
 
-void FrmMain::waitForFirstPaint()
-{
-    // The window system says when the window may be drawn; until it has been, and what its
-    // paint left for the event loop has run, nothing else holds it up. A window system that
-    // never shows it delays start-up by FirstPaintWaitMs at most.
-    if (!m_painted && isVisible()) {
-        QEventLoop loop;
-        m_firstPaintLoop = &loop;
-        QTimer::singleShot(FirstPaintWaitMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_firstPaintLoop = nullptr;
-    }
-    processPendingEvents();
-}
-
 void FrmMain::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     if (m_painted)
         return;
     m_painted = true;
-    if (m_firstPaintLoop)
-        m_firstPaintLoop->quit();
-}
-
-void FrmMain::processPendingEvents()
-{
-    QCoreApplication::processEvents();
+    // What the paint left for the event loop runs first; start-up goes on after it.
+    if (m_waitingForPaint)
+        QMetaObject::invokeMethod(this, &FrmMain::continueStartUp, Qt::QueuedConnection);
 }
 
 void FrmMain::Form_Load()
@@ -448,7 +427,6 @@ void FrmMain::Form_Load()
     finishInterruptedRename();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
-    processPendingEvents();
     setWindowState(Qt::WindowNoState);
     s.StartingUp = true;
     HIDE_FRAMES();
@@ -471,14 +449,28 @@ void FrmMain::Form_Load()
     AccessibleNames::fillIn(this);
     show();
     m_views[0].frame->show();
-    m_diary.notifier().releaseMessages();
     chkHelp->setChecked(s.HelpTourOn != 0);
     m_shown = true;
     for (const ViewEntry& entry : m_views)
         if (entry.view)
             entry.view->windowShown();
-    // The first view on screen first; then the others, before anything else is told to them.
-    waitForFirstPaint();
+    // The first view on screen first: the rest of start-up (the start-up boxes, the other views,
+    // the help tour) goes on from the event loop once the window has been painted. A window
+    // system that never shows it delays start-up by FirstPaintWaitMs at most.
+    m_waitingForPaint = true;
+    if (m_painted || !isVisible())
+        QMetaObject::invokeMethod(this, &FrmMain::continueStartUp, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(FirstPaintWaitMs, this, &FrmMain::continueStartUp);
+}
+
+void FrmMain::continueStartUp()
+{
+    if (!m_waitingForPaint || m_ended)
+        return;
+    m_waitingForPaint = false;
+    Session& s = m_diary.session();
+    m_diary.notifier().releaseMessages();
     buildViews();
     s.StartingUp = false;
     CHK_SAMPLE();
@@ -488,9 +480,6 @@ void FrmMain::Form_Load()
             QStringLiteral("サンプル表示"),
             QStringLiteral("サンプルとして2004年10月27日のデータを表示させています。"));
     }
-    processPendingEvents();
-    show();
-    processPendingEvents();
     s.HelpText = startupHelpText();
     DSP_HELP();
     cmdMain->setFocus();
@@ -498,6 +487,7 @@ void FrmMain::Form_Load()
     // window started (since the first read) shows now.
     m_startedUp = true;
     m_diary.document().startWatching();
+    emit startUpEnded();
 }
 
 bool FrmMain::lockDiary()
@@ -693,7 +683,7 @@ void FrmMain::openView(const ViewEntry& entry)
     view.frame()->show();
     // Named once the view shows what it holds (a grid by its headings).
     AccessibleNames::fillIn(view.frame());
-    processPendingEvents();
+    QCoreApplication::processEvents();
     const QString help = view.helpText();
     if (!help.isEmpty()) {
         m_diary.session().HelpText = help;
@@ -735,6 +725,7 @@ void FrmMain::endProgram()
     if (m_ended)
         return;
     m_ended = true;
+    m_diary.document().stopWatching();
     close();
     emit ended();
 }
@@ -743,8 +734,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
 {
     // The title bar ends the program without closing the help windows first.
     event->accept();
-    if (m_firstPaintLoop)
-        m_firstPaintLoop->quit();
+    m_diary.document().stopWatching();
     if (!m_ended) {
         m_ended = true;
         emit ended();
@@ -753,8 +743,6 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 void FrmMain::openStreaks()
 {
-    if (m_ended)
-        return;
     const bool first = !m_streaks;
     if (first)
         m_streaks = new StreaksWindow(m_diary, this);
@@ -770,8 +758,6 @@ void FrmMain::openStreaks()
 
 void FrmMain::openRestore()
 {
-    if (m_ended)
-        return;
     const bool first = !m_restore;
     if (first) {
         m_restore = new RestoreWindow(m_diary, this);
@@ -787,8 +773,6 @@ void FrmMain::openRestore()
 
 void FrmMain::openReminder()
 {
-    if (m_ended)
-        return;
     const bool first = !m_reminder;
     if (first)
         m_reminder = new ReminderWindow(m_diary, this);
@@ -822,20 +806,18 @@ void FrmMain::placeOver(QWidget* window) const
 
 void FrmMain::importCsv()
 {
-    if (!m_ended)
-        m_merge->importCsv();
+    m_merge->importCsv();
 }
 
 void FrmMain::mergeConflictCopies()
 {
-    if (!m_ended)
-        m_merge->offerCopies(true);
+    m_merge->offerCopies(true);
 }
 
 void FrmMain::filesChanged(DiaryDocument::Source source)
 {
     // Start-up reads and shows every file itself.
-    if (m_ended || !m_startedUp || source == DiaryDocument::Source::View)
+    if (!m_startedUp || source == DiaryDocument::Source::View)
         return;
     showReplayed();
 }

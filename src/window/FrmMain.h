@@ -9,7 +9,6 @@
 class HelpSystem;
 class QAction;
 class QMenu;
-class QEventLoop;
 class QFrame;
 class GraphicalButton;
 class GraphicalCheck;
@@ -29,8 +28,12 @@ public:
     explicit FrmMain(const AppContext& services, QWidget* parent = nullptr);
     ~FrmMain() override;
 
-    // The whole start-up, as when the program is launched.
+    // Start-up, as when the program is launched: the files read, the window shown. The rest
+    // (the start-up boxes, the other views, the help tour) goes on from the event loop once
+    // the window has been painted; startUpEnded() tells when it is over.
     void Form_Load();
+    // True once start-up is over and the window is in use.
+    bool hasStartedUp() const { return m_startedUp; }
 
     // True once the program has ended (by 終了, the title bar or a new start).
     bool isEnded() const { return m_ended; }
@@ -61,6 +64,8 @@ public slots:
 signals:
     // The program has ended; the application quits on it.
     void ended();
+    // Start-up is over (not told when it ended the program).
+    void startUpEnded();
 
 public slots:
     // Reads the records of a CSV file the user picks (ファイル(F) → CSV から読み込む...).
@@ -92,9 +97,8 @@ private:
     // Builds the views not built yet; those built after start-up's reading of the menu and the
     // private data are brought up to date as if they had been there.
     void buildViews();
-    void processPendingEvents();
-    // Runs the event loop until the window has been painted once.
-    void waitForFirstPaint();
+    // Start-up after the window's first paint.
+    void continueStartUp();
 
     void READ_PRIVATE();
     void READ_MENU();
@@ -129,7 +133,7 @@ private:
     bool m_shown = false;
     bool m_painted = false;
     static constexpr int FirstPaintWaitMs = 500;
-    QEventLoop* m_firstPaintLoop = nullptr;
+    bool m_waitingForPaint = false;
 
     std::array<ViewEntry, ViewCount> m_views;
     GraphicalButton* cmdMain = nullptr;

@@ -7,6 +7,7 @@
 
 #include "document/Clock.h"
 #include "document/ScriptedDialogs.h"
+#include "scenario/StartUp.h"
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
 #include "window/FrmMain.h"
@@ -84,7 +85,7 @@ public:
     FrmMain& start()
     {
         window = std::make_unique<FrmMain>(AppContext{path(), &dialogs, &clock, &help});
-        window->Form_Load();
+        StartUp::run(*window);
         return *window;
     }
 

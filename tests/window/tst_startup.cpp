@@ -1,4 +1,5 @@
 // Start-up, the window title, the sample diary, missing and damaged files, switching views.
+#include "scenario/StartUp.h"
 #include "support/DiaryFixture.h"
 
 #include "document/View.h"
@@ -295,7 +296,7 @@ void TestStartup::unreadableFilesAreToldOnceTheWindowShows()
     WatchingDialogs dialogs;
     FrmMain w(AppContext{d.path(), &dialogs, &d.clock, &d.help});
     dialogs.window = &w;
-    w.Form_Load();
+    StartUp::run(w);
 
     QStringList titles;
     for (const auto& e : dialogs.log())
@@ -398,7 +399,7 @@ void TestStartup::secondWindowOnTheDiaryIsRefused()
     ScriptedClock clock;
     HelpSystem help;
     FrmMain second(AppContext{d.path(), &dialogs, &clock, &help});
-    second.Form_Load();
+    StartUp::run(second);
     QVERIFY(second.isEnded());
     QVERIFY(second.wasRefused());
     QCOMPARE(dialogs.log().size(), 1);
@@ -409,7 +410,7 @@ void TestStartup::secondWindowOnTheDiaryIsRefused()
     // Once the first window is gone the folder is free again.
     d.window.reset();
     FrmMain third(AppContext{d.path(), &dialogs, &clock, &help});
-    third.Form_Load();
+    StartUp::run(third);
     QVERIFY(!third.isEnded());
 }
 
@@ -626,7 +627,7 @@ void TestStartup::theDailyViewIsPaintedBeforeTheOthersAreBuilt()
     d.window = std::make_unique<FrmMain>(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
     FirstPaint watch;
     d.window->installEventFilter(&watch);
-    d.window->Form_Load();
+    StartUp::run(*d.window);
     QCOMPARE(watch.views, 1);
     QCOMPARE(watch.dayRows, 3); // the header and the day's two records
     QCOMPARE(d.window->findChildren<View*>().size(), 8);

@@ -11,6 +11,7 @@
 #include "ui/MonthCalendar.h"
 #include "window/AppSetup.h"
 #include "window/FrmMain.h"
+#include "scenario/StartUp.h"
 #include "window/HelpSystem.h"
 
 #include <QApplication>
@@ -310,7 +311,7 @@ QString ScenarioRunner::start(const ScenarioStep&)
     }
     const AppContext context{m_folder, m_dialogs.get(), m_clock.get(), m_help.get()};
     m_window = std::make_unique<FrmMain>(context);
-    m_window->Form_Load();
+    StartUp::run(*m_window);
     InputDriver::settle();
     QString reason;
     if (!m_window->isEnded() && m_window->isVisible())

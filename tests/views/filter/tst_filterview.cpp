@@ -2,6 +2,7 @@
 // focus and the messages around a pass, the layout in twips, a diary beyond 32,767 records).
 
 #include "support/ChartText.h"
+#include "scenario/StartUp.h"
 #include "support/DiaryFixture.h"
 
 #include "ui/Chart.h"
@@ -111,7 +112,7 @@ public:
     {
         window = std::make_unique<FrmMain>(AppContext{path(), &watching, &clock, &help});
         watching.frame = window->findChild<QFrame*>(QStringLiteral("fraTaijyu"));
-        window->Form_Load();
+        StartUp::run(*window);
         activate();
     }
 

@@ -12,6 +12,7 @@
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "window/FrmMain.h"
+#include "scenario/StartUp.h"
 #include "window/HelpSystem.h"
 
 #include <QDate>
@@ -112,7 +113,7 @@ public:
         context.clock = &clock;
         context.help = &help;
         window = std::make_unique<FrmMain>(context);
-        window->Form_Load();
+        StartUp::run(*window);
         view.emplace(*window);
     }
 
