@@ -499,7 +499,7 @@ int main(int argc, char* argv[])
         t.start();
         Harness h(dir.path(), diary.last);
         // The first paint of the window ends the start-up that the user sees; the views not
-        // on screen are built after it, before Form_Load returns.
+        // on screen are built after it, before start-up ends.
         double firstPaint = -1;
         FirstPaint watch([&] {
             if (firstPaint < 0)
