@@ -1,5 +1,6 @@
-// The diary context handed to every view: messages held and released in order, the change
-// signals, and a view built on its own with a context and a bare frame.
+// The diary document and what is handed with it to every view: messages held and released in
+// order, the change signal naming the files after a write, an undo and another program's
+// change, the session following it, and a view built on its own with a bare frame.
 #include "support/DailyControls.h"
 #include "support/DiaryFixture.h"
 
@@ -10,7 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestDiaryContext : public QObject
+class TestDiaryDocument : public QObject
 {
     Q_OBJECT
 private slots:
@@ -20,9 +21,21 @@ private slots:
     void settersTellSubscribers();
     void valuesOfOneViewTellNoOne();
     void viewOnABareFrame();
+    void anUndoNamesEveryFileItPutBack();
+    void anotherProgramsChangeIsNamedAndFollowed();
 };
 
-void TestDiaryContext::heldMessagesComeInOrder()
+namespace {
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void TestDiaryDocument::heldMessagesComeInOrder()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
@@ -39,7 +52,7 @@ void TestDiaryContext::heldMessagesComeInOrder()
     QCOMPARE(d.dialogs.log().size(), 3);
 }
 
-void TestDiaryContext::unreadableRecordsReadAsNone()
+void TestDiaryDocument::unreadableRecordsReadAsNone()
 {
     DiaryFixture d;
     QVERIFY(QDir(d.path()).mkdir(DiaryFiles::Data));
@@ -53,7 +66,7 @@ void TestDiaryContext::unreadableRecordsReadAsNone()
     QCOMPARE(d.dialogs.log().size(), 1);
 }
 
-void TestDiaryContext::encodingNoticeToldOnceAlsoAfterARewrite()
+void TestDiaryDocument::encodingNoticeToldOnceAlsoAfterARewrite()
 {
     DiaryFixture d;
     const auto utf8 = [](const QString& item) {
@@ -70,7 +83,7 @@ void TestDiaryContext::encodingNoticeToldOnceAlsoAfterARewrite()
     QCOMPARE(d.messageTitles().count("読み込み確認"), 1);
 }
 
-void TestDiaryContext::settersTellSubscribers()
+void TestDiaryDocument::settersTellSubscribers()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
@@ -93,7 +106,7 @@ void TestDiaryContext::settersTellSubscribers()
 }
 
 // The values a view owns are read by the others when they need them: setting one tells no one.
-void TestDiaryContext::valuesOfOneViewTellNoOne()
+void TestDiaryDocument::valuesOfOneViewTellNoOne()
 {
     DiaryFixture d;
     DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
@@ -123,7 +136,7 @@ void TestDiaryContext::valuesOfOneViewTellNoOne()
     QVERIFY(diary.session().StartDate.isEmpty() && diary.session().LastDate.isEmpty());
 }
 
-void TestDiaryContext::viewOnABareFrame()
+void TestDiaryDocument::viewOnABareFrame()
 {
     DiaryFixture d;
     d.writeDiary({"腕立て", "腹筋"}, {DiaryFixture::record("2008/03/01", "07:00:00", "腹筋", "10"),
@@ -147,5 +160,70 @@ void TestDiaryContext::viewOnABareFrame()
     QVERIFY(d.dialogs.log().isEmpty());
 }
 
-QTEST_MAIN(TestDiaryContext)
-#include "tst_diarycontext.moc"
+void TestDiaryDocument::anUndoNamesEveryFileItPutBack()
+{
+    DiaryFixture d;
+    d.writeDiary({"腕立て", "腹筋"},
+                 {DiaryFixture::record("2008/03/01", "07:00:00", "腕立て", "10")});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    DiaryDocument& document = diary.document();
+    diary.session().setMenuItems(document.readMenu());
+    document.startWatching();
+    QSignalSpy changes(&document, &DiaryDocument::filesChanged);
+
+    const ItemRename::Outcome renamed = document.renameItem("腕立て", "腕立て伏せ");
+    QVERIFY(renamed.records.ok() && renamed.menu.ok());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(sorted(changes[0][0].toStringList()), sorted({DiaryFiles::Data, DiaryFiles::Menu}));
+    QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::View);
+
+    // The view that renamed keeps the session itself; after an undo the session follows the
+    // files, as every view then shows them.
+    diary.session().setMenuItems({"腕立て伏せ", "腹筋"});
+    QSignalSpy menu(&diary.session(), &Session::menuChanged);
+    changes.clear();
+    QVERIFY(document.undo());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(sorted(changes[0][0].toStringList()), sorted({DiaryFiles::Data, DiaryFiles::Menu}));
+    QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::Window);
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(diary.session().menuItems, (QStringList{"腕立て", "腹筋"}));
+    QCOMPARE(d.readLines(DiaryFiles::Menu), (QStringList{"腕立て", "腹筋"}));
+}
+
+void TestDiaryDocument::anotherProgramsChangeIsNamedAndFollowed()
+{
+    DiaryFixture d;
+    d.writeDiary({"腕立て"}, {DiaryFixture::record("2008/03/01", "07:00:00", "腕立て", "10")});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    DiaryDocument& document = diary.document();
+    diary.session().setMenuItems(document.readMenu());
+    document.readRecords();
+    QSignalSpy changes(&document, &DiaryDocument::filesChanged);
+    QSignalSpy menu(&diary.session(), &Session::menuChanged);
+
+    // Changed after the first read and before the watch starts (start-up): told at its start.
+    d.write(DiaryFiles::Menu, {"腕立て", "懸垂"});
+    document.startWatching();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toStringList(), QStringList{DiaryFiles::Menu});
+    QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::Outside);
+    QCOMPARE(diary.session().menuItems, (QStringList{"腕立て", "懸垂"}));
+    QCOMPARE(menu.size(), 1);
+
+    // Nothing changed since: nothing told. A file never read is nobody's view: not told.
+    changes.clear();
+    document.settle();
+    d.write(GoalFile::FileName, {"\"腕立て\",3,20"});
+    document.settle();
+    QCOMPARE(changes.size(), 0);
+    // The records rewritten in place, the same size (a count 10 made 11): told.
+    d.write(DiaryFiles::Data, {DiaryFixture::record("2008/03/01", "07:00:00", "腕立て", "11")});
+    document.settle();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toStringList(), QStringList{DiaryFiles::Data});
+    QVERIFY(d.dialogs.log().isEmpty());
+}
+
+QTEST_MAIN(TestDiaryDocument)
+#include "tst_diarydocument.moc"
