@@ -6,8 +6,8 @@
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
-// files the floor and the actions on the files without a window (export, merge, import);
-// --diary writes the diary into FOLDER and ends (to profile the program on it).
+// files the floor and the actions on the files without a window (export, merge, put back,
+// import); --diary writes the diary into FOLDER and ends (to profile the program on it).
 #include "calc/ItemTallies.h"
 #include "document/Clock.h"
 #include "document/DiaryContext.h"
@@ -392,15 +392,14 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         const QString data = folder.filePath(DiaryFiles::Data);
         const QByteArray copy = SafeWrite::readCurrent(data).value;
         constexpr int PutBack = 100;
-        // Every hundredth part of the diary loses one line, each from the middle of a day.
+        // The diary cut into 100 stretches of lines, each lacks its middle one.
         QByteArray lacking;
         lacking.reserve(copy.size());
-        const qsizetype lines = copy.count('\n');
+        const qsizetype stretch = copy.count('\n') / PutBack;
         qsizetype line = 0;
         for (qsizetype at = 0; at < copy.size(); ++line) {
             const qsizetype next = copy.indexOf('\n', at) + 1;
-            if (line % (lines / PutBack) != lines / PutBack / 2 ||
-                line / (lines / PutBack) >= PutBack)
+            if (line % stretch != stretch / 2 || line / stretch >= PutBack)
                 lacking.append(copy.constData() + at, next - at);
             at = next;
         }

@@ -126,15 +126,8 @@ WriteStatus DiaryContext::putBackRecords(QVector<DiaryRecord> records)
                      [](const DiaryRecord& a, const DiaryRecord& b) {
                          return std::tie(a.date, a.time) < std::tie(b.date, b.time);
                      });
-    WriteStatus status;
-    qsizetype done = 0;
-    for (const DiaryRecord& record : std::as_const(records)) {
-        status = m_store.records().insertInDateOrder(record);
-        if (!status.ok())
-            break;
-        ++done;
-    }
-    if (done > 0)
+    const WriteStatus status = m_store.records().insertInDateOrder(records);
+    if (status.ok())
         recordsWritten();
     return status;
 }
