@@ -6,13 +6,15 @@
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
-// files the floor and the actions on the files without a window (export, merge, import);
-// --diary writes the diary into FOLDER and ends (to profile the program on it).
+// files the floor and the actions on the files without a window (export, merge, put back,
+// import); --diary writes the diary into FOLDER and ends (to profile the program on it).
 #include "calc/ItemTallies.h"
 #include "document/Clock.h"
+#include "document/DiaryContext.h"
 #include "document/ScriptedDialogs.h"
 #include "scenario/InputDriver.h"
 #include "scenario/StartUp.h"
+#include "store/BackupDiff.h"
 #include "store/Backups.h"
 #include "store/CopyMerge.h"
 #include "store/Cp932.h"
@@ -380,6 +382,56 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
             }
         }
         report(out, QString("merge of a conflict copy, 1,000 new records"), merges,
+               large ? Target{1e9, 2} : Target{100, 0}, floorMs);
+    }
+    // The put back of 100 records a backup copy holds that the diary lacks, spread over the
+    // diary's dates, as the restore window puts them back: one undo step through the diary.
+    {
+        QTemporaryDir fresh;
+        const Diary made = generate(fresh.path(), records);
+        DiaryStore folder(fresh.path());
+        const QString data = folder.filePath(DiaryFiles::Data);
+        const QByteArray copy = SafeWrite::readCurrent(data).value;
+        constexpr int PutBack = 100;
+        // The diary cut into 100 stretches of lines, each lacks its middle one.
+        QByteArray lacking;
+        lacking.reserve(copy.size());
+        const qsizetype stretch = copy.count('\n') / PutBack;
+        qsizetype line = 0;
+        for (qsizetype at = 0; at < copy.size(); ++line) {
+            const qsizetype next = copy.indexOf('\n', at) + 1;
+            if (line % stretch != stretch / 2 || line / stretch >= PutBack)
+                lacking.append(copy.constData() + at, next - at);
+            at = next;
+        }
+        const QVector<DiaryRecord> missing = BackupDiff::records(copy, lacking).missing;
+        if (missing.size() != PutBack) {
+            out << "put back: the copy lacks " << missing.size() << " records, not 100\n";
+            return 1;
+        }
+        QVector<double> putBacks;
+        for (int run = 0; run < runs; ++run) {
+            if (!SafeWrite::writeFile(folder.systemCalls(), data, lacking).ok())
+                return 1;
+            ScriptedDialogs dialogs;
+            ScriptedClock clock;
+            clock.setToday(made.last);
+            HelpSystem help;
+            DiaryContext diary(AppContext{fresh.path(), &dialogs, &clock, &help});
+            QElapsedTimer t;
+            t.start();
+            const WriteStatus status = diary.document().putBackRecords(missing);
+            putBacks.append(msSince(t));
+            if (!status.ok()) {
+                out << "put back failed: " << status.error << '\n';
+                return 1;
+            }
+        }
+        if (BackupDiff::records(copy, SafeWrite::readCurrent(data).value).missing.size() != 0) {
+            out << "put back: records still missing\n";
+            return 1;
+        }
+        report(out, "put back of 100 records from a copy", putBacks,
                large ? Target{1e9, 2} : Target{100, 0}, floorMs);
     }
     // The import of 32,766 rows (the export of a diary of that size) into an empty diary.

@@ -450,13 +450,7 @@ WriteStatus DiaryDocument::putBackRecords(QVector<DiaryRecord> records)
                      [](const DiaryRecord& a, const DiaryRecord& b) {
                          return std::tie(a.date, a.time) < std::tie(b.date, b.time);
                      });
-    WriteStatus status;
-    for (const DiaryRecord& record : std::as_const(records)) {
-        status = m_store.records().insertInDateOrder(record);
-        if (!status.ok())
-            break;
-    }
-    return status;
+    return m_store.records().insertInDateOrder(records);
 }
 
 WriteStatus DiaryDocument::putBackMenuItems(const QStringList& items)

@@ -111,8 +111,7 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
         return outcome;
     }
     if (offer.fileName == DiaryFiles::Data && !choice.records.isEmpty()) {
-        outcome.status = RecordMerge::addRecords(
-            store,
+        outcome.status = store.records().insertPicked(
             [&](const QByteArray& current) {
                 // The diary as examined lacks what the offer found; another is compared anew.
                 const bool examined =

@@ -307,8 +307,7 @@ Outcome import(DiaryStore& store, const Plan& plan, bool addItems, bool skipBadR
                 .arg(plan.parsed.badRows.size()));
         return outcome;
     }
-    outcome.status = RecordMerge::addRecords(
-        store,
+    outcome.status = store.records().insertPicked(
         [&](const QByteArray& current) {
             return RecordMerge::missing(RecordParser().parseAll(current).records,
                                         plan.parsed.records);

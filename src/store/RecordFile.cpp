@@ -6,6 +6,7 @@
 #include "LargeBuffer.h"
 #include "LineSpan.h"
 #include "Numbers.h"
+#include "RecordInsert.h"
 #include "RecordParser.h"
 #include "RecordWriter.h"
 #include "SafeWrite.h"
@@ -21,70 +22,17 @@
 
 // How the lines that are not records survive the writers (see BadLine):
 // - append adds bytes after the old content, which stays as it was;
-// - insert and item rename copy every line's bytes unchanged (only the renamed records are
-//   written anew), so a bad line keeps its place and its bytes;
+// - insert (RecordInsert) copies every line's bytes unchanged, blank lines and line ends too,
+//   and puts the new lines between them;
+// - item rename copies every line's bytes unchanged but the renamed records' (written anew),
+//   so a bad line keeps its place and its bytes;
 // - the change or removal of one record copies every other line's bytes, blank lines too;
 // - rewriteAll is handed records only: it reads the file once more and puts each bad line back
 //   after as many records as stood before it (at most all of them), in its old order;
 // - clear empties the file on the user's explicit new start.
-// Lines of blanks only hold nothing and are not carried over.
+// Lines of blanks only hold nothing: item rename and the rewrites from records drop them.
 
 namespace {
-
-// True when the line is a record of a day after `date`. A line in the writer's own form
-// ("yyyy/mm/dd", ...) of that day or before is known at a glance; any other line is read whole.
-bool isRecordAfter(RecordParser& parser, QByteArrayView raw, const QString& date)
-{
-    if (raw.size() > 12 && raw[0] == '"' && raw[11] == '"' && raw[12] == ',') {
-        bool ascii = true;
-        for (qsizetype i = 1; i < 11; ++i)
-            ascii = ascii && uchar(raw[i]) < 0x80 && raw[i] != '"';
-        if (ascii && QLatin1StringView(raw.data() + 1, 10) <= date)
-            return false;
-    }
-    DiaryRecord record;
-    return parser.parseLine(raw, record) == RecordParser::LineKind::Record && record.date > date;
-}
-
-bool isBlankBytes(QByteArrayView raw)
-{
-    for (const char c : raw)
-        if (c != ' ' && c != '\t')
-            return false;
-    return true;
-}
-
-// The content with the record put after every record of its own day and before the first
-// record of a later day; every other line keeps its bytes (each line ended by CR LF, lines of
-// blanks dropped, as every writer does).
-QByteArray withRecordInserted(const QByteArray& bytes, const DiaryRecord& record,
-                              const QByteArray& newLine)
-{
-    QByteArray out;
-    LargeBuffer::reserve(out, bytes.size() + newLine.size() + 64);
-    bool inserted = false;
-    RecordParser parser;
-    const qsizetype n = bytes.size();
-    for (qsizetype start = 0; start < n;) {
-        const LineSpan line = LineSpan::at(bytes.constData(), start, n);
-        const QByteArrayView raw(bytes.constData() + line.start, line.stop - line.start);
-        start = line.next;
-        if (isBlankBytes(raw))
-            continue;
-        if (!inserted && isRecordAfter(parser, raw, record.date)) {
-            out += newLine;
-            out += "\r\n";
-            inserted = true;
-        }
-        out += raw;
-        out += "\r\n";
-    }
-    if (!inserted) {
-        out += newLine;
-        out += "\r\n";
-    }
-    return out;
-}
 
 // The date of the last record of the content, found from its end; false when it holds none.
 bool lastRecordDate(const QByteArray& bytes, QString& date)
@@ -189,41 +137,74 @@ ReadResult<RecordList> RecordFile::readAll() const
     return result;
 }
 
-WriteStatus RecordFile::addRecord(const DiaryRecord& record, const Placement& place) const
+WriteStatus RecordFile::addRecords(const Placement& place) const
 {
-    QByteArray line;
-    if (WriteStatus status = RecordWriter::line(record, line); !status.ok())
-        return status;
     return FileUpdate::update(*m_store, DiaryFiles::Data, path(), FileUpdate::Backup::FirstOfDay,
                               FileUpdate::Basis::Current,
                               [&](const SafeWrite::Snapshot& current, QByteArray& content, bool&) {
-                                  content = place(current.bytes, line);
-                                  return WriteStatus::success();
+                                  return place(current.bytes, content);
                               });
 }
 
 WriteStatus RecordFile::append(const DiaryRecord& record) const
 {
-    return addRecord(record, StoreText::withLine);
+    QByteArray line;
+    if (WriteStatus status = RecordWriter::line(record, line); !status.ok())
+        return status;
+    return addRecords([&](const QByteArray& bytes, QByteArray& content) {
+        content = StoreText::withLine(bytes, line);
+        return WriteStatus::success();
+    });
+}
+
+WriteStatus RecordFile::insertInDateOrder(const QVector<DiaryRecord>& records) const
+{
+    if (records.isEmpty())
+        return WriteStatus::success();
+    return addRecords([&](const QByteArray& bytes, QByteArray& content) {
+        return RecordInsert::inDateOrder(bytes, records, content);
+    });
 }
 
 WriteStatus RecordFile::insertInDateOrder(const DiaryRecord& record) const
 {
-    return addRecord(record, [&](const QByteArray& bytes, const QByteArray& line) {
-        return withRecordInserted(bytes, record, line);
-    });
+    return insertInDateOrder(QVector<DiaryRecord>{record});
 }
 
 WriteStatus RecordFile::add(const DiaryRecord& record) const
 {
-    return addRecord(record, [&](const QByteArray& bytes, const QByteArray& line) {
+    QByteArray line;
+    if (WriteStatus status = RecordWriter::line(record, line); !status.ok())
+        return status;
+    return addRecords([&](const QByteArray& bytes, QByteArray& content) {
         // Decided from the file as it is now, not from what a view read earlier: a line
         // another program added meanwhile counts.
         QString last;
-        return lastRecordDate(bytes, last) && last > record.date
-                   ? withRecordInserted(bytes, record, line)
-                   : StoreText::withLine(bytes, line);
+        if (lastRecordDate(bytes, last) && last > record.date)
+            return RecordInsert::inDateOrder(bytes, {record}, content);
+        content = StoreText::withLine(bytes, line);
+        return WriteStatus::success();
     });
+}
+
+WriteStatus RecordFile::insertPicked(const Pick& pick, int& added) const
+{
+    added = 0;
+    WriteStatus status = FileUpdate::update(
+        *m_store, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
+        FileUpdate::Basis::Current,
+        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
+            const QVector<DiaryRecord> records = pick(current.bytes);
+            added = int(records.size());
+            if (records.isEmpty()) {
+                skip = true;
+                return WriteStatus::success();
+            }
+            return RecordInsert::inDateOrder(current.bytes, records, content);
+        });
+    if (!status.ok())
+        added = 0;
+    return status;
 }
 
 WriteStatus RecordFile::rewriteAll(const QVector<DiaryRecord>& records) const

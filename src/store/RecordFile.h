@@ -17,9 +17,10 @@
 // and the change or removal of one record carry them over verbatim at their place; a rewrite from a
 // list of records puts each back after the same number of records that stood before it (fewer when
 // records were deleted, at most the end), so the user can mend the file by hand and lose nothing
-// meanwhile. Lines of blanks only are neither records nor bad lines: readers skip them and writers
-// drop them. A writer's error text names the file, the record (date and time), the field and the
-// refused character: 「データ.txt」に保存できません。2004/10/27 07:05:09 の記録の一言日記に...
+// meanwhile. Lines of blanks only are neither records nor bad lines: readers skip them; the item
+// rename and the rewrites from a list drop them, the other writers keep them. A writer's error text
+// names the file, the record (date and time), the field and the refused character:
+// 「データ.txt」に保存できません。2004/10/27 07:05:09 の記録の一言日記に...
 struct BadLine
 {
     int lineNumber = 0;    // counted from 1
@@ -61,13 +62,25 @@ public:
     // its CR LF gets one first).
     WriteStatus append(const DiaryRecord& record) const;
 
-    // Puts the record after every record of its own day and before the first later day.
+    // Puts the records in, each after every record of its own day and before the first record
+    // of a later day, the file as it is at this moment (see RecordInsert: every other line
+    // keeps its bytes). One rewrite for all of them: they are all put in or, when one is
+    // refused or the write fails, none, the file as it was. Nothing is written for none.
+    WriteStatus insertInDateOrder(const QVector<DiaryRecord>& records) const;
     WriteStatus insertInDateOrder(const DiaryRecord& record) const;
 
     // Adds the record where it belongs, decided from the file as it is at this moment: as the
-    // last line, or (when the file's last record is of a later day) after every record of its
-    // own day. The save of a new record uses this.
+    // last line, or (when the file's last record is of a later day) as insertInDateOrder puts
+    // it. The save of a new record uses this.
     WriteStatus add(const DiaryRecord& record) const;
+
+    // The records a merge or an import brings, chosen by pick() from the file's bytes as they
+    // are at the moment of writing (under the folder's lock: a change by another program just
+    // before is read and kept, and a record already there is not added twice), put in as
+    // insertInDateOrder puts them, after a backup of the old file. Nothing is written when
+    // pick() chooses none. added receives the number of records written.
+    using Pick = std::function<QVector<DiaryRecord>(const QByteArray& current)>;
+    WriteStatus insertPicked(const Pick& pick, int& added) const;
 
     // Writes the file anew from the list (the lines that are not records kept, see BadLine).
     // Refused when the file changed since this process last read it (another program wrote
@@ -122,10 +135,10 @@ public:
     using RecordAt = std::function<const DiaryRecord&(qsizetype j)>;
 
 private:
-    // The file's content with the record's line put in; append, insert and add differ only
-    // in where the line goes.
-    using Placement = std::function<QByteArray(const QByteArray& bytes, const QByteArray& line)>;
-    WriteStatus addRecord(const DiaryRecord& record, const Placement& place) const;
+    // The file's content with records put in, made from its bytes as they are; append, insert
+    // and add differ only in where the lines go.
+    using Placement = std::function<WriteStatus(const QByteArray& bytes, QByteArray& content)>;
+    WriteStatus addRecords(const Placement& place) const;
     // The rewrite from values read with stamp: `size` records, the j-th recordAt(j).
     WriteStatus rewriteIfUnchanged(qsizetype size, const RecordAt& recordAt, bool emptySpare,
                                    QVector<BadLine>& badLines, FileStamp& stamp,

@@ -1,19 +1,12 @@
 #include "RecordMerge.h"
 
-#include "DiaryFiles.h"
-#include "DiaryStore.h"
-#include "FileUpdate.h"
-#include "LargeBuffer.h"
-#include "LineSpan.h"
 #include "RecordParser.h"
-#include "RecordWriter.h"
 #include "SharedBytes.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -53,52 +46,6 @@ qsizetype sharedEnd(const QByteArray& a, const QByteArray& b, qsizetype start)
         --s;
     return s;
 }
-
-// The date of a line that is a record, or false: the writer's own form read at a glance as
-// its ten ASCII bytes (ascii set), any other line parsed (text set).
-bool lineDate(RecordParser& parser, QByteArrayView raw, std::string_view& ascii, QString& text)
-{
-    ascii = {};
-    if (raw.size() > 12 && raw[0] == '"' && raw[11] == '"' && raw[12] == ',') {
-        bool plain = true;
-        for (qsizetype i = 1; i < 11; ++i)
-            plain = plain && uchar(raw[i]) < 0x80 && raw[i] != '"';
-        if (plain) {
-            ascii = std::string_view(raw.data() + 1, 10);
-            return true;
-        }
-    }
-    DiaryRecord record;
-    if (parser.parseLine(raw, record) != RecordParser::LineKind::Record)
-        return false;
-    text = record.date;
-    return true;
-}
-
-// The date of a record to put in, as bytes when it is plain ASCII.
-struct NewDate
-{
-    QString text;
-    QByteArray ascii; // empty when the date is not plain ASCII
-
-    explicit NewDate(const QString& date) : text(date)
-    {
-        for (const QChar c : date)
-            if (c.unicode() >= 0x80)
-                return;
-        ascii = date.toLatin1();
-    }
-    // True when the line's date (one of the two given) is later than this one.
-    bool before(std::string_view lineAscii, const QString& lineText) const
-    {
-        if (!lineAscii.empty() && !ascii.isEmpty())
-            return lineAscii > std::string_view(ascii.constData(), size_t(ascii.size()));
-        const QString line =
-            lineAscii.empty() ? lineText
-                              : QString::fromLatin1(lineAscii.data(), qsizetype(lineAscii.size()));
-        return line > text;
-    }
-};
 
 } // namespace
 
@@ -180,78 +127,6 @@ Difference difference(const QByteArray& base, const QByteArray& other)
         if (!held.contains(bad.raw))
             result.badLines.append(bad);
     return result;
-}
-
-WriteStatus withRecordsInserted(const QByteArray& bytes, const QVector<DiaryRecord>& records,
-                                QByteArray& out)
-{
-    QVector<DiaryRecord> sorted = records;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DiaryRecord& a, const DiaryRecord& b) { return a.date < b.date; });
-    QVector<QByteArray> lines;
-    lines.reserve(sorted.size());
-    RecordWriter writer;
-    for (const DiaryRecord& r : sorted) {
-        QByteArray line;
-        if (WriteStatus status = writer.append(r, line); !status.ok())
-            return status;
-        lines.append(line);
-    }
-    qsizetype added = 0;
-    for (const QByteArray& line : lines)
-        added += line.size();
-    out.clear();
-    LargeBuffer::reserve(out, bytes.size() + added + 2);
-
-    const char* data = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype copied = 0; // bytes before this are in out
-    qsizetype next = 0;   // the next record to put in
-    QVector<NewDate> dates;
-    dates.reserve(sorted.size());
-    for (const DiaryRecord& r : sorted)
-        dates.append(NewDate(r.date));
-    RecordParser parser;
-    QString text;
-    std::string_view ascii;
-    for (qsizetype start = 0; start < n && next < sorted.size();) {
-        const LineSpan line = LineSpan::at(data, start, n);
-        if (lineDate(parser, QByteArrayView(data + line.start, line.stop - line.start), ascii,
-                     text) &&
-            dates[next].before(ascii, text)) {
-            out.append(data + copied, line.start - copied);
-            copied = line.start;
-            while (next < sorted.size() && dates[next].before(ascii, text))
-                out += lines[next++];
-        }
-        start = line.next;
-    }
-    out.append(data + copied, n - copied);
-    if (next < sorted.size() && !out.isEmpty() && !out.endsWith('\n'))
-        out += out.endsWith('\r') ? "\n" : "\r\n";
-    for (; next < sorted.size(); ++next)
-        out += lines[next];
-    return WriteStatus::success();
-}
-
-WriteStatus addRecords(DiaryStore& store, const Pick& pick, int& added)
-{
-    added = 0;
-    WriteStatus status = FileUpdate::update(
-        store, DiaryFiles::Data, store.filePath(DiaryFiles::Data), FileUpdate::Backup::BeforeChange,
-        FileUpdate::Basis::Current,
-        [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
-            const QVector<DiaryRecord> records = pick(current.bytes);
-            added = int(records.size());
-            if (records.isEmpty()) {
-                skip = true;
-                return WriteStatus::success();
-            }
-            return withRecordsInserted(current.bytes, records, content);
-        });
-    if (!status.ok())
-        added = 0;
-    return status;
 }
 
 } // namespace RecordMerge

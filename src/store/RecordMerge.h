@@ -2,14 +2,10 @@
 
 #include "DiaryRecord.h"
 #include "RecordFile.h"
-#include "StoreResult.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QVector>
-#include <functional>
-
-class DiaryStore;
 
 // Records of two diaries put together. A record is the same as another when every field is
 // equal; records are counted as a multiset, so a record the diary holds twice accounts for two
@@ -36,18 +32,5 @@ struct Difference
     QVector<BadLine> badLines; // line numbers of other
 };
 Difference difference(const QByteArray& base, const QByteArray& other);
-
-// The bytes with the records put in: each after every record of its own day and before the
-// first record of a later day, those of one day in their given order; every line already
-// there keeps its bytes. A record the writer refuses stops it (the status names it).
-WriteStatus withRecordsInserted(const QByteArray& bytes, const QVector<DiaryRecord>& records,
-                                QByteArray& out);
-
-// Adds to "データ.txt" the records pick() chooses from the file's bytes as they are at the
-// moment of writing (under the folder's lock; a change by another program just before is
-// read and kept). The old file is backed up first; nothing is written when pick() chooses
-// none. added receives the number of records written, backupPath the backup made.
-using Pick = std::function<QVector<DiaryRecord>(const QByteArray& current)>;
-WriteStatus addRecords(DiaryStore& store, const Pick& pick, int& added);
 
 } // namespace RecordMerge

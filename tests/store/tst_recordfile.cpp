@@ -268,19 +268,17 @@ private slots:
                  line(u"2004/10/23"_s, u"06:00:00"_s, u"腹筋"_s, "1") + "\r\n");
     }
 
-    // Every writer keeps the lines that are not records.
+    // Every writer keeps the lines that are not records; an insert keeps every line's bytes,
+    // the line of blanks and the last line without its CR LF too.
     void insertKeepsBadLines()
     {
         QVERIFY(QFile::copy(Fixture, dataPath()));
         QVERIFY(
             file().insertInDateOrder(record(u"2004/10/24"_s, u"22:00:00"_s, u"腹筋"_s, 5)).ok());
-        QList<QByteArray> expected;
-        for (const QByteArray& l : fixtureLines())
-            if (!l.trimmed().isEmpty())
-                expected.append(l.endsWith('\r') ? l.chopped(1) : l);
+        QList<QByteArray> expected = fixtureLines();
         // After the day's last record and the bad lines that follow it, before 2004/10/26.
-        expected.insert(5, line(u"2004/10/24"_s, u"22:00:00"_s, u"腹筋"_s, "5"));
-        QCOMPARE(readBytes(dataPath()), crlfLines(expected));
+        expected.insert(6, line(u"2004/10/24"_s, u"22:00:00"_s, u"腹筋"_s, "5") + "\r");
+        QCOMPARE(readBytes(dataPath()), expected.join('\n'));
     }
 
     void rewriteKeepsBadLines_data()

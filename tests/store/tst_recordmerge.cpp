@@ -9,6 +9,7 @@
 #include "store/DiaryFiles.h"
 #include "store/DiaryStore.h"
 #include "store/MenuFile.h"
+#include "store/RecordInsert.h"
 #include "store/RecordMerge.h"
 
 #include <QTemporaryDir>
@@ -182,12 +183,11 @@ private slots:
         const QByteArray diary = sjis(A) + "\n" + sjis(E);
         writeBytes(diaryFile(DiaryFiles::Data), diary);
         QByteArray out;
-        QVERIFY(
-            RecordMerge::withRecordsInserted(diary,
-                                             {record(u"2026/12/19"_s, u"07:00:00"_s, u"腹筋"_s, 30),
-                                              record(u"2026/12/30"_s, u"07:00:00"_s, u"腹筋"_s, 1)},
-                                             out)
-                .ok());
+        QVERIFY(RecordInsert::inDateOrder(diary,
+                                          {record(u"2026/12/19"_s, u"07:00:00"_s, u"腹筋"_s, 30),
+                                           record(u"2026/12/30"_s, u"07:00:00"_s, u"腹筋"_s, 1)},
+                                          out)
+                    .ok());
         QCOMPARE(out, sjis(A) + "\n" + sjis(B) + "\r\n" + sjis(E) + "\r\n" +
                           sjis(rec(u"2026/12/30"_s, u"07:00:00"_s, u"腹筋"_s, u"1"_s)) + "\r\n");
     }
@@ -196,8 +196,7 @@ private slots:
     {
         writeBytes(diaryFile(DiaryFiles::Data), lines({A}));
         int added = -1;
-        const WriteStatus status = RecordMerge::addRecords(
-            *m_store,
+        const WriteStatus status = m_store->records().insertPicked(
             [](const QByteArray&) {
                 return QVector<DiaryRecord>{
                     record(u"2026/12/19"_s, u"07:00:00"_s, u"腹筋"_s, 1, u"say \"hi\""_s)};
