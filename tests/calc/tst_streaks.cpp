@@ -138,6 +138,9 @@ private slots:
                                             << "2008/03/05" << 3;
         QTest::newRow("today a Sunday: a new week") << "2008/03/08;2008/03/09"
                                                     << "2008/03/09" << 1;
+        QTest::newRow("today a Sunday: last week's days are not counted")
+            << "2008/03/07;2008/03/08;2008/03/09"
+            << "2008/03/09" << 1;
         QTest::newRow("today a Saturday") << "2008/03/02;2008/03/08"
                                           << "2008/03/08" << 2;
         QTest::newRow("across the year") << "2007/12/30;2008/01/01;2008/01/05"

@@ -25,6 +25,15 @@ QByteArray file(std::initializer_list<QByteArray> lines, bool lastEnded = true)
     return bytes;
 }
 
+// Records of day 2, counts 1 to 200: more bytes than the files are compared by at a time.
+QByteArray longDay()
+{
+    QByteArray bytes;
+    for (int count = 1; count <= 200; ++count)
+        bytes += line(2, count) + "\r\n";
+    return bytes;
+}
+
 QStringList days(const QVector<DiaryRecord>& records)
 {
     QStringList out;
@@ -64,6 +73,18 @@ private slots:
         QTest::newRow("a record twice")
             << file({line(1), line(2), line(2), line(3)}) << file({line(1), line(2), line(3)})
             << QStringList{"02:10"} << QStringList();
+        // Twice in the copy, once in the file, and neither end shared: still one is missing.
+        QTest::newRow("a record twice, between other records")
+            << file({line(2), line(2), line(3)}) << file({line(1), line(2), line(4)})
+            << QStringList{"02:10", "03:10"} << QStringList{"01:10", "04:10"};
+        // The copy begins with the whole file and ends as it does, over more than the files
+        // are compared by at a time: the shared end stops where the shared start ends.
+        QStringList longDayMissing;
+        for (int count = 1; count <= 200; ++count)
+            longDayMissing.append(u"02:%1"_s.arg(count));
+        QTest::newRow("a long stretch twice")
+            << file({line(1)}) + longDay() + longDay() << file({line(1)}) + longDay()
+            << longDayMissing << QStringList();
         // The same record with other bytes (a count written "10.0") is the same record.
         QTest::newRow("the same record in other bytes")
             << file({line(1), line(2)})

@@ -401,6 +401,32 @@ private slots:
         QVERIFY(there.size() > Backups::Newest + Backups::Months);
     }
 
+    // The month rule reaches back over the year's turn to the twelfth month back, no further:
+    // of two old copies past the newest ten and the last days, the older goes.
+    void theThirteenthMonthBackGoes()
+    {
+        const Backups backups(store());
+        int copies = 0;
+        auto copyAt = [&](const QDateTime& when) {
+            m_now = when;
+            QString made;
+            const WriteStatus status =
+                backups.save(DiaryFiles::Data, QByteArray::number(++copies) + "\r\n", &made);
+            return status.ok() ? QFileInfo(made).fileName() : QString();
+        };
+        const QString thirteenth = copyAt(QDateTime(QDate(2025, 12, 31), QTime(23, 0)));
+        const QString twelfth = copyAt(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+        QVERIFY(!thirteenth.isEmpty() && !twelfth.isEmpty());
+        for (int i = 0; i < Backups::Newest; ++i)
+            QVERIFY(!copyAt(QDateTime(QDate(2026, 12, 20), QTime(9, 0, i))).isEmpty());
+        QStringList there;
+        for (const BackupEntry& e : backups.list())
+            there.append(e.name);
+        QVERIFY(there.contains(twelfth));
+        QVERIFY(!there.contains(thirteenth));
+        QCOMPARE(there.size(), Backups::Newest + 1);
+    }
+
     // A copy holding the same bytes as the file's newest copy is not made: that copy stands
     // for it, marked kept when the second one would have been.
     void theSameBytesAreNotCopiedTwice()

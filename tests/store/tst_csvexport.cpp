@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blanks kept") << u" 前後 "_s << u" 前後 "_s;
         QTest::newRow("comma") << u"腕立て, 膝つき"_s << u"\"腕立て, 膝つき\""_s;
+        QTest::newRow("ASCII comma") << u"push, up"_s << u"\"push, up\""_s;
         QTest::newRow("quote doubled") << u"say \"hi\""_s << u"\"say \"\"hi\"\"\""_s;
         QTest::newRow("only a quote") << u"\""_s << u"\"\"\"\""_s;
         QTest::newRow("line feed") << u"一行目\n二行目"_s << u"\"一行目\n二行目\""_s;
@@ -86,6 +87,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, field);
         QCOMPARE(CsvExport::field(text), field);
+        // A row quotes its item and its note alike, whether ASCII or not.
+        QCOMPARE(CsvExport::csv({record(u"2004/10/27"_s, u"07:05:09"_s, text, 1, text)}),
+                 utf8Csv({CsvExport::Header, u"2004/10/27,07:05:09,%1,1,%1"_s.arg(field)}));
     }
 
     void fileHasMarkHeaderAndRows()

@@ -40,6 +40,15 @@ const QString D = rec(u"2026/12/20"_s, u"21:00:00"_s, u"スクワット"_s, u"10
 const QString E = rec(u"2026/12/21"_s, u"06:30:00"_s, u"腹筋"_s, u"40"_s);
 const QString CEdited = rec(u"2026/12/20"_s, u"08:00:00"_s, u"腕立て"_s, u"30"_s);
 
+// Records of one day, more bytes than the files are compared by at a time.
+QStringList longDay()
+{
+    QStringList records;
+    for (int i = 1; i <= 200; ++i)
+        records.append(rec(u"2026/12/19"_s, u"07:00:00"_s, u"腹筋"_s, QString::number(i)));
+    return records;
+}
+
 } // namespace
 
 class TestRecordMerge : public QObject
@@ -84,6 +93,15 @@ private slots:
             << QStringList{A, CEdited} << QStringList{A, C} << 1 << 0 << QStringList{A, CEdited, C};
         QTest::newRow("a record held twice on one side")
             << QStringList{A, B} << QStringList{A, B, B} << 1 << 0 << QStringList{A, B, B};
+        // Neither end shared: the diary's one B accounts for one of the copy's two.
+        QTest::newRow("held twice in the copy, once in the diary, between other records")
+            << QStringList{B, E} << QStringList{A, B, B, C} << 3 << 0 << QStringList{A, B, B, C, E};
+        // The copy begins with the whole diary and ends as it does, over more than the files
+        // are compared by at a time: the shared end stops where the shared start ends.
+        const QStringList many = longDay();
+        QTest::newRow("a long stretch held twice in the copy, once in the diary")
+            << QStringList{A} + many << QStringList{A} + many + many << int(many.size()) << 0
+            << QStringList{A} + many + many;
         QTest::newRow("held twice in the diary, once in the copy")
             << QStringList{B, B} << QStringList{B} << 0 << 0 << QStringList{B, B};
         QTest::newRow("a day's new records after the diary's of that day")
