@@ -1,36 +1,28 @@
-// The program as src/app/main.cpp starts it, reporting its first painted window: polarino-bench
-// starts it on a display and times it from exec to that line. Not the program itself, which has
-// no such switch.
-#include "document/Clock.h"
+// The program as src/main.cpp starts its window (WindowStart), reporting its first painted
+// window: polarino-bench starts it on a display and times it from exec to that line. Not the
+// program itself, which has no such switch.
 #include "startup/FirstPaint.h"
 #include "window/AppSetup.h"
-#include "window/FrmMain.h"
-#include "window/HelpSystem.h"
-#include "window/MessageBoxDialogs.h"
+#include "window/WindowStart.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
+#include <QWidget>
 
 int main(int argc, char* argv[])
 {
     AppSetup::returnFreedMemory();
-    AppSetup::StartAhead ahead(QDir::currentPath());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("polarino"));
-    ahead.waitForFonts();
-    AppSetup::installFonts();
-    AppSetup::installStyle();
-    AppSetup::installTranslations();
-    AppSetup::takeScreenScale();
-    MessageBoxDialogs dialogs;
-    SystemClock clock;
-    HelpSystem help;
-    AppContext context{QDir::currentPath(), &dialogs, &clock, &help, ahead.records()};
-    FrmMain window(context);
-    dialogs.setParentWidget(&window);
+    QCoreApplication::setApplicationName(QStringLiteral("polarino"));
+    // polarino-bench starts it in the generated diary.
+    const QString folder = QDir::currentPath();
     FirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
-    window.Form_Load();
-    return app.exec();
+    WindowStart::Setup setup;
+    setup.likelyFolder = folder;
+    setup.read = [folder](const QStringList&) {
+        WindowStart::Request request;
+        request.folder = [folder](Dialogs&) { return folder; };
+        return request;
+    };
+    setup.made = [&firstPaint](QWidget& window) { window.installEventFilter(&firstPaint); };
+    return WindowStart::run(argc, argv, setup);
 }

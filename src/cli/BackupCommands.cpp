@@ -9,12 +9,7 @@
 #include <QLocale>
 #include <QTextStream>
 
-#include <cstring>
-
 namespace {
-
-const QString ListOption = QStringLiteral("--list-backups");
-const QString RestoreOption = QStringLiteral("--restore");
 
 QString usage()
 {
@@ -23,11 +18,6 @@ QString usage()
                           "  polarino --restore バックアップ名 [日記のフォルダ]\n"
                           "日記のフォルダを省くと、今のフォルダに日記があればそこを、なければユーザ"
                           "ーの日記フォルダを使います。\n");
-}
-
-QString folderOf(const QStringList& arguments, qsizetype index, const QString& defaultFolder)
-{
-    return QDir(index < arguments.size() ? arguments[index] : defaultFolder).absolutePath();
 }
 
 int listBackups(const QString& folder, QTextStream& out)
@@ -87,39 +77,36 @@ int restore(const QString& name, const QString& folder, QTextStream& out, QTextS
 
 } // namespace
 
-namespace BackupCommands {
-
-bool handles(const QStringList& arguments)
+ListBackupsCommand::ListBackupsCommand()
+    : TerminalCommand(
+          QStringLiteral("list-backups"),
+          QStringLiteral(
+              "日記のバックアップを新しい順に表示します（ウィンドウを開かずに動きます）。"),
+          usage())
 {
-    return !arguments.isEmpty() &&
-           (arguments.first() == ListOption || arguments.first() == RestoreOption);
+    addDiaryFolder();
 }
 
-bool handles(int argc, char* argv[])
+int ListBackupsCommand::execute(const Parsed& line, const CommandContext& context) const
 {
-    return argc > 1 &&
-           (std::strcmp(argv[1], "--list-backups") == 0 || std::strcmp(argv[1], "--restore") == 0);
+    return listBackups(folder(line, 0, context), context.out);
 }
 
-int run(const QStringList& arguments, const QString& defaultFolder, QTextStream& out,
-        QTextStream& err)
+RestoreCommand::RestoreCommand()
+    : TerminalCommand(
+          QStringLiteral("restore"),
+          QStringLiteral(
+              "日記のファイルをバックアップ BACKUP の内容に戻します（ウィンドウを開かずに\n"
+              "動きます）。今のファイルもバックアップとして残します。日記がポラリノで\n"
+              "開かれている間は使えません。"),
+          usage())
 {
-    if (!handles(arguments)) {
-        err << usage();
-        return 2;
-    }
-    if (arguments.first() == ListOption) {
-        if (arguments.size() > 2) {
-            err << usage();
-            return 2;
-        }
-        return listBackups(folderOf(arguments, 1, defaultFolder), out);
-    }
-    if (arguments.size() < 2 || arguments.size() > 3) {
-        err << usage();
-        return 2;
-    }
-    return restore(arguments[1], folderOf(arguments, 2, defaultFolder), out, err);
+    addArgument(QStringLiteral("BACKUP"),
+                QStringLiteral("バックアップの名前（polarino --list-backups が示す名前）"));
+    addDiaryFolder();
 }
 
-} // namespace BackupCommands
+int RestoreCommand::execute(const Parsed& line, const CommandContext& context) const
+{
+    return restore(line.arguments[0], folder(line, 1, context), context.out, context.err);
+}

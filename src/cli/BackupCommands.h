@@ -1,21 +1,25 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/TerminalCommand.h"
 
-class QTextStream;
+// `polarino --list-backups [DIARY_FOLDER]`: the diary's backups, newest first.
+class ListBackupsCommand : public TerminalCommand
+{
+public:
+    ListBackupsCommand();
 
-// The program's command-line commands, which run without a window:
-//   polarino --list-backups [DIARY_FOLDER]
-//   polarino --restore BACKUP [DIARY_FOLDER]
-// Without DIARY_FOLDER they work on the folder the program would open.
-namespace BackupCommands {
+protected:
+    int execute(const Parsed& line, const CommandContext& context) const override;
+};
 
-// True when the arguments (without the program's name) ask for one of these commands.
-bool handles(const QStringList& arguments);
-bool handles(int argc, char* argv[]);
+// `polarino --restore BACKUP [DIARY_FOLDER]`: a diary file put back from its backup BACKUP (a
+// name of the list), the file it replaces kept as a backup. Refused while a window has the
+// diary.
+class RestoreCommand : public TerminalCommand
+{
+public:
+    RestoreCommand();
 
-// Runs the command; returns the exit code (0 done, 1 failed, 2 wrong use).
-int run(const QStringList& arguments, const QString& defaultFolder, QTextStream& out,
-        QTextStream& err);
-
-} // namespace BackupCommands
+protected:
+    int execute(const Parsed& line, const CommandContext& context) const override;
+};

@@ -1,6 +1,5 @@
 #include "cli/DiaryLocation.h"
 
-#include "cli/CommandLine.h"
 #include "document/Dialogs.h"
 #include "store/DiaryFiles.h"
 #include "store/DiaryFolder.h"
@@ -29,13 +28,17 @@ bool holdsDiary(const QString& folder)
     return diary.exists(DiaryFiles::Data) && diary.exists(DiaryFiles::Menu);
 }
 
-QString choose(const CommandLine& line, const QString& workingDir, const QString& userFolder)
+QString defaultFolder(const QString& workingDir, const QString& userFolder)
 {
-    if (!line.folder.isEmpty())
-        return QDir::cleanPath(QDir(workingDir).absoluteFilePath(line.folder));
-    if (!line.userDiary && holdsDiary(workingDir))
-        return QDir::cleanPath(QDir(workingDir).absolutePath());
-    return QDir::cleanPath(userFolder);
+    return QDir::cleanPath(holdsDiary(workingDir) ? QDir(workingDir).absolutePath() : userFolder);
+}
+
+QString choose(const QString& given, bool userDiary, const QString& workingDir,
+               const QString& userFolder)
+{
+    if (!given.isEmpty())
+        return QDir::cleanPath(QDir(workingDir).absoluteFilePath(given));
+    return userDiary ? QDir::cleanPath(userFolder) : defaultFolder(workingDir, userFolder);
 }
 
 namespace {
@@ -85,9 +88,10 @@ QString prepare(const QString& folder)
     return QString();
 }
 
-QString open(const CommandLine& line, const QString& workingDir, Dialogs& dialogs, QTextStream& err)
+QString open(const QString& given, bool userDiary, const QString& workingDir, Dialogs& dialogs,
+             QTextStream& err)
 {
-    const QString folder = choose(line, workingDir, userFolder());
+    const QString folder = choose(given, userDiary, workingDir, userFolder());
     const QString problem = prepare(folder);
     if (problem.isEmpty())
         return folder;

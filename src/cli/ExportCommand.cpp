@@ -6,49 +6,27 @@
 #include <QDir>
 #include <QTextStream>
 
-#include <cstring>
-
-namespace {
-
-const QString Option = QStringLiteral("--export-csv");
-
-QString usage()
+ExportCommand::ExportCommand()
+    : TerminalCommand(
+          QStringLiteral("export-csv"),
+          QStringLiteral(
+              "記録を CSV ファイル FILE に書き出します（ウィンドウを開かずに動きます）。\n"
+              "UTF-8、BOM 付き、見出し行 日付,時刻,項目,回数,メモ。記録として読めない行は\n"
+              "書き出さず、その数を表示します。"),
+          QStringLiteral("使い方:\n"
+                         "  polarino --export-csv ファイル [日記のフォルダ]\n"
+                         "日記のフォルダを省くと、作業フォルダに日記があればその日記、なければ\n"
+                         "ユーザーの日記フォルダの日記です。\n"))
 {
-    return QStringLiteral("使い方:\n"
-                          "  polarino --export-csv ファイル [日記のフォルダ]\n"
-                          "日記のフォルダを省くと、作業フォルダに日記があればその日記、なければ\n"
-                          "ユーザーの日記フォルダの日記です。\n");
+    addArgument(QStringLiteral("FILE"), QStringLiteral("書き出す CSV ファイル"));
+    addDiaryFolder();
 }
 
-} // namespace
-
-namespace ExportCommand {
-
-bool handles(const QStringList& arguments)
+int ExportCommand::execute(const Parsed& line, const CommandContext& context) const
 {
-    return !arguments.isEmpty() && arguments.first() == Option;
-}
-
-bool handles(int argc, char* argv[])
-{
-    return argc > 1 && std::strcmp(argv[1], "--export-csv") == 0;
-}
-
-int run(const QStringList& arguments, const QString& defaultFolder, QTextStream& out,
-        QTextStream& err)
-{
-    if (!handles(arguments) || arguments.size() < 2 || arguments.size() > 3 ||
-        arguments[1].isEmpty() || (arguments.size() == 3 && arguments[2].isEmpty())) {
-        err << usage();
-        return 2;
-    }
-    const QString target = QDir(arguments[1]).absolutePath();
-    const QString folder =
-        QDir(arguments.size() == 3 ? arguments[2] : defaultFolder).absolutePath();
-    DiaryStore store(folder);
-    const CsvExport::Result result = CsvExport::exportRecords(store, target);
-    (result.status.ok() ? out : err) << result.message << '\n';
+    DiaryStore store(folder(line, 1, context));
+    const CsvExport::Result result =
+        CsvExport::exportRecords(store, QDir(line.arguments[0]).absolutePath());
+    (result.status.ok() ? context.out : context.err) << result.message << '\n';
     return result.status.ok() ? 0 : 1;
 }
-
-} // namespace ExportCommand

@@ -8,12 +8,9 @@
 #include <QDir>
 #include <QTextStream>
 
-#include <cstring>
-
 namespace {
 
-const QString Option = QStringLiteral("--import-csv");
-const QString SkipBad = QStringLiteral("--skip-bad");
+const QString SkipBad = QStringLiteral("skip-bad");
 
 QString usage()
 {
@@ -26,31 +23,31 @@ QString usage()
 
 } // namespace
 
-namespace ImportCommand {
-
-bool handles(const QStringList& arguments)
+ImportCommand::ImportCommand()
+    : TerminalCommand(
+          QStringLiteral("import-csv"),
+          QStringLiteral(
+              "CSV ファイル FILE の記録を日付の順に日記に加えます（ウィンドウを開かずに\n"
+              "動きます）。日記にすでにある記録は飛ばし、メニューにない項目はメニューに\n"
+              "加えて知らせます。記録にできない行があると行番号を表示して何も読み込み\n"
+              "ません。日記がポラリノで開かれている間は使えません。"),
+          usage())
 {
-    return !arguments.isEmpty() && arguments.first() == Option;
+    addArgument(QStringLiteral("FILE"),
+                QStringLiteral("読み込む CSV ファイル（UTF-8 か CP932、見出し行\n"
+                               "日付,時刻,項目,回数,メモ または Date,Time,Item,Count,Note、\n"
+                               "列の順は自由、時刻は省略可）"));
+    addDiaryFolder();
+    addOption({SkipBad, QStringLiteral("記録にできない行を除いて読み込みます。")});
 }
 
-bool handles(int argc, char* argv[])
+int ImportCommand::execute(const Parsed& line, const CommandContext& context) const
 {
-    return argc > 1 && std::strcmp(argv[1], "--import-csv") == 0;
-}
-
-int run(const QStringList& arguments, const QString& defaultFolder, QTextStream& out,
-        QTextStream& err)
-{
-    QStringList rest = arguments.mid(1);
-    const bool skipBad = rest.removeAll(SkipBad) > 0;
-    if (!handles(arguments) || rest.isEmpty() || rest.size() > 2 || rest.contains(QString()) ||
-        std::any_of(rest.begin(), rest.end(),
-                    [](const QString& a) { return a.startsWith(QLatin1Char('-')); })) {
-        err << usage();
-        return 2;
-    }
-    const QString source = QDir(rest[0]).absolutePath();
-    const QString folder = QDir(rest.size() == 2 ? rest[1] : defaultFolder).absolutePath();
+    QTextStream& out = context.out;
+    QTextStream& err = context.err;
+    const bool skipBad = line.isSet(SkipBad);
+    const QString source = QDir(line.arguments[0]).absolutePath();
+    const QString folder = TerminalCommand::folder(line, 1, context);
 
     DiaryStore store(folder);
     DiaryLock lock(store);
@@ -94,5 +91,3 @@ int run(const QStringList& arguments, const QString& defaultFolder, QTextStream&
                    .arg(QDir::toNativeSeparators(outcome.backupPath));
     return 0;
 }
-
-} // namespace ImportCommand

@@ -11,12 +11,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstring>
-
 namespace {
 
-const QString Option = QStringLiteral("--merge");
-const QString DryRun = QStringLiteral("--dry-run");
+const QString DryRun = QStringLiteral("dry-run");
 
 QString usage()
 {
@@ -67,33 +64,34 @@ struct Source
 
 } // namespace
 
-namespace MergeCommand {
-
-bool handles(const QStringList& arguments)
+MergeCommand::MergeCommand()
+    : TerminalCommand(
+          QStringLiteral("merge"),
+          QStringLiteral(
+              "FILE にあって日記にない記録を日付の順に、メニューの項目を後ろに加えます\n"
+              "（先にバックアップ、ウィンドウを開かずに動きます）。日記のフォルダにある\n"
+              "競合コピーは、取り込んだ後 バックアップ/ に移します。日記がポラリノで\n"
+              "開かれている間は、--dry-run のほかは使えません（ウィンドウは競合コピーを\n"
+              "見つけると取り込みを尋ねます）。"),
+          usage())
 {
-    return !arguments.isEmpty() && arguments.first() == Option;
+    addArgument(QStringLiteral("FILE"),
+                QStringLiteral("同期ツールの競合コピー（データ.sync-conflict-...txt など）、\n"
+                               "別の日記のデータ.txt かメニュー.txt、または別の日記のフォルダ"));
+    addDiaryFolder();
+    addOption({DryRun, QStringLiteral("加えるものを表示するだけで、何も変えません。")});
 }
 
-bool handles(int argc, char* argv[])
+int MergeCommand::execute(const Parsed& line, const CommandContext& context) const
 {
-    return argc > 1 && std::strcmp(argv[1], "--merge") == 0;
-}
-
-int run(const QStringList& arguments, const QString& defaultFolder, QTextStream& out,
-        QTextStream& err)
-{
-    QStringList rest = arguments.mid(1);
-    const bool dryRun = rest.removeAll(DryRun) > 0;
-    if (!handles(arguments) || rest.isEmpty() || rest.size() > 2 || rest.contains(QString()) ||
-        std::any_of(rest.begin(), rest.end(),
-                    [](const QString& a) { return a.startsWith(QLatin1Char('-')); })) {
-        err << usage();
-        return 2;
-    }
-    const QString folder = QDir(rest.size() == 2 ? rest[1] : defaultFolder).absolutePath();
-    const QFileInfo given(QDir(rest[0]).absolutePath());
+    QTextStream& out = context.out;
+    QTextStream& err = context.err;
+    const bool dryRun = line.isSet(DryRun);
+    const QString& file = line.arguments[0];
+    const QString folder = TerminalCommand::folder(line, 1, context);
+    const QFileInfo given(QDir(file).absolutePath());
     if (!given.exists()) {
-        err << QStringLiteral("「%1」が見つかりません。\n").arg(QDir::toNativeSeparators(rest[0]));
+        err << QStringLiteral("「%1」が見つかりません。\n").arg(QDir::toNativeSeparators(file));
         return 1;
     }
 
@@ -185,5 +183,3 @@ int run(const QStringList& arguments, const QString& defaultFolder, QTextStream&
         out << QStringLiteral("（--dry-run: 何も変えていません）\n");
     return status;
 }
-
-} // namespace MergeCommand

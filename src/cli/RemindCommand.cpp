@@ -1,28 +1,28 @@
 #include "cli/RemindCommand.h"
 
 #include "cli/ReminderCheck.h"
+#include "document/Clock.h"
 #include "store/DiaryStore.h"
 #include "store/GoalFile.h"
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
 #include "store/ReminderFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 
-#include <cstring>
-
 namespace {
 
-const QString Option = QStringLiteral("--remind");
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
@@ -75,19 +75,21 @@ private:
     uint m_id;
 };
 
-namespace RemindCommand {
-
-bool handles(const QStringList& arguments)
+RemindCommand::RemindCommand(Services services)
+    : TerminalCommand(
+          QStringLiteral("remind"),
+          QStringLiteral(
+              "リマインダーがオンで、設定した曜日・時刻を過ぎ、条件（今日の記録がない、\n"
+              "または今日の目標が残っている）に当てはまれば、デスクトップに一日一回\n"
+              "お知らせします（ウィンドウを開かずに動きます）。パッケージの systemd\n"
+              "ユーザータイマー polarino-reminder.timer が 10 分ごとに実行します。"),
+          usage()),
+      m_services(std::move(services))
 {
-    return !arguments.isEmpty() && arguments.first() == Option;
+    addDiaryFolder();
 }
 
-bool handles(int argc, char* argv[])
-{
-    return argc > 1 && std::strcmp(argv[1], "--remind") == 0;
-}
-
-QString defaultStatePath()
+QString RemindCommand::defaultStatePath()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
@@ -95,16 +97,21 @@ QString defaultStatePath()
     return QDir(base).filePath(QStringLiteral("polarino/reminder.ini"));
 }
 
-int run(const QStringList& arguments, const QString& defaultFolder, const Services& services,
-        QTextStream& out, QTextStream& err)
+RemindCommand::Services RemindCommand::systemServices()
 {
-    if (!handles(arguments) || arguments.size() > 2 ||
-        (arguments.size() == 2 && arguments[1].isEmpty())) {
-        err << usage();
-        return 2;
-    }
-    const QString folder =
-        QDir(arguments.size() == 2 ? arguments[1] : defaultFolder).absolutePath();
+    // A click on the notification starts the window on its own.
+    const SystemClock clock;
+    return {QDateTime(clock.today(), clock.now()), defaultStatePath(), [](const QString& diary) {
+                return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                               {QStringLiteral("--streaks-window"), diary});
+            }};
+}
+
+int RemindCommand::execute(const Parsed& line, const CommandContext& context) const
+{
+    QTextStream& out = context.out;
+    QTextStream& err = context.err;
+    const QString folder = TerminalCommand::folder(line, 0, context);
     DiaryStore store(folder);
     const ReadResult<ReminderSettings> settings = ReminderFile(store).read();
     if (settings.status == ReadStatus::Unreadable) {
@@ -130,11 +137,11 @@ int run(const QStringList& arguments, const QString& defaultFolder, const Servic
         menu = items.value;
         goals = goalRead.value;
     }
-    QSettings state(services.statePath, QSettings::IniFormat);
+    QSettings state(m_services.statePath, QSettings::IniFormat);
     const QString key = stateKey(folder);
     const QDate last = QDate::fromString(state.value(key).toString(), Qt::ISODate);
     const ReminderCheck::Decision decision =
-        ReminderCheck::decide(settings.value, services.now, last, records, menu, goals);
+        ReminderCheck::decide(settings.value, m_services.now, last, records, menu, goals);
     out << decision.why << '\n';
     out.flush();
     if (!decision.notify)
@@ -158,11 +165,11 @@ int run(const QStringList& arguments, const QString& defaultFolder, const Servic
         return 1;
     }
     // Told today: the next checks of the day stay silent.
-    state.setValue(key, services.now.date().toString(Qt::ISODate));
+    state.setValue(key, m_services.now.date().toString(Qt::ISODate));
     state.sync();
     if (state.status() != QSettings::NoError)
         err << QStringLiteral("「%1」に保存できないため、次の確認でもう一度お知らせします。\n")
-                   .arg(services.statePath);
+                   .arg(m_services.statePath);
 
     NotificationWatch watch(reply.value());
     bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), &watch,
@@ -171,15 +178,13 @@ int run(const QStringList& arguments, const QString& defaultFolder, const Servic
                 SLOT(closed(uint, uint)));
     QEventLoop loop;
     QObject::connect(&watch, &NotificationWatch::done, &loop, &QEventLoop::quit);
-    QTimer::singleShot(services.waitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(m_services.waitMs, &loop, &QEventLoop::quit);
     loop.exec();
-    if (watch.opened && services.open && !services.open(folder)) {
+    if (watch.opened && m_services.open && !m_services.open(folder)) {
         err << QStringLiteral("ポラリノのウィンドウを開けませんでした。\n");
         return 1;
     }
     return 0;
 }
-
-} // namespace RemindCommand
 
 #include "RemindCommand.moc"

@@ -11,11 +11,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include <cstring>
-
 namespace {
-
-const QString Option = QStringLiteral("--streaks");
 
 QString usage()
 {
@@ -25,7 +21,7 @@ QString usage()
                           "ユーザーの日記フォルダの日記です。\n");
 }
 
-QString line(const QString& item, const StreakFigures& f, const Goal& goal)
+QString tableLine(const QString& item, const StreakFigures& f, const Goal& goal)
 {
     const bool run = f.longest.days > 0;
     return QStringList{item,
@@ -54,27 +50,24 @@ template <class T> bool taken(const ReadResult<T>& read, QTextStream& err)
 
 } // namespace
 
-namespace StreaksCommand {
-
-bool handles(const QStringList& arguments)
+StreaksCommand::StreaksCommand(const QDate& today)
+    : TerminalCommand(
+          QStringLiteral("streaks"),
+          QStringLiteral(
+              "項目ごとと日記全体（全体）の連続記録と目標を、1 行ずつタブ区切り (UTF-8) で\n"
+              "表示します（ウィンドウを開かずに動きます）: 項目、連続日数、最長日数、\n"
+              "その最初と最後の日、今週の日数、週の目標、今日の合計、一日の目標。"),
+          usage()),
+      m_today(today)
 {
-    return !arguments.isEmpty() && arguments.first() == Option;
+    addDiaryFolder();
 }
 
-bool handles(int argc, char* argv[])
+int StreaksCommand::execute(const Parsed& line, const CommandContext& context) const
 {
-    return argc > 1 && std::strcmp(argv[1], "--streaks") == 0;
-}
-
-int run(const QStringList& arguments, const QString& defaultFolder, const QDate& today,
-        QTextStream& out, QTextStream& err)
-{
-    if (!handles(arguments) || arguments.size() > 2 ||
-        (arguments.size() == 2 && arguments[1].isEmpty())) {
-        err << usage();
-        return 2;
-    }
-    DiaryStore store(QDir(arguments.size() == 2 ? arguments[1] : defaultFolder).absolutePath());
+    QTextStream& out = context.out;
+    QTextStream& err = context.err;
+    DiaryStore store(folder(line, 0, context));
     const ReadResult<RecordList> records = store.records().readAll();
     const ReadResult<QStringList> menu = store.menu().read();
     const ReadResult<GoalList> goals = GoalFile(store).read();
@@ -89,11 +82,9 @@ int run(const QStringList& arguments, const QString& defaultFolder, const QDate&
                    .arg(GoalFile::FileName)
                    .arg(bad.lineNumber)
                    .arg(bad.text);
-    const StreakTable table = Streaks::of(records.value.records, menu.value, today.toJulianDay());
+    const StreakTable table = Streaks::of(records.value.records, menu.value, m_today.toJulianDay());
     for (qsizetype i = 0; i < table.items.size(); ++i)
-        out << line(table.items[i], table.perItem[i], goals.value.of(table.items[i])) << '\n';
-    out << line(WholeDiary, table.whole, Goal()) << '\n';
+        out << tableLine(table.items[i], table.perItem[i], goals.value.of(table.items[i])) << '\n';
+    out << tableLine(WholeDiary, table.whole, Goal()) << '\n';
     return 0;
 }
-
-} // namespace StreaksCommand

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "cli/TerminalCommand.h"
+
 #include <QDate>
-#include <QStringList>
 
-class QTextStream;
+// `polarino --streaks [DIARY_FOLDER]`: one tab-separated UTF-8 line per menu item and a last
+// one for the whole diary ("全体"): item, current streak, longest streak, its first and last
+// day, this week's days, the weekly goal, today's total, the daily goal (an empty field where
+// there is none). Exit status 1 when a file cannot be read.
+class StreaksCommand : public TerminalCommand
+{
+public:
+    static inline const QString WholeDiary = QStringLiteral("全体");
 
-// The streaks and goals of the command line, without a window:
-//   polarino --streaks [DIARY_FOLDER]
-// prints one tab-separated UTF-8 line per menu item and a last one for the whole diary
-// ("全体"): item, current streak, longest streak, its first and last day, this week's days,
-// the weekly goal, today's total, the daily goal (an empty field where there is none).
-namespace StreaksCommand {
+    // today: the day the streaks run to.
+    explicit StreaksCommand(const QDate& today);
 
-inline const QString WholeDiary = QStringLiteral("全体");
+protected:
+    int execute(const Parsed& line, const CommandContext& context) const override;
 
-bool handles(const QStringList& arguments); // without the program's name
-bool handles(int argc, char* argv[]);
-
-// Returns the exit code (0 done, 1 a file could not be read, 2 wrong use).
-int run(const QStringList& arguments, const QString& defaultFolder, const QDate& today,
-        QTextStream& out, QTextStream& err);
-
-} // namespace StreaksCommand
+private:
+    QDate m_today;
+};

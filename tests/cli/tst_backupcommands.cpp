@@ -16,10 +16,16 @@
 
 namespace {
 
+// The command the line's first argument names, as the program's table finds it.
 Run run(const QStringList& arguments)
 {
+    const ListBackupsCommand list;
+    const RestoreCommand restore;
+    const TerminalCommand& command = arguments.first() == QStringLiteral("--restore")
+                                         ? static_cast<const TerminalCommand&>(restore)
+                                         : list;
     return runCommand([&](QTextStream& out, QTextStream& err) {
-        return BackupCommands::run(arguments, QDir::currentPath(), out, err);
+        return command.run(arguments, {QDir::currentPath(), out, err});
     });
 }
 

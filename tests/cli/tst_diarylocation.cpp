@@ -1,6 +1,6 @@
 // Which folder the program opens, and how it makes the folder ready or says why it cannot.
-#include "cli/CommandLine.h"
 #include "cli/DiaryLocation.h"
+#include "cli/WindowCommand.h"
 #include "document/ScriptedDialogs.h"
 
 #include <QDir>
@@ -113,12 +113,13 @@ private slots:
             touch(dir.filePath(u"データ.txt"_s));
             touch(dir.filePath(u"メニュー.txt"_s));
         }
-        const CommandLine line = CommandLine::parse(QStringList{u"polarino"_s} + arguments);
+        const WindowCommand::Line line =
+            WindowCommand().parse(QStringList{u"polarino"_s} + arguments);
         const QString user = u"/home/sorane/.local/share/polarino"_s;
         const QString want = expected == u"user"_s
                                  ? user
                                  : QDir::cleanPath(QDir(dir.path()).absoluteFilePath(expected));
-        QCOMPARE(DiaryLocation::choose(line, dir.path(), user), want);
+        QCOMPARE(DiaryLocation::choose(line.folder, line.userDiary, dir.path(), user), want);
     }
 
     void prepareCreatesMissingFoldersForTheUserOnly()
@@ -200,8 +201,7 @@ private slots:
         ScriptedDialogs dialogs;
         QString errText;
         QTextStream err(&errText);
-        const CommandLine line = CommandLine::parse({u"polarino"_s, u"日記"_s});
-        QCOMPARE(DiaryLocation::open(line, dir.path(), dialogs, err), QString());
+        QCOMPARE(DiaryLocation::open(u"日記"_s, false, dir.path(), dialogs, err), QString());
         const QString problem = u"「%1」はフォルダではありません。"_s.arg(dir.filePath(u"日記"_s));
         QCOMPARE(errText, u"polarino: "_s + problem + u"\n"_s);
         QCOMPARE(dialogs.log().size(), 1);
@@ -216,8 +216,7 @@ private slots:
         ScriptedDialogs dialogs;
         QString errText;
         QTextStream err(&errText);
-        const CommandLine line = CommandLine::parse({u"polarino"_s, u"新しい日記"_s});
-        QCOMPARE(DiaryLocation::open(line, dir.path(), dialogs, err),
+        QCOMPARE(DiaryLocation::open(u"新しい日記"_s, false, dir.path(), dialogs, err),
                  dir.filePath(u"新しい日記"_s));
         QVERIFY(QFileInfo(dir.filePath(u"新しい日記"_s)).isDir());
         QCOMPARE(errText, QString());

@@ -1,4 +1,5 @@
 // The export of the command line: the file it writes, the folder it reads, wrong use.
+#include "cli/CommandTable.h"
 #include "cli/ExportCommand.h"
 #include "store/Cp932.h"
 #include "store/CsvExport.h"
@@ -34,7 +35,7 @@ class TestExportCommand : public QObject
     Run run(const QStringList& arguments) const
     {
         return runCommand([&](QTextStream& out, QTextStream& err) {
-            return ExportCommand::run(arguments, m_diary, out, err);
+            return ExportCommand().run(arguments, {m_diary, out, err});
         });
     }
 
@@ -58,12 +59,18 @@ private slots:
         QFile::remove(m_dir.filePath(u"out.csv"_s));
     }
 
+    // The program's table gives a line to the export when its option comes first.
     void handlesOnlyItsOption()
     {
-        QVERIFY(ExportCommand::handles(QStringList{u"--export-csv"_s}));
-        QVERIFY(!ExportCommand::handles(QStringList{u"out.csv"_s, u"--export-csv"_s}));
-        QVERIFY(!ExportCommand::handles(QStringList{u"--export"_s}));
-        QVERIFY(!ExportCommand::handles(QStringList{}));
+        const CommandTable table = CommandTable::terminalCommands();
+        const auto exports = [&](const QStringList& arguments) {
+            const Command* command = table.find(arguments).command;
+            return command && command->name() == u"export-csv"_s;
+        };
+        QVERIFY(exports(QStringList{u"--export-csv"_s}));
+        QVERIFY(!exports(QStringList{u"out.csv"_s, u"--export-csv"_s}));
+        QVERIFY(!exports(QStringList{u"--export"_s}));
+        QVERIFY(!exports(QStringList{}));
     }
 
     // FILE is taken from the working directory; without DIARY_FOLDER the default folder.

@@ -34,7 +34,7 @@ class TestImportCommand : public QObject
     Run run(const QStringList& arguments) const
     {
         return runCommand([&](QTextStream& out, QTextStream& err) {
-            return ImportCommand::run(arguments, m_diary, out, err);
+            return ImportCommand().run(arguments, {m_diary, out, err});
         });
     }
 

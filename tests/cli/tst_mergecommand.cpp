@@ -36,7 +36,7 @@ class TestMergeCommand : public QObject
     Run run(const QStringList& arguments) const
     {
         return runCommand([&](QTextStream& out, QTextStream& err) {
-            return MergeCommand::run(arguments, m_diary, out, err);
+            return MergeCommand().run(arguments, {m_diary, out, err});
         });
     }
 

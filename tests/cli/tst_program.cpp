@@ -105,6 +105,53 @@ private slots:
         QCOMPARE(entries(m_work), QStringList{});
     }
 
+    // Each command's own help, without a display: its usage first.
+    void commandHelpNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("--list-backups") << QStringList{u"--list-backups"_s, u"--help"_s}
+                                        << u"polarino --list-backups [DIARY_FOLDER]"_s;
+        QTest::newRow("--restore") << QStringList{u"--restore"_s, u"--help"_s}
+                                   << u"polarino --restore BACKUP [DIARY_FOLDER]"_s;
+        QTest::newRow("--export-csv") << QStringList{u"--export-csv"_s, u"--help"_s}
+                                      << u"polarino --export-csv FILE [DIARY_FOLDER]"_s;
+        QTest::newRow("--import-csv")
+            << QStringList{u"--import-csv"_s, u"--help"_s}
+            << u"polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]"_s;
+        QTest::newRow("--merge") << QStringList{u"--merge"_s, u"--help"_s}
+                                 << u"polarino --merge FILE [DIARY_FOLDER] [--dry-run]"_s;
+        QTest::newRow("--streaks")
+            << QStringList{u"--streaks"_s, u"--help"_s} << u"polarino --streaks [DIARY_FOLDER]"_s;
+        QTest::newRow("--remind") << QStringList{u"--remind"_s, u"--help"_s}
+                                  << u"polarino --remind [DIARY_FOLDER]"_s;
+        QTest::newRow("-h after a file") << QStringList{u"--export-csv"_s, u"out.csv"_s, u"-h"_s}
+                                         << u"polarino --export-csv FILE [DIARY_FOLDER]"_s;
+    }
+
+    void commandHelpNeedsNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        QProcessEnvironment env = environment();
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_work);
+        process.start(QStringLiteral(POLARINO_EXE), arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(out.startsWith(u"使い方: "_s + usage + u"\n"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"\n  -h, --help  "_s), qPrintable(out));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(entries(m_work), QStringList{});
+        QVERIFY(!QFileInfo::exists(m_root.filePath(u"share/polarino"_s)));
+    }
+
     // The export runs without a display, on the folder the window would open.
     void exportNeedsNoDisplay_data()
     {
@@ -156,6 +203,9 @@ private slots:
             << QStringList{u"--bogus"_s} << u"polarino: オプション「--bogus」はありません。\n"_s;
         QTest::newRow("two folders") << QStringList{u"a"_s, u"b"_s}
                                      << u"polarino: 日記のフォルダは 1 つだけ指定できます。\n"_s;
+        QTest::newRow("two commands")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s, u"--streaks"_s}
+            << u"polarino: --export-csv と --streaks は一緒に指定できません。\n"_s;
     }
 
     void wrongCommandLine()

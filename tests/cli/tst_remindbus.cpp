@@ -78,7 +78,7 @@ class TestRemindBus : public QObject
                                                    return true;
                                                },
                                                waitMs};
-        const int code = RemindCommand::run({u"--remind"_s}, m_diary, services, o, e);
+        const int code = RemindCommand(services).run({u"--remind"_s}, {m_diary, o, e});
         o.flush();
         e.flush();
         if (said)

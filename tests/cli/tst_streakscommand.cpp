@@ -27,7 +27,7 @@ class TestStreaksCommand : public QObject
     {
         QTextStream o(&out);
         QTextStream e(&err);
-        const int code = StreaksCommand::run(arguments, m_dir.path(), QDate(2008, 3, 5), o, e);
+        const int code = StreaksCommand(QDate(2008, 3, 5)).run(arguments, {m_dir.path(), o, e});
         o.flush();
         e.flush();
         return code;

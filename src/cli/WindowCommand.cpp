@@ -1,62 +1,60 @@
-#include "cli/CommandLine.h"
+#include "cli/WindowCommand.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include "cli/DiaryLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
 
 namespace {
 
-struct Options
-{
-    QCommandLineOption userDiary{
-        {QStringLiteral("u"), QStringLiteral("user-diary")},
-        QStringLiteral("作業フォルダに日記があっても、ユーザーの日記フォルダを開きます。")};
-    QCommandLineOption streaksWindow{
-        QStringLiteral("streaks-window"),
-        QStringLiteral("「連続記録と目標」のウィンドウも開きます（リマインダーの通知から）。")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("この説明を表示して終了します。")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("バージョンを表示して終了します。")};
+const QString UserDiary = QStringLiteral("user-diary");
+const QString StreaksWindow = QStringLiteral("streaks-window");
+const QString Version = QStringLiteral("version");
 
-    QList<QCommandLineOption> all() const { return {userDiary, streaksWindow, help, version}; }
-};
-
-QString dashed(const QString& name)
+QStringList argumentList(int argc, char* argv[])
 {
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList& arguments)
+WindowCommand::WindowCommand(StartWindow startWindow)
+    : Command(QString(), QString()), m_startWindow(std::move(startWindow))
 {
-    const Options options;
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.addOptions(options.all());
-    parser.addPositionalArgument(QStringLiteral("DIARY_FOLDER"), QString());
+    addOption({{QStringLiteral("u"), UserDiary},
+               QStringLiteral("作業フォルダに日記があっても、ユーザーの日記フォルダを開きます。")});
+    addOption(
+        {StreaksWindow,
+         QStringLiteral("「連続記録と目標」のウィンドウも開きます（リマインダーの通知から）。")});
+    addOption(helpOption());
+    addOption({{QStringLiteral("v"), Version}, QStringLiteral("バージョンを表示して終了します。")});
+    addArgument(QStringLiteral("DIARY_FOLDER"), QString(), true);
+}
 
-    CommandLine line;
-    if (!parser.parse(arguments)) {
+WindowCommand::Line WindowCommand::parse(const QStringList& arguments) const
+{
+    const Parsed parsed = parseLine(arguments);
+    Line line;
+    if (!parsed.error.isEmpty()) {
         line.action = Action::Error;
-        const QStringList unknown = parser.unknownOptionNames();
-        line.error =
-            unknown.isEmpty()
-                ? parser.errorText()
-                : QStringLiteral("オプション「%1」はありません。").arg(dashed(unknown.first()));
+        line.error = parsed.error;
         return line;
     }
-    if (parser.isSet(options.help)) {
+    if (parsed.help) {
         line.action = Action::Help;
         return line;
     }
-    if (parser.isSet(options.version)) {
+    if (parsed.isSet(Version)) {
         line.action = Action::Version;
         return line;
     }
-    line.userDiary = parser.isSet(options.userDiary);
-    line.streaksWindow = parser.isSet(options.streaksWindow);
-    const QStringList folders = parser.positionalArguments();
+    line.userDiary = parsed.isSet(UserDiary);
+    line.streaksWindow = parsed.isSet(StreaksWindow);
+    const QStringList& folders = parsed.arguments;
     if (folders.size() > 1) {
         line.action = Action::Error;
         line.error = QStringLiteral("日記のフォルダは 1 つだけ指定できます。");
@@ -72,23 +70,41 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     return line;
 }
 
-bool CommandLine::asksForTextOnly(const QStringList& arguments)
+bool WindowCommand::asksForTextOnly(const QStringList& arguments) const
 {
     const Action action = parse(arguments).action;
     return action == Action::Help || action == Action::Version;
 }
 
-QString CommandLine::helpText(const QString& userFolder)
+int WindowCommand::answer(const Line& line, QTextStream& out, QTextStream& err) const
 {
-    QString options;
-    for (const QCommandLineOption& option : Options().all()) {
-        QStringList names;
-        for (const QString& name : option.names())
-            names.append(dashed(name));
-        options += QStringLiteral("  %1  %2\n")
-                       .arg(names.join(QStringLiteral(", ")), -16)
-                       .arg(option.description());
+    switch (line.action) {
+    case Action::Help:
+        out << helpText();
+        return 0;
+    case Action::Version:
+        out << versionText();
+        return 0;
+    case Action::Error:
+        return refuse(err, line.error);
+    case Action::Start:
+        break;
     }
+    return 0;
+}
+
+QString WindowCommand::syntax() const
+{
+    return QStringLiteral("polarino [オプション] [DIARY_FOLDER]");
+}
+
+QString WindowCommand::helpText() const
+{
+    return programHelp(DiaryLocation::userFolder());
+}
+
+QString WindowCommand::programHelp(const QString& userFolder) const
+{
     return QStringLiteral(
                "使い方: polarino [オプション] [DIARY_FOLDER]\n"
                "ポラリノ: 続けたい習慣を毎日かんたんに記録するデスクトップ日記です。\n"
@@ -159,10 +175,30 @@ QString CommandLine::helpText(const QString& userFolder)
                "user's diary folder above, which the first start creates and fills with the\n"
                "sample diary. --user-diary opens the user's diary folder whatever the working\n"
                "directory holds; the desktop menu starts the program so.\n")
-        .arg(userFolder, options);
+        .arg(userFolder, optionRows());
 }
 
-QString CommandLine::versionText()
+QString WindowCommand::versionText()
 {
     return QStringLiteral("polarino %1\n").arg(QStringLiteral(POLARINO_VERSION));
+}
+
+int WindowCommand::start(int& argc, char* argv[]) const
+{
+    const QStringList arguments = argumentList(argc, argv);
+    if (asksForTextOnly(arguments)) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return answer(parse(QCoreApplication::arguments()), out, err);
+    }
+    // The folder guessed before the QApplication takes Qt's own options off the line; a line
+    // that does not read as a plain start yet (Qt's options among it) guesses none.
+    const Line line = parse(arguments);
+    const QString likely =
+        line.action == Action::Start
+            ? DiaryLocation::choose(line.folder, line.userDiary, QDir::currentPath(),
+                                    DiaryLocation::userFolder())
+            : QString();
+    return m_startWindow(argc, argv, *this, likely);
 }

@@ -1,14 +1,15 @@
-// The command line: what each form asks for, and the help text that names the folders.
-#include "cli/CommandLine.h"
+// The plain start's line: what each form asks for, and the program's help that names the
+// folders.
+#include "cli/WindowCommand.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using Action = CommandLine::Action;
+using Action = WindowCommand::Action;
 
-Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(WindowCommand::Action)
 
-class TestCommandLine : public QObject
+class TestWindowCommand : public QObject
 {
     Q_OBJECT
 
@@ -64,7 +65,8 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, userDiary);
         QFETCH(QString, error);
-        const CommandLine line = CommandLine::parse(QStringList{u"polarino"_s} + arguments);
+        const WindowCommand::Line line =
+            WindowCommand().parse(QStringList{u"polarino"_s} + arguments);
         QCOMPARE(line.action, action);
         QCOMPARE(line.folder, folder);
         QCOMPARE(line.userDiary, userDiary);
@@ -91,12 +93,12 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, textOnly);
-        QCOMPARE(CommandLine::asksForTextOnly(QStringList{u"polarino"_s} + arguments), textOnly);
+        QCOMPARE(WindowCommand().asksForTextOnly(QStringList{u"polarino"_s} + arguments), textOnly);
     }
 
     void helpNamesTheFoldersAndEveryOption()
     {
-        const QString help = CommandLine::helpText(u"/home/ソラネ/.local/share/polarino"_s);
+        const QString help = WindowCommand().programHelp(u"/home/ソラネ/.local/share/polarino"_s);
         QVERIFY(help.startsWith(u"使い方: polarino [オプション] [DIARY_FOLDER]\n"_s));
         QVERIFY(help.contains(u"\n    /home/ソラネ/.local/share/polarino\n"_s));
         QVERIFY(help.contains(u"${XDG_DATA_HOME:-~/.local/share}/polarino"_s));
@@ -113,9 +115,9 @@ private slots:
 
     void versionText()
     {
-        QCOMPARE(CommandLine::versionText(), u"polarino " POLARINO_VERSION "\n"_s);
+        QCOMPARE(WindowCommand::versionText(), u"polarino " POLARINO_VERSION "\n"_s);
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
-#include "tst_commandline.moc"
+QTEST_GUILESS_MAIN(TestWindowCommand)
+#include "tst_windowcommand.moc"
