@@ -69,11 +69,11 @@ bool DiaryContext::redo()
 
 bool DiaryContext::replayed(const UndoHistory::Outcome& outcome, const QString& title)
 {
-    if (!outcome.status.ok()) {
+    const bool done = outcome.status.ok();
+    if (!done)
         tell(true, title, outcome.status.error);
-        return false;
-    }
-    // Each view shows the files as they are now.
+    // Each view shows the files as they are now: a replay that failed names the files it could
+    // not put back.
     const QStringList& written = outcome.written;
     if (written.contains(m_store.filePath(DiaryFiles::Data)))
         recordsWritten();
@@ -84,8 +84,9 @@ bool DiaryContext::replayed(const UndoHistory::Outcome& outcome, const QString& 
         rereadPrivateData();
     if (written.contains(m_store.filePath(DiaryFiles::Memo)))
         rereadMemo();
-    emit historyChanged();
-    return true;
+    if (done)
+        emit historyChanged();
+    return done;
 }
 
 WriteStatus DiaryContext::addRecord(const DiaryRecord& record)
