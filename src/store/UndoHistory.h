@@ -80,7 +80,8 @@ private:
     Outcome replay(const Step& step, bool backwards);
     // One change made again or taken back on the file, which holds `current` now.
     WriteStatus apply(const Change& change, bool backwards, const SafeWrite::Snapshot& current);
-    // Removes the file while it still holds `expected`, as the store would have written it.
+    // Removes a file the step made while it still holds `expected`; the store then remembers
+    // it missing.
     WriteStatus remove(const QString& path, const SafeWrite::Snapshot& expected);
 
     DiaryStore& m_store;
