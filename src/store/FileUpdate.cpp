@@ -9,9 +9,10 @@ WriteStatus update(DiaryStore& store, const QString& fileName, const QString& pa
                    Basis basis, const Builder& build)
 {
     const DiaryStore::WriteLock lock(store);
-    if (!lock.ok())
-        return WriteStatus::failure(
-            StoreText::writeFailed(path, QStringLiteral("ほかの保存が終わりません")));
+    if (!lock.ok()) {
+        const QString reason = QStringLiteral("ほかの保存が終わりません");
+        return WriteStatus::failure(StoreText::writeFailed(path, reason), reason);
+    }
     WriteStatus status;
     for (int attempt = 0; attempt < 5; ++attempt) {
         // The first attempt starts from the bytes this process last saw of the file, without

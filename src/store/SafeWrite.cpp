@@ -554,10 +554,11 @@ WriteStatus replaceChecked(SystemCalls& calls, const QString& path, const Snapsh
     Target target;
     QString reason;
     if (!resolveTarget(path, target, reason))
-        return WriteStatus::failure(StoreText::writeFailed(path, reason));
+        return WriteStatus::failure(StoreText::writeFailed(path, reason), reason);
     auto fail = [&](const QString& why) {
         return WriteStatus::failure(target.exists ? StoreText::writeFailed(path, why)
-                                                  : StoreText::createFailed(path, why));
+                                                  : StoreText::createFailed(path, why),
+                                    why);
     };
     if (content.size() > MaxFileSize)
         return fail(tooLargeReason());

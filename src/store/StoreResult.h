@@ -11,6 +11,10 @@ struct [[nodiscard]] WriteStatus
     bool conflict = false;
     // The backup this write made of the old content first (its path), or empty.
     QString backupPath;
+    // Why the file itself could not be written, without its name: the system's words
+    // ("Input/output error") or short ones of ours, for a caller that tells the failure in a
+    // sentence of its own. Empty when the error is more than that (a conflict, a read, a backup).
+    QString reason;
 
     bool ok() const { return error.isEmpty(); }
     static WriteStatus success() { return {}; }
@@ -18,6 +22,12 @@ struct [[nodiscard]] WriteStatus
     {
         WriteStatus status;
         status.error = text;
+        return status;
+    }
+    static WriteStatus failure(const QString& text, const QString& reason)
+    {
+        WriteStatus status = failure(text);
+        status.reason = reason;
         return status;
     }
     static WriteStatus conflicted(const QString& text)

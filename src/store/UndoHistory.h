@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SafeWrite.h"
 #include "StoreResult.h"
 
 #include <QByteArray>
@@ -16,10 +17,12 @@ class DiaryStore;
 // hash of the whole file before and after.
 //
 // Undoing a step puts every file it changed back as it was before, only while each still holds
-// exactly what the step wrote: when another program changed one since, nothing is changed and
-// the step stays. The files are put back through the store (atomic, backed up, compared before
-// the rename). Redoing is the same the other way. A new step after an undo drops the steps
-// that could have been redone.
+// exactly what the step wrote (or holds already what the undo leaves there): when another
+// program changed one since, nothing is changed and the step stays. The files are put back
+// through the store (atomic, backed up, compared before the rename), whole or not at all: when
+// one write fails, the files the undo wrote already are put back as they were, and the step
+// stays to be tried again. Redoing is the same the other way. A new step after an undo drops
+// the steps that could have been redone.
 class UndoHistory
 {
 public:
@@ -41,8 +44,9 @@ public:
     QString undoLabel() const { return canUndo() ? m_steps[m_done - 1].label : QString(); }
     QString redoLabel() const { return canRedo() ? m_steps[m_done].label : QString(); }
 
-    // The outcome of an undo or a redo: the status (a failure names the file and why, a
-    // conflict says another program changed it) and the paths of the files it wrote.
+    // The outcome of an undo or a redo: the status (a failure names the file and why and says
+    // what each file holds now, a conflict says another program changed it) and the paths of
+    // the files it changed (after a failure, the ones it could not put back).
     struct Outcome
     {
         WriteStatus status;
@@ -74,6 +78,11 @@ private:
     void replaced(const QString& path, bool beforeExists, const QByteArray& before,
                   const QByteArray& after);
     Outcome replay(const Step& step, bool backwards);
+    // One change made again or taken back on the file, which holds `current` now.
+    WriteStatus apply(const Change& change, bool backwards, const SafeWrite::Snapshot& current);
+    // Removes a file the step made while it still holds `expected`; the store then remembers
+    // it missing.
+    WriteStatus remove(const QString& path, const SafeWrite::Snapshot& expected);
 
     DiaryStore& m_store;
     QVector<Step> m_steps;

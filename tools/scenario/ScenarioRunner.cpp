@@ -5,13 +5,13 @@
 #include "document/ScriptedDialogs.h"
 #include "scenario/DesktopPalettes.h"
 #include "scenario/InputDriver.h"
+#include "scenario/StartUp.h"
 #include "scenario/StateDump.h"
 #include "store/Cp932.h"
 #include "ui/Grid.h"
 #include "ui/MonthCalendar.h"
 #include "window/AppSetup.h"
 #include "window/FrmMain.h"
-#include "scenario/StartUp.h"
 #include "window/HelpSystem.h"
 
 #include <QApplication>

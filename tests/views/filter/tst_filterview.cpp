@@ -1,8 +1,8 @@
 // The filter view driven through the real window: what the scenario tables cannot see (the
 // focus and the messages around a pass, the layout in twips, a diary beyond 32,767 records).
 
-#include "support/ChartText.h"
 #include "scenario/StartUp.h"
+#include "support/ChartText.h"
 #include "support/DiaryFixture.h"
 
 #include "ui/Chart.h"

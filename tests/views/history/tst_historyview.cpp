@@ -6,13 +6,13 @@
 #include "document/Clock.h"
 #include "document/DiaryContext.h"
 #include "document/ScriptedDialogs.h"
+#include "scenario/StartUp.h"
 #include "store/Cp932.h"
 #include "support/Controls.h"
 #include "ui/Chart.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "window/FrmMain.h"
-#include "scenario/StartUp.h"
 #include "window/HelpSystem.h"
 
 #include <QDate>
