@@ -21,12 +21,20 @@ int textRoom(const QLineEdit* box)
            2 * InnerMargin;
 }
 
+// Whether the box shows the whole text in the font without scrolling it: QLineEdit takes the
+// text's width to a whole pixel and one more for the cursor, so a text a fraction of a pixel
+// wider than the room scrolls and loses its first character.
+bool showsWhole(const QFont& font, const QString& text, int room)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room;
+}
+
 void fit(QLineEdit* box, const QFont& laidOut)
 {
     QFont font = laidOut;
     const QString text = box->text();
     const int room = textRoom(box);
-    while (font.pointSizeF() > MinPoints && QFontMetrics(font).horizontalAdvance(text) > room)
+    while (font.pointSizeF() > MinPoints && !showsWhole(font, text, room))
         font.setPointSizeF(std::max(font.pointSizeF() - 0.5, MinPoints));
     if (font != box->font())
         box->setFont(font);

@@ -116,7 +116,8 @@ public:
 private:
     static QRect textRoom(const QRect& cell)
     {
-        return cell.adjusted(GridHeader::TextMargin, 0, -GridHeader::TextMargin, 0);
+        const int margin = GridHeader::textMargin();
+        return cell.adjusted(margin, 0, -margin, 0);
     }
     bool fitsWhole(const QString& text) const { return m_fitText || GridText::isNumber(text); }
 
@@ -401,8 +402,11 @@ void Grid::applyFont()
     setFont(f);
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);
-    // Rows as high as the font's em plus a little room, as the layout's grids were drawn.
-    m_rowHeight = QFontInfo(f).pixelSize() + 3;
+    // Rows as high as the font's em plus a little room, as the layout's grids were drawn; on a
+    // window scaled down, the row of the layout's size scaled alike, so that as many rows show.
+    QFont laidOut = f;
+    laidOut.setPointSizeF(m_fontSize);
+    m_rowHeight = LayoutFont::scaledPixels(QFontInfo(laidOut).pixelSize() + 3);
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
     horizontalHeader()->setFixedHeight(m_rowHeight);

@@ -1,6 +1,7 @@
 #include "GridHeader.h"
 
 #include "ui/GridText.h"
+#include "ui/LayoutFont.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -19,6 +20,11 @@ GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
+int GridHeader::textMargin()
+{
+    return LayoutFont::scaledPixels(3);
+}
+
 QColor GridHeader::lineColour()
 {
     return QColor(192, 192, 192);
@@ -31,7 +37,8 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, const QString& 
         return;
     painter->fillRect(rect, back);
     painter->setPen(fore);
-    QRect room = rect.adjusted(TextMargin, 0, -TextMargin, -1);
+    const int margin = textMargin();
+    QRect room = rect.adjusted(margin, 0, -margin, -1);
     // A number (a row's number in a long list) is drawn whole, smaller if need be.
     if (GridText::isNumber(text) && painter->fontMetrics().horizontalAdvance(text) > room.width()) {
         room = rect.adjusted(GridText::FittedMargin, 0, -GridText::FittedMargin, -1);
@@ -91,7 +98,7 @@ bool GridHeader::viewportEvent(QEvent* event)
         const QString whole =
             model()->headerData(section, orientation(), Qt::ToolTipRole).toString();
         const int room =
-            (orientation() == Qt::Horizontal ? sectionSize(section) : width()) - 2 * TextMargin;
+            (orientation() == Qt::Horizontal ? sectionSize(section) : width()) - 2 * textMargin();
         if (!whole.isEmpty() && whole != text)
             tip = whole;
         else if (!GridText::isNumber(text) && fontMetrics().horizontalAdvance(text) > room)

@@ -18,8 +18,8 @@ public:
     // Paints one fixed cell (also used for the corner cell).
     static void paintCell(QPainter* painter, const QRect& rect, const QString& text,
                           Qt::Alignment align, const QColor& back, const QColor& fore);
-    // Horizontal room left and right of a cell's text.
-    static constexpr int TextMargin = 3;
+    // Horizontal room left and right of a cell's text: 3 pixels, scaled with the layout.
+    static int textMargin();
 
 signals:
     void sectionClickedByUser(int logicalIndex);

@@ -8,7 +8,7 @@
 // column and show whole in a tool tip.
 namespace GridText {
 
-// The room left and right of a text that is fitted (instead of GridHeader::TextMargin).
+// The room left and right of a text that is fitted (instead of GridHeader::textMargin()).
 constexpr int FittedMargin = 1;
 // The smallest size a fitted text is drawn in.
 constexpr double MinFitPoints = 5;

@@ -1,4 +1,5 @@
 #include "MonthCalendar.h"
+#include "ui/CalendarFit.h"
 #include "ui/LayoutFont.h"
 
 #include <QAbstractItemModel>
@@ -112,6 +113,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
         view->installEventFilter(this);
         view->setAccessibleName(QStringLiteral("日付"));
     }
+    CalendarFit::keepDaysWhole(this);
 }
 
 void MonthCalendar::colourWeekends()

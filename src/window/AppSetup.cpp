@@ -27,6 +27,10 @@ namespace {
 
 // The window's layout.
 const QSize WindowTwips(11880, 8475);
+// The size of the application's font, as laid out.
+constexpr double ApplicationPoints = 9;
+
+QSize g_clientRoom;
 
 } // namespace
 
@@ -53,9 +57,7 @@ void installFonts()
         QFont::insertSubstitutions(fixed, {QStringLiteral("Noto Sans Mono CJK JP"),
                                            QStringLiteral("Noto Sans CJK JP"),
                                            QStringLiteral("IPAGothic")});
-    QFont font(proportional);
-    font.setPointSizeF(9);
-    QApplication::setFont(font);
+    QApplication::setFont(LayoutFont::proportional(ApplicationPoints));
 }
 
 void installStyle()
@@ -102,9 +104,23 @@ void takeScreenScale()
     const double fit = std::min({1.0, double(room.width() - chromeWidth) / layout.width(),
                                  double(room.height() - chromeHeight) / layout.height()});
     if (fit < 1.0 && fit > 0.0) {
-        Twips::setLogicalDpi(dpi * fit);
-        LayoutFont::scale() = fit;
+        // Below the smallest scale the texts would be too small to read (and the few pixels
+        // Qt's controls keep around their texts at every scale would leave them too little
+        // room): the client area scrolls instead.
+        const double scale = std::max(fit, MinScale);
+        Twips::setLogicalDpi(dpi * scale);
+        LayoutFont::scale() = scale;
+        LayoutFont::fontDpi() = dpi;
+        // The controls that take the application's font (captions, the menu bar) scale too.
+        QApplication::setFont(LayoutFont::proportional(ApplicationPoints));
+        if (fit < MinScale)
+            g_clientRoom = QSize(room.width() - chromeWidth, room.height() - chromeHeight);
     }
+}
+
+QSize clientRoom()
+{
+    return g_clientRoom;
 }
 
 StartAhead::StartAhead(const QString& diaryFolder)

@@ -2,6 +2,7 @@
 
 #include "store/RecordReadAhead.h"
 
+#include <QSize>
 #include <QString>
 #include <thread>
 
@@ -24,9 +25,19 @@ void returnFreedMemory();
 // "ＭＳ Ｐゴシック" and "ＭＳ ゴシック" are asked for by name; where the system lacks them they
 // are substituted by the installed Japanese fonts so that every glyph shows.
 void installFonts();
+// The smallest scale the layout is drawn at: its smallest text (9 points, 12 pixels at 96 DPI)
+// stays at 9 pixels or more. On a screen too small for the window at this scale, the window
+// keeps it and its client area scrolls.
+constexpr double MinScale = 0.75;
+
 // Takes the logical DPI of the primary screen for the twips scale, lowered (and the layout's
-// fonts with it) where the window would not fit the screen's free area. Before the window.
+// fonts with it) where the window would not fit the screen's free area, down to MinScale.
+// Before the window.
 void takeScreenScale();
+// The room the screen's free area leaves for the window's client area (below its menu bar)
+// where the window does not fit it even at MinScale; empty where the window fits (or the scale
+// was not taken).
+QSize clientRoom();
 // The application's style as chosen (by Qt, -style or QT_STYLE_OVERRIDE), with the arrow
 // icons of Qt's calendar made only when drawn (see DeferredArrowsStyle). Before any widget.
 void installStyle();

@@ -45,6 +45,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 // The pictures, the help document and the sample diary live in the library's resources,
@@ -133,6 +135,26 @@ GraphicalButton* toolbarButton(QWidget* window, const char* name, int x, const c
     return button;
 }
 
+// The client area in a scroll area of its own size, or of the room where that is smaller; a
+// scroll bar's width is taken from the room too.
+QScrollArea* scrollingClient(QWidget* window, QWidget* client, const QSize& room)
+{
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("clientScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(client);
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    bool across = client->width() > room.width();
+    bool down = client->height() > room.height();
+    if (down && !across)
+        across = client->width() + bar > room.width();
+    if (across && !down)
+        down = client->height() + bar > room.height();
+    area->resize(std::min(client->width() + (down ? bar : 0), room.width()),
+                 std::min(client->height() + (across ? bar : 0), room.height()));
+    return area;
+}
+
 } // namespace
 
 FrmMain::FrmMain(const AppContext& services, QWidget* parent)
@@ -154,9 +176,15 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent)
     buildToolbar();
     buildMenuBar();
     const int menuHeight = m_menuBar->sizeHint().height();
-    m_menuBar->setGeometry(0, 0, m_client->width(), menuHeight);
-    m_client->move(0, menuHeight);
-    setFixedSize(m_client->width(), menuHeight + m_client->height());
+    // On a screen too small for the window at its smallest scale, the client area scrolls in
+    // the room the screen leaves it.
+    QWidget* shown = m_client;
+    const QSize room = AppSetup::clientRoom();
+    if (room.isValid() && (room.width() < m_client->width() || room.height() < m_client->height()))
+        shown = scrollingClient(this, m_client, room);
+    m_menuBar->setGeometry(0, 0, shown->width(), menuHeight);
+    shown->move(0, menuHeight);
+    setFixedSize(shown->width(), menuHeight + shown->height());
     connect(&m_diary.session(), &Session::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
     connect(&m_diary.notifier(), &Notifier::homeFocusRequested, this,
             [this] { cmdMain->setFocus(); });

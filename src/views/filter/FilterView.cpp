@@ -7,6 +7,7 @@
 #include "calc/TextMemo.h"
 #include "document/Clock.h"
 #include "document/DiaryContext.h"
+#include "ui/BoxFit.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
 #include "ui/GraphicalButton.h"
@@ -227,6 +228,9 @@ void FilterView::buildControls()
         box->setFont(LayoutFont::proportional(11.25));
         setBoxBack(box);
         setBoxBack(box->lineEdit());
+        // The drop-down button keeps its size on a window scaled down: the date shows whole
+        // in a smaller size where the rest of the box is too narrow for it.
+        BoxFit::keepTextWhole(box->lineEdit());
         return box;
     };
     cboStdate = dateBox("cboStdate", 9150, 6600);
