@@ -99,11 +99,13 @@ inline QStringList grid(const Grid& grid)
         const QFont font = row == 0 ? grid.horizontalHeader()->font() : grid.font();
         int room = cell.width() - 2 * GridHeader::textMargin();
         qreal needed = QFontMetricsF(font).horizontalAdvance(text);
-        if (needed > room && (GridText::isNumber(text) || (row > 0 && grid.fitText()))) {
+        // The grid measures its texts to a whole pixel: less than half a pixel more than the
+        // room is a glyph's edge of blank.
+        if (qRound(needed) > room && (GridText::isNumber(text) || (row > 0 && grid.fitText()))) {
             room = cell.width() - 2 * GridText::FittedMargin;
             needed = QFontMetricsF(GridText::fitting(font, text, room)).horizontalAdvance(text);
         }
-        if (needed > room)
+        if (qRound(needed) > room)
             cut << line(kind, grid, QStringLiteral("%1,%2").arg(row).arg(col), text, needed, room);
     };
     for (int c = 0; c < grid.cols(); ++c)

@@ -1,15 +1,22 @@
 // Texts wider than where they are shown: numbers drawn whole in grids and one-line boxes,
-// other texts of labels and lists cut and shown whole in a tool tip.
+// other texts of labels and lists cut and shown whole in a tool tip; the layout's fonts and
+// the calendar's days on a window scaled down.
 
 #include "ui/BoxFit.h"
 #include "ui/ColourLabel.h"
 #include "ui/GridText.h"
+#include "ui/LayoutFont.h"
 #include "ui/ListTips.h"
+#include "ui/MonthCalendar.h"
+#include "ui/Twips.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 
@@ -24,6 +31,24 @@ QString toolTipAt(QWidget* widget, const QPoint& pos)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// The layout drawn at a scale for the life of the object, as on a small screen.
+class LayoutScale
+{
+public:
+    explicit LayoutScale(double scale)
+    {
+        Twips::setLogicalDpi(96 * scale);
+        LayoutFont::scale() = scale;
+    }
+    ~LayoutScale()
+    {
+        Twips::setLogicalDpi(96);
+        LayoutFont::scale() = 1;
+    }
+    LayoutScale(const LayoutScale&) = delete;
+    LayoutScale& operator=(const LayoutScale&) = delete;
+};
+
 } // namespace
 
 class TestFittedTexts : public QObject
@@ -31,6 +56,13 @@ class TestFittedTexts : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The layout's font as the program substitutes it.
+        QFont::insertSubstitutions(LayoutFont::Proportional, {QStringLiteral("Noto Sans CJK JP"),
+                                                              QStringLiteral("IPAPGothic")});
+    }
+
     void cleanup() { QToolTip::hideText(); }
 
     void numberTexts_data()
@@ -92,6 +124,84 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("20"));
         QCOMPARE(box->text(), QStringLiteral("20"));
         QCOMPARE(box->font().pointSizeF(), 14.25);
+    }
+
+    void scaledFontStaysInItsShare_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("points");
+        // The scales of 1920 x 1080 at 2, 1366 x 768 at 1.5 and the smallest one.
+        for (const double scale : {0.844, 0.795, 0.75})
+            for (const double points : {9.0, 11.25, 12.0, 14.25})
+                QTest::addRow("%g pt at %g", points, scale) << scale << points;
+    }
+
+    void scaledFontStaysInItsShare()
+    {
+        QFETCH(double, scale);
+        QFETCH(double, points);
+        const QString text = QStringLiteral("2008/03/01 ダンベルカール");
+        const qreal laidOut =
+            QFontMetricsF(LayoutFont::proportional(points)).horizontalAdvance(text);
+        QCOMPARE(LayoutFont::proportional(points).pointSizeF(), points);
+        const LayoutScale scaled(scale);
+        // A text takes no more than its scaled share of the room laid out for it (to the
+        // fraction of a pixel its glyphs round to), and not much less: the font is drawn at the
+        // whole pixel below the scaled size.
+        const qreal drawn = QFontMetricsF(LayoutFont::proportional(points)).horizontalAdvance(text);
+        QVERIFY2(drawn <= laidOut * scale + 0.5,
+                 qPrintable(QStringLiteral("%1 > %2 x %3").arg(drawn).arg(laidOut).arg(scale)));
+        QVERIFY(drawn > laidOut * scale * 0.85);
+    }
+
+    void calendarDaysStayWhole_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("smaller");
+        // The main view's calendar, 2385 twips wide; one narrower than its days at the font's
+        // own size.
+        QTest::newRow("laid out") << 1.0 << 2385 << false;
+        QTest::newRow("1920x1080 at 2") << 0.844 << 2385 << false;
+        QTest::newRow("1366x768 at 1.5") << 0.795 << 2385 << false;
+        QTest::newRow("smallest scale") << 0.75 << 2385 << false;
+        QTest::newRow("narrow") << 1.0 << 1800 << true;
+    }
+
+    void calendarDaysStayWhole()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, width);
+        QFETCH(bool, smaller);
+        const LayoutScale scaled(scale);
+        QWidget window;
+        auto* calendar = new MonthCalendar(&window);
+        const double laidOut = calendar->font().pointSizeF();
+        calendar->setGeometry(Twips::rect(0, 0, width, 2220));
+        // A month with every day from 24 to 31 on its page.
+        calendar->setSelected(QDate(2008, 3, 1));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        // Qt's calendar draws a text wider than its cell less the delegate's margins as "…".
+        const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days);
+        const QAbstractItemModel* model = days->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data().toString();
+                const QFontMetricsF metrics(index.data(Qt::FontRole).value<QFont>());
+                const int room = days->visualRect(index).width() - 2 * (margin + 1);
+                QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                         qPrintable(QStringLiteral("%1: %2 > %3")
+                                        .arg(text)
+                                        .arg(metrics.horizontalAdvance(text))
+                                        .arg(room)));
+            }
+        }
+        // Smaller only where the days do not fit at the calendar's own size.
+        QCOMPARE(days->font().pointSizeF() < laidOut, smaller);
     }
 
     void labelShowsACutTextInItsToolTip()

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace {
 
@@ -29,7 +30,9 @@ QString rectText(const QRect& r)
 
 // In the run for one screen: starts the window as the program does and prints the screen's
 // free area, the window's frame (with room for a title bar where the platform draws none), the
-// save button's area on the screen and whether all of it is drawn.
+// save button's area on the screen and whether all of it is drawn (scrolled to, where the client
+// area scrolls), the window's width, the program's own windows, and whether the client area
+// scrolls with its size.
 int showWindow(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -46,6 +49,11 @@ int showWindow(int argc, char* argv[])
     if (frame.top() == w.geometry().top())
         frame.setTop(frame.top() - AppSetup::TitleBarHeight);
     auto* save = w.findChild<QWidget*>(QStringLiteral("cmdTaiHozon"));
+    auto* scroll = w.findChild<QScrollArea*>();
+    if (scroll) {
+        scroll->ensureWidgetVisible(save, 0, 0);
+        QTest::qWait(20);
+    }
     const QRect button(save->mapToGlobal(QPoint(0, 0)), save->size());
     const bool whole = save->visibleRegion().boundingRect() == save->rect();
     QTextStream out(stdout);
@@ -66,6 +74,10 @@ int showWindow(int argc, char* argv[])
             own.setTop(own.top() - AppSetup::TitleBarHeight);
         out << name << ' ' << rectText(own) << '\n';
     }
+    if (scroll)
+        out << "scrolls " << scroll->widget()->width() << ' ' << scroll->widget()->height() << '\n';
+    else
+        out << "fixed\n";
     return 0;
 }
 
@@ -184,11 +196,14 @@ void TestScreenFit::windowFitsTheScreen_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("scale");
     QTest::addColumn<bool>("scaledDown");
-    QTest::newRow("1920x1080 at 2") << QSize(1920, 1080) << "2" << true;
-    QTest::newRow("1366x768 at 1.5") << QSize(1366, 768) << "1.5" << true;
-    QTest::newRow("1280x720") << QSize(1280, 720) << "1" << false;
-    QTest::newRow("1024x600") << QSize(1024, 600) << "1" << true;
-    QTest::newRow("3840x2160 at 2") << QSize(3840, 2160) << "2" << false;
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1920x1080 at 2") << QSize(1920, 1080) << "2" << true << false;
+    QTest::newRow("1366x768 at 1.5") << QSize(1366, 768) << "1.5" << true << false;
+    QTest::newRow("1280x720") << QSize(1280, 720) << "1" << false << false;
+    QTest::newRow("1024x600") << QSize(1024, 600) << "1" << true << false;
+    QTest::newRow("3840x2160 at 2") << QSize(3840, 2160) << "2" << false << false;
+    // Too small for the window at its smallest scale (683 x 384).
+    QTest::newRow("1366x768 at 2") << QSize(1366, 768) << "2" << true << true;
 }
 
 void TestScreenFit::windowFitsTheScreen()
@@ -196,6 +211,7 @@ void TestScreenFit::windowFitsTheScreen()
     QFETCH(QSize, screen);
     QFETCH(QString, scale);
     QFETCH(bool, scaledDown);
+    QFETCH(bool, scrolls);
     const QStringList lines = runAt(screen, scale, ChildOption);
     QVERIFY2(lines.size() >= 5, qPrintable(lines.join('\n')));
     const auto rect = [](const QString& line) {
@@ -218,6 +234,14 @@ void TestScreenFit::windowFitsTheScreen()
                  qPrintable(lines[i] + " in " + lines[0]));
         QVERIFY(!name.isEmpty());
     }
+    // Where the window does not fit at the smallest scale, it keeps that scale and its client
+    // area scrolls; elsewhere the client area shows whole.
+    QVERIFY2(lines.size() >= 9, qPrintable(lines.join('\n')));
+    QCOMPARE(lines[8].startsWith(QLatin1String("scrolls")), scrolls);
+    if (scrolls)
+        QCOMPARE(lines[8], QStringLiteral("scrolls %1 %2")
+                               .arg(qRound(792 * AppSetup::MinScale))
+                               .arg(qRound(565 * AppSetup::MinScale)));
 }
 
 void TestScreenFit::textsStayWhole_data()
@@ -227,6 +251,8 @@ void TestScreenFit::textsStayWhole_data()
     QTest::newRow("1920x1080 at 2") << QSize(1920, 1080) << "2";
     QTest::newRow("1366x768 at 1.5") << QSize(1366, 768) << "1.5";
     QTest::newRow("1280x720") << QSize(1280, 720) << "1";
+    // Where the client area scrolls.
+    QTest::newRow("1366x768 at 2") << QSize(1366, 768) << "2";
 }
 
 void TestScreenFit::textsStayWhole()
