@@ -87,6 +87,7 @@ bool installTranslations()
 
 void takeScreenScale()
 {
+    g_clientRoom = QSize();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
