@@ -116,8 +116,8 @@ inline QStringList grid(const Grid& grid)
         for (int c = 0; c < grid.cols(); ++c)
             cutAt(r, c, "cell");
     }
-    cut << line("rows", grid, QString::number(rowHeight), QString(),
-                std::min(inView, grid.rows() - 1), grid.viewport()->height());
+    cut << line("rows", grid, QString(), QString(), std::min(inView, grid.rows() - 1),
+                grid.viewport()->height());
     return cut;
 }
 
