@@ -63,9 +63,14 @@ QString Command::syntax() const
     for (const Argument& argument : m_arguments)
         text += argument.optional ? QStringLiteral(" [%1]").arg(argument.name)
                                   : QLatin1Char(' ') + argument.name;
-    for (const QCommandLineOption& option : m_options)
-        if (option.names() != helpOption().names())
-            text += QStringLiteral(" [%1]").arg(dashed(option.names().last()));
+    for (const QCommandLineOption& option : m_options) {
+        if (option.names() == helpOption().names())
+            continue;
+        QString written = dashed(option.names().last());
+        if (!option.valueName().isEmpty())
+            written += QLatin1Char(' ') + option.valueName();
+        text += QStringLiteral(" [%1]").arg(written);
+    }
     return text;
 }
 
@@ -76,7 +81,10 @@ QString Command::optionRows() const
         QStringList names;
         for (const QString& name : option.names())
             names.append(dashed(name));
-        rows += row(names.join(QStringLiteral(", ")), option.description());
+        QString written = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            written += QLatin1Char(' ') + option.valueName();
+        rows += row(written, option.description());
     }
     return rows;
 }
@@ -113,9 +121,14 @@ Command::Parsed Command::parseLine(const QStringList& arguments) const
                 : QStringLiteral("オプション「%1」はありません。").arg(dashed(unknown.first()));
         return line;
     }
-    for (const QCommandLineOption& option : all)
-        if (parser.isSet(option))
-            line.options += option.names();
+    for (const QCommandLineOption& option : all) {
+        if (!parser.isSet(option))
+            continue;
+        line.options += option.names();
+        if (!option.valueName().isEmpty())
+            for (const QString& name : option.names())
+                line.values.insert(name, parser.value(option));
+    }
     line.help = parser.isSet(helpOption());
     line.arguments = parser.positionalArguments();
     return line;

@@ -50,9 +50,10 @@ private slots:
         QString out;
         QString err;
         QCOMPARE(run({u"--streaks"_s}, out, err), 0);
-        QCOMPARE(out, u"腕立て\t3\t3\t2008/03/03\t2008/03/05\t3\t5\t4\t100\n"
-                      u"腹筋\t0\t1\t2008/02/20\t2008/02/20\t0\t\t0\t50\n"
-                      u"全体\t3\t3\t2008/03/03\t2008/03/05\t3\t\t4\t\n"_s);
+        // The weekly goal's weeks follow: none has ended since 腕立て's first record.
+        QCOMPARE(out, u"腕立て\t3\t3\t2008/03/03\t2008/03/05\t3\t5\t4\t100\t0\t0\t\t\t\t0\n"
+                      u"腹筋\t0\t1\t2008/02/20\t2008/02/20\t0\t\t0\t50\t\t\t\t\t\t\n"
+                      u"全体\t3\t3\t2008/03/03\t2008/03/05\t3\t\t4\t\t\t\t\t\t\t\n"_s);
         QVERIFY(err.contains(u"読めない 1 行"_s));
         QVERIFY(err.contains(u"3行目"_s));
 
@@ -60,7 +61,7 @@ private slots:
         QTemporaryDir other;
         out.clear();
         QCOMPARE(run({u"--streaks"_s, other.path()}, out, err), 0);
-        QCOMPARE(out, u"全体\t0\t0\t\t\t0\t\t0\t\n"_s);
+        QCOMPARE(out, u"全体\t0\t0\t\t\t0\t\t0\t\t\t\t\t\t\t\n"_s);
     }
 
     void wrongUse_data()
