@@ -92,6 +92,7 @@ AddCommand::AddCommand(const Clock& clock)
         {TimeOption, QStringLiteral("記録の時刻（省くと今の時刻）。"), QStringLiteral("HH:MM:SS")});
     addOption({NoteOption, QStringLiteral("記録の一言日記。"), QStringLiteral("TEXT")});
     addOption({NewItem, QStringLiteral("メニューにない項目をメニューの最後に加えて保存します。")});
+    takeNegativeNumbers(); // "-5" is a count, refused as one
 }
 
 int AddCommand::execute(const Parsed& line, const CommandContext& context) const

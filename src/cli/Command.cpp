@@ -1,11 +1,22 @@
 #include "cli/Command.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 
 namespace {
+
+// Put before an argument the parser is to leave alone, and taken off after it.
+constexpr QChar Kept(0xE000);
+
+QString unkept(QString text)
+{
+    if (text.startsWith(Kept))
+        text.remove(0, 1);
+    return text;
+}
 
 QString dashed(const QString& name)
 {
@@ -112,8 +123,15 @@ Command::Parsed Command::parseLine(const QStringList& arguments) const
         parser.addPositionalArgument(argument.name, argument.description,
                                      argument.optional ? QStringLiteral("[%1]").arg(argument.name)
                                                        : argument.name);
+    QStringList given = arguments;
+    if (m_negativeNumbers) {
+        static const QRegularExpression negative(QStringLiteral("^-[0-9.]"));
+        for (qsizetype i = 1; i < given.size() && given[i] != QStringLiteral("--"); ++i)
+            if (negative.match(given[i]).hasMatch())
+                given[i].prepend(Kept);
+    }
     Parsed line;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(given)) {
         const QStringList unknown = parser.unknownOptionNames();
         line.error =
             unknown.isEmpty()
@@ -127,10 +145,11 @@ Command::Parsed Command::parseLine(const QStringList& arguments) const
         line.options += option.names();
         if (!option.valueName().isEmpty())
             for (const QString& name : option.names())
-                line.values.insert(name, parser.value(option));
+                line.values.insert(name, unkept(parser.value(option)));
     }
     line.help = parser.isSet(helpOption());
-    line.arguments = parser.positionalArguments();
+    for (const QString& argument : parser.positionalArguments())
+        line.arguments.append(unkept(argument));
     return line;
 }
 

@@ -55,6 +55,9 @@ protected:
     void addOption(const QCommandLineOption& option);
     // Positional arguments in their order, the optional ones after the required ones.
     void addArgument(const QString& name, const QString& description, bool optional = false);
+    // An argument that reads as a negative number ("-5", "-1.5") is taken as a positional
+    // argument or an option's value, not as options: the command refuses it with its reason.
+    void takeNegativeNumbers() { m_negativeNumbers = true; }
     // arguments: the program's name first. The command's own option is taken wherever it is.
     Parsed parseLine(const QStringList& arguments) const;
     // Whether the positional arguments are as many as the command takes, none of them empty.
@@ -77,4 +80,5 @@ private:
     QString m_description;
     QList<QCommandLineOption> m_options;
     QList<Argument> m_arguments;
+    bool m_negativeNumbers = false;
 };

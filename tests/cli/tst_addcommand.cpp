@@ -118,6 +118,11 @@ private slots:
             << QStringList{u"腕立て"_s, u"abc"_s} << 1 << u"回数「abc」は数ではありません。"_s;
         QTest::newRow("a count of 0")
             << QStringList{u"腕立て"_s, u"0"_s} << 1 << u"回数「0」は 0 以下です。"_s;
+        QTest::newRow("a negative count")
+            << QStringList{u"腕立て"_s, u"-5"_s} << 1 << u"回数「-5」は 0 以下です。"_s;
+        QTest::newRow("a negative count after the options")
+            << QStringList{u"腕立て"_s, u"--note"_s, u"-1"_s, u"-1.5"_s} << 1
+            << u"回数「-1.5」は 0 以下です。"_s;
         QTest::newRow("a count beyond any")
             << QStringList{u"腕立て"_s, u"1e12"_s} << 1 << u"「データ.txt」に保存できません。"_s;
         QTest::newRow("a date that is none")
