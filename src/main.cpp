@@ -26,6 +26,7 @@ int startWindow(int& argc, char* argv[], const WindowCommand& command, const QSt
             return request;
         }
         request.streaksWindow = line.streaksWindow;
+        request.addWindow = line.addWindow;
         request.folder = [line](Dialogs& dialogs) {
             QTextStream err(stderr);
             return DiaryLocation::open(line.folder, line.userDiary, QDir::currentPath(), dialogs,

@@ -35,16 +35,17 @@ struct DaysOf
         days.append(day);
     }
 
-    StreakFigures figures(qint64 today)
+    StreakFigures figures(qint64 today, const RestDays& rest, int weekGoal)
     {
         if (!sorted) {
             std::sort(days.begin(), days.end());
             days.erase(std::unique(days.begin(), days.end()), days.end());
             sorted = true;
         }
-        StreakFigures f = Streaks::ofDays(days, today);
+        StreakFigures f = Streaks::ofDays(days, today, rest);
         f.todaySets = todaySets;
         f.todayTotal = todayTotal;
+        f.weeks = GoalWeeks::of(days, weekGoal, rest, today);
         return f;
     }
 };
@@ -79,7 +80,7 @@ qint64 weekStart(qint64 dayNumber)
     return WeekPeriods::startBefore(dayNumber + 1);
 }
 
-StreakFigures ofDays(const QVector<qint64>& days, qint64 today)
+StreakFigures ofDays(const QVector<qint64>& days, qint64 today, const RestDays& rest)
 {
     StreakFigures f;
     const qint64 sunday = weekStart(today);
@@ -87,7 +88,8 @@ StreakFigures ofDays(const QVector<qint64>& days, qint64 today)
     for (const qint64 day : days) {
         if (day >= sunday && day < sunday + 7)
             ++f.weekDays;
-        if (run.days > 0 && day == run.last + 1) {
+        // The days between the run's last one and this one are all rest days.
+        if (run.days > 0 && rest.nextWorkDay(run.last, day) >= day) {
             ++run.days;
             run.last = day;
         } else {
@@ -95,19 +97,22 @@ StreakFigures ofDays(const QVector<qint64>& days, qint64 today)
         }
         if (run.days >= f.longest.days)
             f.longest = run;
-        // The run up to yesterday counts while today has none; today's own run replaces it.
-        if (day == today || day == today - 1)
+        // The run up to yesterday (or up to the rest days before today) counts while today has
+        // none; today's own run replaces it.
+        if (day <= today && rest.nextWorkDay(day, today) >= today)
             f.current = run;
     }
     return f;
 }
 
-StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qint64 today)
+StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qint64 today,
+               const RestList& rest, const GoalList& goals)
 {
     StreakTable table;
     table.items = items;
     // One collection per distinct item text; menu entries of the same text share it.
     QHash<QString, qsizetype> index;
+    QStringList texts;
     QVector<qsizetype> entryOf(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const auto it = index.constFind(items[i]);
@@ -116,6 +121,7 @@ StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qi
         } else {
             entryOf[i] = index.size();
             index.insert(items[i], index.size());
+            texts.append(items[i]);
         }
     }
     QVector<DaysOf> perText(index.size());
@@ -139,11 +145,12 @@ StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qi
     }
     QVector<StreakFigures> byText(perText.size());
     for (qsizetype k = 0; k < perText.size(); ++k)
-        byText[k] = perText[k].figures(today);
+        byText[k] =
+            perText[k].figures(today, RestDays::of(rest, texts[k]), goals.of(texts[k]).weekDays);
     table.perItem.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         table.perItem.append(byText[entryOf[i]]);
-    table.whole = whole.figures(today);
+    table.whole = whole.figures(today, RestDays::of(rest), 0);
     return table;
 }
 
@@ -158,9 +165,10 @@ QString summary(const StreakFigures& f, int weekGoal, const QString& dayGoal)
     return text;
 }
 
-StreakFigures ofItem(const QVector<DiaryRecord>& records, const QString& item, qint64 today)
+StreakFigures ofItem(const QVector<DiaryRecord>& records, const QString& item, qint64 today,
+                     const RestList& rest)
 {
-    const StreakTable table = of(records, {item}, today);
+    const StreakTable table = of(records, {item}, today, rest);
     return table.perItem.first();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "calc/GoalWeeks.h"
+#include "calc/RestDays.h"
 #include "store/DiaryRecord.h"
+#include "store/GoalFile.h"
+#include "store/RestFile.h"
 
 #include <QStringList>
 #include <QVector>
@@ -8,7 +12,8 @@
 
 // Days in a row with at least one record, for one item or for the whole diary. Days are
 // Julian day numbers (DayNumbers::of); records of a day may stand in any order and a record
-// whose date names no calendar day is left out.
+// whose date names no calendar day is left out. A rest day (RestFile) without a record neither
+// ends a run nor counts in its length; a record on a rest day counts as on any other day.
 struct DayRun
 {
     int days = 0;     // 0: no run at all
@@ -18,8 +23,8 @@ struct DayRun
 
 struct StreakFigures
 {
-    // The run that ends today, or yesterday while today has no record yet; days 0 when
-    // neither day has one.
+    // The run that ends today, or yesterday (or on the last day before today that is no rest
+    // day) while today has no record yet; days 0 when there is none.
     DayRun current;
     // The longest run of all (the latest of equally long ones).
     DayRun longest;
@@ -28,6 +33,8 @@ struct StreakFigures
     // Records of today and the whole-number total of their counts (Numbers::addRounded).
     int todaySets = 0;
     qint64 todayTotal = 0;
+    // The weekly goal's weeks (GoalWeeks); empty without a weekly goal.
+    GoalWeeks weeks;
 };
 
 struct StreakTable
@@ -42,14 +49,19 @@ namespace Streaks {
 // The Sunday that begins the week of a day.
 qint64 weekStart(qint64 dayNumber);
 
-// The figures of a set of days: `days` ascending, each once. `totalToday` is not set here.
-StreakFigures ofDays(const QVector<qint64>& days, qint64 today);
+// The figures of a set of days: `days` ascending, each once. `totalToday` and `weeks` are not
+// set here.
+StreakFigures ofDays(const QVector<qint64>& days, qint64 today, const RestDays& rest = RestDays());
 
-// Every figure of every menu item and of the whole diary, in one pass over the records.
-StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qint64 today);
+// Every figure of every menu item and of the whole diary, in one pass over the records, with
+// the rest days of each (the whole diary's its own, an item's its own and the whole diary's)
+// and the weeks of each item's weekly goal.
+StreakTable of(const QVector<DiaryRecord>& records, const QStringList& items, qint64 today,
+               const RestList& rest = RestList(), const GoalList& goals = GoalList());
 
 // The figures of one item (the daily view's tool tip).
-StreakFigures ofItem(const QVector<DiaryRecord>& records, const QString& item, qint64 today);
+StreakFigures ofItem(const QVector<DiaryRecord>& records, const QString& item, qint64 today,
+                     const RestList& rest = RestList());
 
 // "12日連続（最長 40日）・今週 3/5日" (without a weekly goal "今週 3日"; a daily goal adds
 // "・今日 120/100"): an item's figures in one line.

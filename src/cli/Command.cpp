@@ -1,11 +1,22 @@
 #include "cli/Command.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 
 namespace {
+
+// Put before an argument the parser is to leave alone, and taken off after it.
+constexpr QChar Kept(0xE000);
+
+QString unkept(QString text)
+{
+    if (text.startsWith(Kept))
+        text.remove(0, 1);
+    return text;
+}
 
 QString dashed(const QString& name)
 {
@@ -63,9 +74,14 @@ QString Command::syntax() const
     for (const Argument& argument : m_arguments)
         text += argument.optional ? QStringLiteral(" [%1]").arg(argument.name)
                                   : QLatin1Char(' ') + argument.name;
-    for (const QCommandLineOption& option : m_options)
-        if (option.names() != helpOption().names())
-            text += QStringLiteral(" [%1]").arg(dashed(option.names().last()));
+    for (const QCommandLineOption& option : m_options) {
+        if (option.names() == helpOption().names())
+            continue;
+        QString written = dashed(option.names().last());
+        if (!option.valueName().isEmpty())
+            written += QLatin1Char(' ') + option.valueName();
+        text += QStringLiteral(" [%1]").arg(written);
+    }
     return text;
 }
 
@@ -76,7 +92,10 @@ QString Command::optionRows() const
         QStringList names;
         for (const QString& name : option.names())
             names.append(dashed(name));
-        rows += row(names.join(QStringLiteral(", ")), option.description());
+        QString written = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            written += QLatin1Char(' ') + option.valueName();
+        rows += row(written, option.description());
     }
     return rows;
 }
@@ -104,8 +123,15 @@ Command::Parsed Command::parseLine(const QStringList& arguments) const
         parser.addPositionalArgument(argument.name, argument.description,
                                      argument.optional ? QStringLiteral("[%1]").arg(argument.name)
                                                        : argument.name);
+    QStringList given = arguments;
+    if (m_negativeNumbers) {
+        static const QRegularExpression negative(QStringLiteral("^-[0-9.]"));
+        for (qsizetype i = 1; i < given.size() && given[i] != QStringLiteral("--"); ++i)
+            if (negative.match(given[i]).hasMatch())
+                given[i].prepend(Kept);
+    }
     Parsed line;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(given)) {
         const QStringList unknown = parser.unknownOptionNames();
         line.error =
             unknown.isEmpty()
@@ -113,11 +139,17 @@ Command::Parsed Command::parseLine(const QStringList& arguments) const
                 : QStringLiteral("オプション「%1」はありません。").arg(dashed(unknown.first()));
         return line;
     }
-    for (const QCommandLineOption& option : all)
-        if (parser.isSet(option))
-            line.options += option.names();
+    for (const QCommandLineOption& option : all) {
+        if (!parser.isSet(option))
+            continue;
+        line.options += option.names();
+        if (!option.valueName().isEmpty())
+            for (const QString& name : option.names())
+                line.values.insert(name, unkept(parser.value(option)));
+    }
     line.help = parser.isSet(helpOption());
-    line.arguments = parser.positionalArguments();
+    for (const QString& argument : parser.positionalArguments())
+        line.arguments.append(unkept(argument));
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,8 @@ public:
 
     // The option that names the command, without its dashes; empty for the plain start.
     const QString& name() const { return m_name; }
-    // How the command is written: "polarino --merge FILE [DIARY_FOLDER] [--dry-run]".
+    // How the command is written: "polarino --merge FILE [DIARY_FOLDER] [--dry-run]" (an
+    // option that takes a value with its value's name: "[--item ITEM]").
     virtual QString syntax() const;
     // What --help prints: the syntax, the description, the arguments and the options.
     virtual QString helpText() const;
@@ -42,15 +44,20 @@ protected:
     {
         QString error; // why the parser could not read it; empty when it could
         bool help = false;
-        QStringList arguments; // the positional arguments
-        QStringList options;   // every name of every option given
+        QStringList arguments;          // the positional arguments
+        QStringList options;            // every name of every option given
+        QHash<QString, QString> values; // the value of each option given that takes one
         bool isSet(const QString& option) const { return options.contains(option); }
+        QString value(const QString& option) const { return values.value(option); }
     };
 
     // The options in the order the help lists them; --help goes last unless added before.
     void addOption(const QCommandLineOption& option);
     // Positional arguments in their order, the optional ones after the required ones.
     void addArgument(const QString& name, const QString& description, bool optional = false);
+    // An argument that reads as a negative number ("-5", "-1.5") is taken as a positional
+    // argument or an option's value, not as options: the command refuses it with its reason.
+    void takeNegativeNumbers() { m_negativeNumbers = true; }
     // arguments: the program's name first. The command's own option is taken wherever it is.
     Parsed parseLine(const QStringList& arguments) const;
     // Whether the positional arguments are as many as the command takes, none of them empty.
@@ -73,4 +80,5 @@ private:
     QString m_description;
     QList<QCommandLineOption> m_options;
     QList<Argument> m_arguments;
+    bool m_negativeNumbers = false;
 };

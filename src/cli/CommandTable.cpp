@@ -1,10 +1,12 @@
 #include "cli/CommandTable.h"
 
+#include "cli/AddCommand.h"
 #include "cli/BackupCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/RemindCommand.h"
+#include "cli/RestCommands.h"
 #include "cli/StreaksCommand.h"
 #include "document/Clock.h"
 
@@ -20,6 +22,11 @@ CommandTable CommandTable::terminalCommands()
     table.add(std::make_unique<RemindCommand>(RemindCommand::systemServices()));
     table.add(std::make_unique<ImportCommand>());
     table.add(std::make_unique<MergeCommand>());
+    static const SystemClock clock;
+    table.add(std::make_unique<AddCommand>(clock));
+    table.add(std::make_unique<RestCommand>());
+    table.add(std::make_unique<RestClearCommand>());
+    table.add(std::make_unique<RestWeeklyCommand>());
     return table;
 }
 

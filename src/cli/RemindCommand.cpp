@@ -7,6 +7,7 @@
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
 #include "store/ReminderFile.h"
+#include "store/RestFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -121,12 +122,14 @@ int RemindCommand::execute(const Parsed& line, const CommandContext& context) co
     QVector<DiaryRecord> records;
     QStringList menu;
     GoalList goals;
+    RestList rest;
     if (settings.value.on) {
         // Only a reminder that is on reads the diary.
         const ReadResult<RecordList> read = store.records().readAll();
         const ReadResult<QStringList> items = store.menu().read();
         const ReadResult<GoalList> goalRead = GoalFile(store).read();
-        for (const QString& error : {items.error, goalRead.error})
+        const ReadResult<RestList> restRead = RestFile(store).read();
+        for (const QString& error : {items.error, goalRead.error, restRead.error})
             if (!error.isEmpty())
                 err << error << '\n';
         if (read.status == ReadStatus::Unreadable) {
@@ -136,12 +139,13 @@ int RemindCommand::execute(const Parsed& line, const CommandContext& context) co
         records = read.value.records;
         menu = items.value;
         goals = goalRead.value;
+        rest = restRead.value;
     }
     QSettings state(m_services.statePath, QSettings::IniFormat);
     const QString key = stateKey(folder);
     const QDate last = QDate::fromString(state.value(key).toString(), Qt::ISODate);
     const ReminderCheck::Decision decision =
-        ReminderCheck::decide(settings.value, m_services.now, last, records, menu, goals);
+        ReminderCheck::decide(settings.value, m_services.now, last, records, menu, goals, rest);
     out << decision.why << '\n';
     out.flush();
     if (!decision.notify)

@@ -6,7 +6,8 @@
 namespace ReminderCheck {
 
 Decision decide(const ReminderSettings& settings, const QDateTime& now, const QDate& lastNotified,
-                const QVector<DiaryRecord>& records, const QStringList& menu, const GoalList& goals)
+                const QVector<DiaryRecord>& records, const QStringList& menu, const GoalList& goals,
+                const RestList& rest)
 {
     Decision d;
     const QDate today = now.date();
@@ -27,14 +28,18 @@ Decision decide(const ReminderSettings& settings, const QDateTime& now, const QD
         d.why = QStringLiteral("今日はもうお知らせしました。");
         return d;
     }
+    if (rest.isRestDay(today)) {
+        d.why = QStringLiteral("今日は休みの日です。");
+        return d;
+    }
 
     const StreakTable table = Streaks::of(records, menu, today.toJulianDay());
     const bool nothingSaved = table.whole.todaySets == 0;
     // What is left of today's goals, item by item in menu order.
     QStringList left;
     for (qsizetype i = 0; i < table.items.size(); ++i) {
-        if (table.items.indexOf(table.items[i]) != i)
-            continue; // an item twice on the menu is told once
+        if (table.items.indexOf(table.items[i]) != i || rest.isRestDay(today, table.items[i]))
+            continue; // an item twice on the menu is told once; one at rest today has no goal
         const Goal goal = goals.of(table.items[i]);
         const StreakFigures& f = table.perItem[i];
         QStringList parts;

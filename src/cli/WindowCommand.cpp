@@ -10,6 +10,7 @@ namespace {
 
 const QString UserDiary = QStringLiteral("user-diary");
 const QString StreaksWindow = QStringLiteral("streaks-window");
+const QString AddWindow = QStringLiteral("add-window");
 const QString Version = QStringLiteral("version");
 
 QStringList argumentList(int argc, char* argv[])
@@ -30,6 +31,8 @@ WindowCommand::WindowCommand(StartWindow startWindow)
     addOption(
         {StreaksWindow,
          QStringLiteral("「連続記録と目標」のウィンドウも開きます（リマインダーの通知から）。")});
+    addOption({AddWindow,
+               QStringLiteral("今日のメイン画面を、回数の欄に入力できるようにして開きます。")});
     addOption(helpOption());
     addOption({{QStringLiteral("v"), Version}, QStringLiteral("バージョンを表示して終了します。")});
     addArgument(QStringLiteral("DIARY_FOLDER"), QString(), true);
@@ -54,6 +57,7 @@ WindowCommand::Line WindowCommand::parse(const QStringList& arguments) const
     }
     line.userDiary = parsed.isSet(UserDiary);
     line.streaksWindow = parsed.isSet(StreaksWindow);
+    line.addWindow = parsed.isSet(AddWindow);
     const QStringList& folders = parsed.arguments;
     if (folders.size() > 1) {
         line.action = Action::Error;
@@ -139,7 +143,26 @@ QString WindowCommand::programHelp(const QString& userFolder) const
                "  polarino --streaks [DIARY_FOLDER]\n"
                "      項目ごとと日記全体（全体）の連続記録と目標を、1 行ずつタブ区切り\n"
                "      (UTF-8) で表示します: 項目、連続日数、最長日数、その最初と最後の日、\n"
-               "      今週の日数、週の目標、今日の合計、一日の目標。\n"
+               "      今週の日数、週の目標、今日の合計、一日の目標、週の目標を達成した週と\n"
+               "      しなかった週の数、直近 4・12・52 週の達成（達成した週/数えた週）、\n"
+               "      達成が続いた最長の週数。休みの日は連続を途切れさせません。\n"
+               "休みの日（ウィンドウを開かずに動きます）:\n"
+               "  polarino --rest DATE[..DATE] [DIARY_FOLDER] [--item ITEM]\n"
+               "      日 DATE か期間 DATE..DATE（休暇など）を、日記全体か項目 ITEM の休みの\n"
+               "      日にします（休み.txt）。休みの日は連続記録を途切れさせず、日数にも\n"
+               "      数えません。休みの日の記録は記録した日として数えます。\n"
+               "  polarino --rest-clear DATE[..DATE] [DIARY_FOLDER] [--item ITEM]\n"
+               "      その日（期間）の休みを取り消します。\n"
+               "  polarino --rest-weekly DAYS [DIARY_FOLDER] [--item ITEM]\n"
+               "      毎週の休みの曜日 DAYS（土,日 など。なし で取り消し）を設定します。\n"
+               "      日記がポラリノで開かれている間は使えません。\n"
+               "記録の追加（ウィンドウを開かずに動きます）:\n"
+               "  polarino --add ITEM COUNT [DIARY_FOLDER] [--date yyyy/mm/dd] [--time HH:MM:SS] "
+               "[--note TEXT] [--new-item]\n"
+               "      記録を 1 件、ウィンドウの保存と同じように日付の順に保存します。日付と\n"
+               "      時刻を省くと今日と今の時刻です。メニューにない項目は --new-item で\n"
+               "      メニューに加えます。回数・日付・時刻が記録にできないときは理由を表示\n"
+               "      して何も保存しません。日記がポラリノで開かれている間も使えます。\n"
                "リマインダー（ウィンドウを開かずに動きます）:\n"
                "  polarino --remind [DIARY_FOLDER]\n"
                "      リマインダーがオンで、設定した曜日・時刻を過ぎ、条件（今日の記録がない、\n"
@@ -168,7 +191,8 @@ QString WindowCommand::programHelp(const QString& userFolder) const
                "  （作業フォルダに日記があれば作業フォルダ、なければユーザーの日記フォルダ）。\n"
                "\n"
                "終了ステータス: 0 正常、1 日記のフォルダを使えない（または CP932 を扱えない、\n"
-               "書き出し、戻し、取り込みができない）、2 コマンドラインの誤り。\n"
+               "書き出し、戻し、取り込み、保存ができない、回数や日付などを受け付けない）、\n"
+               "2 コマンドラインの誤り。\n"
                "\n"
                "The diary folder is DIARY_FOLDER when given (created when missing); else the\n"
                "working directory when it holds a diary (データ.txt and メニュー.txt); else the\n"

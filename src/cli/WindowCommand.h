@@ -4,10 +4,10 @@
 
 #include <functional>
 
-// The plain start, `polarino [--user-diary | DIARY_FOLDER] [--streaks-window]`: the window over
-// the diary folder the line chooses (DiaryLocation). Its help is the program's, `polarino
-// --help`, which names every command; --version is its own too. src/cli knows no window: the
-// window itself is started by the function main() gives (WindowStart).
+// The plain start, `polarino [--user-diary | DIARY_FOLDER] [--streaks-window] [--add-window]`:
+// the window over the diary folder the line chooses (DiaryLocation). Its help is the
+// program's, `polarino --help`, which names every command; --version is its own too. src/cli
+// knows no window: the window itself is started by the function main() gives (WindowStart).
 class WindowCommand : public Command
 {
 public:
@@ -26,6 +26,7 @@ public:
         QString folder;         // DIARY_FOLDER as given; empty when none was given
         bool userDiary = false; // --user-diary: the user's diary folder, whatever the working dir
         bool streaksWindow = false; // --streaks-window: the streaks and goals window opens too
+        bool addWindow = false;     // --add-window: the daily view's count box ready for today
         QString error;
     };
 

@@ -28,6 +28,13 @@ QString renameLabel(const QString& oldName, const QString& newName)
     return QStringLiteral("項目名の変更 %1 → %2").arg(oldName, newName);
 }
 
+// "2008/08/10〜2008/08/16 腕立て": what a change of rest days is about, in the undo history.
+QString restTarget(const QDate& first, const QDate& last, const QString& item)
+{
+    return RestFile::spanText(first, last) + QLatin1Char(' ') +
+           (item.isEmpty() ? QStringLiteral("日記全体") : item);
+}
+
 QString shortened(const QString& text)
 {
     if (text.size() <= BadLineCharsShown)
@@ -41,7 +48,8 @@ QString shortened(const QString& text)
 // Every file of a diary the document writes or shows, in the order start-up reads them.
 QStringList watchedNames()
 {
-    return DiaryFiles::all() + QStringList{GoalFile::FileName, ReminderFile::FileName};
+    return DiaryFiles::all() +
+           QStringList{GoalFile::FileName, ReminderFile::FileName, RestFile::FileName};
 }
 
 } // namespace
@@ -269,6 +277,11 @@ ReadResult<ReminderSettings> DiaryDocument::readReminder()
     return ReminderFile(m_store).read();
 }
 
+ReadResult<RestList> DiaryDocument::readRest()
+{
+    return RestFile(m_store).read();
+}
+
 QStringList DiaryDocument::rereadMenu()
 {
     const QStringList items = readMenu();
@@ -368,7 +381,8 @@ ItemRename::Outcome DiaryDocument::renameItem(const QString& oldName, const QStr
     const Change change(*this, Source::View, renameLabel(oldName, newName));
     ItemRename::Outcome outcome = ItemRename(m_store).run(oldName, newName);
     if (outcome.menu.ok())
-        followMenu(GoalFile(m_store).renameItem(oldName, newName));
+        followMenu(GoalFile(m_store).renameItem(oldName, newName),
+                   RestFile(m_store).renameItem(oldName, newName));
     return outcome;
 }
 
@@ -392,7 +406,7 @@ WriteStatus DiaryDocument::rewriteMenu(const QStringList& items, const QString& 
     WriteStatus status = m_store.menu().rewriteMerged(m_session.menuItems, items, &written, &kept);
     if (!status.ok())
         return status;
-    followMenu(GoalFile(m_store).keepOnly(written));
+    followMenu(GoalFile(m_store).keepOnly(written), RestFile(m_store).keepOnly(written));
     m_session.setMenuItems(written);
     if (!kept.isEmpty())
         m_notifier.tell(
@@ -409,17 +423,21 @@ WriteStatus DiaryDocument::clearMenu()
     const Change change(*this, Source::View, QStringLiteral("メニューの全削除"));
     WriteStatus status = m_store.menu().clear();
     if (status.ok())
-        followMenu(GoalFile(m_store).keepOnly({}));
+        followMenu(GoalFile(m_store).keepOnly({}), RestFile(m_store).keepOnly({}));
     return status;
 }
 
-void DiaryDocument::followMenu(const WriteStatus& goals)
+void DiaryDocument::followMenu(const WriteStatus& goals, const WriteStatus& rest)
 {
     if (!goals.ok())
         m_notifier.tell(
             true, QStringLiteral("保存エラー"),
             goals.error +
                 QStringLiteral("\r\n\r\nメニューは変更しましたが、目標は以前のままです。"));
+    if (!rest.ok())
+        m_notifier.tell(true, QStringLiteral("保存エラー"),
+                        rest.error + QStringLiteral("\r\n\r\nメニューは変更しましたが、"
+                                                    "休みの日は以前のままです。"));
 }
 
 WriteStatus DiaryDocument::writePrivateData(const PrivateData& data)
@@ -496,6 +514,31 @@ WriteStatus DiaryDocument::setGoal(const QString& item, const Goal& shown, const
 {
     const Change change(*this, Source::Window, QStringLiteral("目標の保存 ") + item);
     return GoalFile(m_store).setGoal(item, shown, goal);
+}
+
+WriteStatus DiaryDocument::markRest(const QDate& first, const QDate& last, const QString& item,
+                                    bool* changed)
+{
+    const Change change(*this, Source::Window,
+                        QStringLiteral("休みの設定 ") + restTarget(first, last, item));
+    return RestFile(m_store).mark(first, last, item, changed);
+}
+
+WriteStatus DiaryDocument::clearRest(const QDate& first, const QDate& last, const QString& item,
+                                     bool* changed)
+{
+    const Change change(*this, Source::Window,
+                        QStringLiteral("休みの取り消し ") + restTarget(first, last, item));
+    return RestFile(m_store).clear(first, last, item, changed);
+}
+
+WriteStatus DiaryDocument::setWeeklyRest(const QString& item, const WeekdaySet& shown,
+                                         const WeekdaySet& days)
+{
+    const Change change(*this, Source::Window,
+                        QStringLiteral("毎週の休みの設定 ") +
+                            (item.isEmpty() ? QStringLiteral("日記全体") : item));
+    return RestFile(m_store).setWeekly(item, days, &shown);
 }
 
 WriteStatus DiaryDocument::writeReminder(const ReminderSettings& settings)

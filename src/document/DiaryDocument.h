@@ -12,6 +12,7 @@
 #include "store/RecordCache.h"
 #include "store/RecordFile.h"
 #include "store/ReminderFile.h"
+#include "store/RestFile.h"
 #include "store/StoreResult.h"
 #include "store/UndoHistory.h"
 
@@ -81,9 +82,10 @@ public:
     PrivateData readPrivateData();
     QString readMemo();
     ReadResult<int> readHelpTour();
-    // "目標.txt" (GoalFile) and the reminder's settings (ReminderFile).
+    // "目標.txt" (GoalFile), the reminder's settings (ReminderFile) and "休み.txt" (RestFile).
     ReadResult<GoalList> readGoals();
     ReadResult<ReminderSettings> readReminder();
+    ReadResult<RestList> readRest();
 
     // The menu, the private data and the memo read again from their files, as a view that
     // opens shows them; the session takes the menu and the private data when they changed.
@@ -131,7 +133,7 @@ public:
     WriteStatus addRecord(const DiaryRecord& record);
     // Renames the item in every record of "データ.txt", then in "メニュー.txt" (see
     // ItemRename: a rename the program could not finish is finished at the next start), and
-    // its goal.
+    // its goal and rest days.
     ItemRename::Outcome renameItem(const QString& oldName, const QString& newName);
     // Empties "データ.txt" (a new start); the status names the backup of the old records.
     WriteStatus clearRecords();
@@ -164,6 +166,13 @@ public:
     CsvImport::Outcome importCsv(const CsvImport::Plan& plan, bool addItems, bool skipBadRows);
     // A rename of a menu item renames its goal and a delete deletes it.
     WriteStatus setGoal(const QString& item, const Goal& shown, const Goal& goal);
+    // The rest days of "休み.txt" (see RestFile; item empty: the whole diary). As with the
+    // goals, a rename of a menu item renames its rest days and a delete deletes them.
+    WriteStatus markRest(const QDate& first, const QDate& last, const QString& item,
+                         bool* changed = nullptr);
+    WriteStatus clearRest(const QDate& first, const QDate& last, const QString& item,
+                          bool* changed = nullptr);
+    WriteStatus setWeeklyRest(const QString& item, const WeekdaySet& shown, const WeekdaySet& days);
     WriteStatus writeReminder(const ReminderSettings& settings);
     WriteStatus writeHelpTour(int on);
 
@@ -206,8 +215,8 @@ public:
     void setSystemCalls(SystemCalls* calls) { m_store.setSystemCalls(calls); }
 
 signals:
-    // Files of the diary changed (names as DiaryFiles has them, or the goals' and the
-    // reminder's): after a completed write, or another program's change.
+    // Files of the diary changed (names as DiaryFiles has them, or the goals', the reminder's
+    // and the rest days'): after a completed write, or another program's change.
     void filesChanged(const QStringList& files, DiaryDocument::Source source);
     // The undo history gained, lost or took back a step.
     void historyChanged();
@@ -242,8 +251,9 @@ private:
 
     bool rewritten(const WriteStatus& status, bool changedOnDisk);
     bool replay(UndoHistory::Outcome (UndoHistory::*step)(), const QString& title);
-    // The goals follow the menu; a failure is told, the menu's change stands.
-    void followMenu(const WriteStatus& goals);
+    // The goals and the rest days follow the menu; a failure is told, the menu's change
+    // stands.
+    void followMenu(const WriteStatus& goals, const WriteStatus& rest);
     void warnUnreadable(const QString& error);
     void noticeOnce(const QString& notice);
     void reportBadLines(const QVector<BadLine>& badLines);

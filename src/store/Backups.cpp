@@ -4,6 +4,7 @@
 #include "DiaryStore.h"
 #include "GoalFile.h"
 #include "ReminderFile.h"
+#include "RestFile.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
 
@@ -322,9 +323,9 @@ WriteStatus Backups::restore(const QString& backupName, QString* savedCurrent) c
     if (savedCurrent)
         savedCurrent->clear();
     BackupEntry entry;
-    // The six files and the files of the program's own beside them (goals, reminder).
-    const QStringList restorable = DiaryFiles::all()
-                                   << GoalFile::FileName << ReminderFile::FileName;
+    // The six files and the files of the program's own beside them (goals, reminder, rest).
+    const QStringList restorable = DiaryFiles::all() << GoalFile::FileName << ReminderFile::FileName
+                                                     << RestFile::FileName;
     if (!parseName(backupName, entry) || !restorable.contains(entry.fileName))
         return WriteStatus::failure(
             QStringLiteral("「%1」はバックアップの名前ではありません。").arg(backupName));

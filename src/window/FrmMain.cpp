@@ -784,6 +784,17 @@ void FrmMain::openStreaks()
     m_streaks->activateWindow();
 }
 
+void FrmMain::readyRecordEntry()
+{
+    if (m_ended)
+        return;
+    if (!m_views[0].frame->isVisible())
+        openView(m_views[0]);
+    raise();
+    activateWindow();
+    static_cast<DailyView*>(m_views[0].view)->readyEntry();
+}
+
 void FrmMain::openRestore()
 {
     const bool first = !m_restore;

@@ -60,6 +60,9 @@ public slots:
     void openRestore();
     // ツール → リマインダー...: the daily reminder's settings.
     void openReminder();
+    // The daily view for today on screen, its count box ready for the next record (the
+    // desktop entry's 「今日の記録を追加」, --add-window).
+    void readyRecordEntry();
 
 signals:
     // The program has ended; the application quits on it.

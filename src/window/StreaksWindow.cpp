@@ -6,6 +6,7 @@
 #include "document/Dialogs.h"
 #include "document/DiaryContext.h"
 #include "store/DiaryFiles.h"
+#include "store/RestFile.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
@@ -134,13 +135,14 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
 
     connect(msgStreaks, &Grid::cellClicked, this,
             [this] { editGoal(msgStreaks->row(), msgStreaks->col()); });
-    // The records, the menu and goals another program changed show here at once; the goals
-    // this window saves it shows itself.
+    // The records, the menu and goals another program changed show here at once, and the rest
+    // days whoever changed them; the goals this window saves it shows itself.
     connect(
         &m_diary.document(), &DiaryDocument::filesChanged, this,
         [this](const QStringList& files, DiaryDocument::Source source) {
             if (isVisible() &&
                 (files.contains(DiaryFiles::Data) || files.contains(DiaryFiles::Menu) ||
+                 files.contains(RestFile::FileName) ||
                  (source == DiaryDocument::Source::Outside && files.contains(GoalFile::FileName))))
                 refresh();
         });
@@ -182,8 +184,9 @@ void StreaksWindow::refresh()
                                .arg(today.toString(QStringLiteral("yyyy/MM/dd")),
                                     Weekdays::label(Weekdays::of(today.toJulianDay()))));
     const QStringList items = m_diary.document().readMenu();
-    m_table = Streaks::of(m_diary.document().readRecords().records, items, today.toJulianDay());
     const ReadResult<GoalList> read = m_diary.document().readGoals();
+    m_table = Streaks::of(m_diary.document().readRecords().records, items, today.toJulianDay(),
+                          m_diary.document().readRest().value, read.value);
     m_goalsReadable = read.status != ReadStatus::Unreadable;
     m_goals = read.value;
     tellGoalTrouble(read);

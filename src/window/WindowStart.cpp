@@ -50,6 +50,8 @@ int run(int& argc, char* argv[], const Setup& setup)
     // The reminder's click opens the streaks window too, once start-up is over.
     if (request.streaksWindow)
         QObject::connect(&window, &FrmMain::startUpEnded, &window, &FrmMain::openStreaks);
+    if (request.addWindow)
+        QObject::connect(&window, &FrmMain::startUpEnded, &window, &FrmMain::readyRecordEntry);
     window.Form_Load();
     if (window.isEnded())
         return window.wasRefused() ? 1 : 0;

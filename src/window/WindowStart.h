@@ -24,6 +24,8 @@ struct Request
     std::function<QString(Dialogs& dialogs)> folder;
     // The streaks and goals window opens over the main one (from the reminder's notification).
     bool streaksWindow = false;
+    // The daily view opens for today with its count box ready (the desktop entry's action).
+    bool addWindow = false;
 };
 
 struct Setup

@@ -1,5 +1,6 @@
 #include "calc/DayNumbers.h"
 #include "calc/Streaks.h"
+#include "support/RestText.h"
 
 #include <QTest>
 
@@ -123,6 +124,85 @@ private slots:
             Streaks::of(recordsOf(records), {QStringLiteral("腕立て")}, *DayNumbers::of(today));
         QCOMPARE(figuresText(table.whole), whole);
         QCOMPARE(table.perItem.size(), 1);
+        QCOMPARE(figuresText(table.perItem.first()), pushups);
+    }
+
+    // Rest days neither end a run nor count in it; a record on one counts. 2008/03/02 is a
+    // Sunday, 2008/03/08 a Saturday.
+    void restDays_data()
+    {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("rest"); // see restOf
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("pushups");
+
+        QTest::newRow("a rest day between two done days keeps the run")
+            << "2008/03/03 腕立て;2008/03/05 腕立て"
+            << "2008/03/04"
+            << "2008/03/05"
+            << "2 2008/03/03-2008/03/05 | 2 2008/03/03-2008/03/05 | 2 | 1/1"
+            << "2 2008/03/03-2008/03/05 | 2 2008/03/03-2008/03/05 | 2 | 1/1";
+        QTest::newRow("a holiday") << "2008/03/01 腕立て;2008/03/02 腕立て;2008/03/10 腕立て"
+                                   << "2008/03/03..2008/03/09"
+                                   << "2008/03/10"
+                                   << "3 2008/03/01-2008/03/10 | 3 2008/03/01-2008/03/10 | 1 | 1/1"
+                                   << "3 2008/03/01-2008/03/10 | 3 2008/03/01-2008/03/10 | 1 | 1/1";
+        QTest::newRow("weekly rest days")
+            << "2008/03/03 腕立て;2008/03/04 腕立て;2008/03/05 腕立て;2008/03/06 腕立て;"
+               "2008/03/07 腕立て;2008/03/10 腕立て"
+            << "毎週:土日"
+            << "2008/03/10"
+            << "6 2008/03/03-2008/03/10 | 6 2008/03/03-2008/03/10 | 1 | 1/1"
+            << "6 2008/03/03-2008/03/10 | 6 2008/03/03-2008/03/10 | 1 | 1/1";
+        QTest::newRow("a record on a rest day counts as done")
+            << "2008/03/03 腕立て;2008/03/04 腕立て;2008/03/05 腕立て"
+            << "2008/03/04"
+            << "2008/03/05"
+            << "3 2008/03/03-2008/03/05 | 3 2008/03/03-2008/03/05 | 3 | 1/1"
+            << "3 2008/03/03-2008/03/05 | 3 2008/03/03-2008/03/05 | 3 | 1/1";
+        QTest::newRow("the weekend before today keeps the run while today has none")
+            << "2008/03/06 腕立て;2008/03/07 腕立て"
+            << "毎週:土日"
+            << "2008/03/10"
+            << "2 2008/03/06-2008/03/07 | 2 2008/03/06-2008/03/07 | 0 | 0/0"
+            << "2 2008/03/06-2008/03/07 | 2 2008/03/06-2008/03/07 | 0 | 0/0";
+        QTest::newRow("today and yesterday at rest")
+            << "2008/03/03 腕立て"
+            << "2008/03/04..2008/03/05"
+            << "2008/03/05"
+            << "1 2008/03/03-2008/03/03 | 1 2008/03/03-2008/03/03 | 1 | 0/0"
+            << "1 2008/03/03-2008/03/03 | 1 2008/03/03-2008/03/03 | 1 | 0/0";
+        QTest::newRow("a day missed before the rest days ends it")
+            << "2008/03/03 腕立て"
+            << "2008/03/05"
+            << "2008/03/06"
+            << "0 | 1 2008/03/03-2008/03/03 | 1 | 0/0"
+            << "0 | 1 2008/03/03-2008/03/03 | 1 | 0/0";
+        QTest::newRow("an item's rest day is not the whole diary's")
+            << "2008/03/03 腕立て;2008/03/05 腕立て"
+            << "腕立て:2008/03/04;腹筋:毎週:火"
+            << "2008/03/05"
+            << "1 2008/03/05-2008/03/05 | 1 2008/03/05-2008/03/05 | 2 | 1/1"
+            << "2 2008/03/03-2008/03/05 | 2 2008/03/03-2008/03/05 | 2 | 1/1";
+        QTest::newRow("the whole diary's rest days are every item's")
+            << "2008/03/03 腕立て;2008/03/05 腕立て;2008/03/04 腹筋"
+            << "毎週:火"
+            << "2008/03/05"
+            << "3 2008/03/03-2008/03/05 | 3 2008/03/03-2008/03/05 | 3 | 1/1"
+            << "2 2008/03/03-2008/03/05 | 2 2008/03/03-2008/03/05 | 2 | 1/1";
+    }
+
+    void restDays()
+    {
+        QFETCH(QString, records);
+        QFETCH(QString, rest);
+        QFETCH(QString, today);
+        QFETCH(QString, whole);
+        QFETCH(QString, pushups);
+        const StreakTable table = Streaks::of(recordsOf(records), {QStringLiteral("腕立て")},
+                                              *DayNumbers::of(today), restOf(rest));
+        QCOMPARE(figuresText(table.whole), whole);
         QCOMPARE(figuresText(table.perItem.first()), pushups);
     }
 

@@ -100,7 +100,7 @@ private slots:
             QVERIFY2(programHelp.contains(u"\n  "_s + command->syntax() + u"\n"_s),
                      qPrintable(command->syntax()));
         }
-        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.size(), 12);
     }
 
     // --help wins over a wrong count of arguments, as on the window's line.

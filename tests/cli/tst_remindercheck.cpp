@@ -1,5 +1,6 @@
 // When the daily reminder speaks and what it says, without a bus.
 #include "cli/ReminderCheck.h"
+#include "support/RestText.h"
 
 #include <QtTest>
 
@@ -99,6 +100,41 @@ private slots:
             QDate::fromString(last, u"yyyy/MM/dd"_s), list, {u"腕立て"_s, u"腹筋"_s}, goals);
         QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
         QVERIFY(!d.why.isEmpty());
+    }
+
+    // Silent on the whole diary's rest days; an item's goals do not count on its own. Nothing
+    // is saved on Wednesday 2008/03/05; the goals as above.
+    void restDays_data()
+    {
+        QTest::addColumn<QString>("rest"); // see restOf
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a rest day of the whole diary") << "2008/03/04..2008/03/06"
+                                                       << "";
+        QTest::newRow("every Wednesday") << "毎週:水"
+                                         << "";
+        QTest::newRow("an item's rest day")
+            << "腕立て:2008/03/05"
+            << "今日の記録がまだありません | 残り: 腹筋（今週あと 3日）";
+        QTest::newRow("a rest day yesterday")
+            << "2008/03/04"
+            << "今日の記録がまだありません | 残り: 腕立て（あと 100）・腹筋（今週あと 3日）";
+    }
+
+    void restDays()
+    {
+        QFETCH(QString, rest);
+        QFETCH(QString, told);
+        ReminderSettings r;
+        r.on = true;
+        GoalList goals;
+        goals.goals.append({u"腕立て"_s, Goal{0, 100.0f}});
+        goals.goals.append({u"腹筋"_s, Goal{3, std::nullopt}});
+        const ReminderCheck::Decision d =
+            ReminderCheck::decide(r, QDateTime(QDate(2008, 3, 5), QTime(21, 0)), QDate(), {},
+                                  {u"腕立て"_s, u"腹筋"_s}, goals, restOf(rest));
+        QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
+        if (told.isEmpty())
+            QCOMPARE(d.why, u"今日は休みの日です。"_s);
     }
 };
 

@@ -2,6 +2,7 @@
 // folders.
 #include "cli/WindowCommand.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,50 @@ private slots:
         QCOMPARE(line.folder, folder);
         QCOMPARE(line.userDiary, userDiary);
         QCOMPARE(line.error, error);
+    }
+
+    void windowsOpenedToo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("streaksWindow");
+        QTest::addColumn<bool>("addWindow");
+        QTest::newRow("none") << QStringList{u"-u"_s} << false << false;
+        QTest::newRow("streaks") << QStringList{u"--streaks-window"_s, u"a"_s} << true << false;
+        QTest::newRow("the count box ready")
+            << QStringList{u"-u"_s, u"--add-window"_s} << false << true;
+    }
+    void windowsOpenedToo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, streaksWindow);
+        QFETCH(bool, addWindow);
+        const WindowCommand::Line line =
+            WindowCommand().parse(QStringList{u"polarino"_s} + arguments);
+        QCOMPARE(line.action, Action::Start);
+        QCOMPARE(line.streaksWindow, streaksWindow);
+        QCOMPARE(line.addWindow, addWindow);
+    }
+
+    // The desktop entry's 「今日の記録を追加」 starts the window on the user's diary with the
+    // count box ready.
+    void theDesktopEntrysActionReadiesTheCountBox()
+    {
+        QFile entry(QStringLiteral(POLARINO_SOURCE_DIR "/packaging/jp.polarino.Polarino.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        const qsizetype action = text.indexOf(u"[Desktop Action add-record]\n"_s);
+        QVERIFY(action > 0);
+        QVERIFY(text.contains(u"\nActions=add-record;\n"_s));
+        const QString section = text.mid(action);
+        QVERIFY(section.contains(u"\nName=今日の記録を追加\n"_s));
+        const qsizetype exec = section.indexOf(u"\nExec="_s) + 6;
+        const QStringList arguments =
+            section.mid(exec, section.indexOf(u'\n', exec) - exec).split(u' ');
+        QCOMPARE(arguments.first(), u"polarino"_s);
+        const WindowCommand::Line line = WindowCommand().parse(arguments);
+        QCOMPARE(line.action, Action::Start);
+        QVERIFY(line.userDiary);
+        QVERIFY(line.addWindow);
     }
 
     // Only help and version are answered before a window system is asked for: anything else,

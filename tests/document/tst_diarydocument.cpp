@@ -23,6 +23,7 @@ private slots:
     void viewOnABareFrame();
     void anUndoNamesEveryFileItPutBack();
     void anotherProgramsChangeIsNamedAndFollowed();
+    void restDaysAreStepsThatFollowTheMenu();
 };
 
 namespace {
@@ -222,6 +223,57 @@ void TestDiaryDocument::anotherProgramsChangeIsNamedAndFollowed()
     document.settle();
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0][0].toStringList(), QStringList{DiaryFiles::Data});
+    QVERIFY(d.dialogs.log().isEmpty());
+}
+
+void TestDiaryDocument::restDaysAreStepsThatFollowTheMenu()
+{
+    DiaryFixture d;
+    d.writeDiary({"腕立て", "腹筋"}, {});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    DiaryDocument& document = diary.document();
+    diary.session().setMenuItems(document.readMenu());
+    document.startWatching();
+    QSignalSpy changes(&document, &DiaryDocument::filesChanged);
+
+    bool changed = false;
+    QVERIFY(document.markRest(QDate(2008, 3, 4), QDate(2008, 3, 5), "腕立て", &changed).ok());
+    QVERIFY(changed);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toStringList(), QStringList{RestFile::FileName});
+    QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::Window);
+    QCOMPARE(document.undoLabel(), QString("休みの設定 2008/03/04〜2008/03/05 腕立て"));
+    WeekdaySet saturday{};
+    saturday[6] = true;
+    QVERIFY(document.setWeeklyRest("腕立て", WeekdaySet{}, saturday).ok());
+    QVERIFY(document.markRest(QDate(2008, 8, 10), QDate(2008, 8, 16), QString()).ok());
+    const QStringList written{"\"2008/03/04\",\"2008/03/05\",\"腕立て\"",
+                              "\"毎週\",\"土\",\"腕立て\"", "\"2008/08/10\",\"2008/08/16\",\"\""};
+    QCOMPARE(d.readLines(RestFile::FileName), written);
+
+    // A rename takes the item's rest days along, in the same step.
+    changes.clear();
+    QVERIFY(document.renameItem("腕立て", "腕立て伏せ").menu.ok());
+    QVERIFY(changes[0][0].toStringList().contains(RestFile::FileName));
+    QCOMPARE(d.readLines(RestFile::FileName).first(),
+             QString("\"2008/03/04\",\"2008/03/05\",\"腕立て伏せ\""));
+    QVERIFY(document.undo());
+    QCOMPARE(d.readLines(RestFile::FileName), written);
+    // A delete drops them; the whole diary's stay.
+    diary.session().setMenuItems(document.readMenu());
+    QVERIFY(document.rewriteMenu({"腹筋"}, "項目の削除").ok());
+    QCOMPARE(d.readLines(RestFile::FileName), QStringList{written[2]});
+    QVERIFY(document.undo());
+    QCOMPARE(d.readLines(RestFile::FileName), written);
+
+    // Another program's change of the rest days, once read, is told.
+    QVERIFY(document.readRest().ok());
+    changes.clear();
+    d.write(RestFile::FileName, {"\"2008/03/06\""});
+    document.settle();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toStringList(), QStringList{RestFile::FileName});
+    QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::Outside);
     QVERIFY(d.dialogs.log().isEmpty());
 }
 

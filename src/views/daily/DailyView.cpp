@@ -29,8 +29,11 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QTimer>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,9 +78,9 @@ public:
             QToolTip::hideText();
             return true;
         }
-        const StreakFigures figures =
-            Streaks::ofItem(m_diary.document().readRecords().records, entry->text(),
-                            m_diary.clock().today().toJulianDay());
+        const StreakFigures figures = Streaks::ofItem(
+            m_diary.document().readRecords().records, entry->text(),
+            m_diary.clock().today().toJulianDay(), m_diary.document().readRest().value);
         const Goal goal = m_diary.document().readGoals().value.of(entry->text());
         QString tip = Streaks::summary(figures, goal.weekDays, GoalFile::dayTotalText(goal));
         // A name the list shows cut comes whole above its figures.
@@ -270,6 +273,27 @@ void DailyView::rebuild()
 {
     if (m_recordsChanged)
         DSP_MAIN();
+}
+
+void DailyView::readyEntry()
+{
+    Session& s = m_diary.session();
+    const QDate today = m_diary.clock().today();
+    if (s.DisplayDate != today)
+        s.setDisplayDate(today);
+    if (lstAct->count() == 0) {
+        lstAct->setFocus();
+        return;
+    }
+    QListWidgetItem* entry = lstAct->item(0);
+    const QSet<QString> menu(s.menuItems.cbegin(), s.menuItems.cend());
+    const QVector<DiaryRecord> records = m_diary.document().readRecords().records;
+    const auto latest = std::find_if(records.crbegin(), records.crend(),
+                                     [&](const DiaryRecord& r) { return menu.contains(r.item); });
+    if (latest != records.crend())
+        entry = lstAct->findItems(latest->item, Qt::MatchExactly).value(0, entry);
+    lstAct->setCurrentItem(entry);
+    lstAct_Click();
 }
 
 void DailyView::fillMenu()

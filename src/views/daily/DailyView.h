@@ -38,6 +38,10 @@ public:
     // Returning to the view (cmdMain_Click) shows it as it was last rebuilt, unless the records
     // changed since: then it is rebuilt for DisplayDate.
     void rebuild() override;
+    // Today shown and an item picked, the count box focused with the last count in it, as a
+    // click on the item leaves it: the item of the latest record on the menu, else the
+    // menu's first.
+    void readyEntry();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
