@@ -107,7 +107,6 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
     txtGoal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGoal->hide();
     txtGoal->installEventFilter(this);
-    connect(txtGoal, &QLineEdit::returnPressed, this, &StreaksWindow::saveGoal);
 
     lblGoalHint = new QLabel(
         QStringLiteral("週の目標（1～7日）と一日の目標（回数の合計）は、欄をクリックするか矢印"
@@ -310,9 +309,14 @@ bool StreaksWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // The editor's Enter and Escape end there: passed on, they would reach the grid below.
     if (watched == txtGoal && key->key() == Qt::Key_Escape) {
         cancelEdit();
         msgStreaks->setFocus();
+        return true;
+    }
+    if (watched == txtGoal && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        saveGoal();
         return true;
     }
     // Enter or F2 on a goal cell opens its editor, as a click does; on another cell they do

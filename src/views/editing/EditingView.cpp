@@ -212,7 +212,11 @@ void EditingView::buildMenuGroup()
     // and lost by a delete, a rename or the opening of the view.
     connect(lstKoumoku, &QListWidget::itemSelectionChanged, this, [this] { lstKoumoku_Click(); });
     connect(lstKoumoku, &QListWidget::currentRowChanged, this, [this] { lstKoumoku_Click(); });
-    KeyPaths::pickOnEnter(lstKoumoku, [this] { lstKoumoku_Click(); });
+    // Enter or Space chooses the entry the keys are on, as a click chooses the one under it.
+    KeyPaths::pickOnEnter(lstKoumoku, [this] {
+        lstKoumoku->currentItem()->setSelected(true);
+        lstKoumoku_Click();
+    });
     connect(lstKoumoku, &KoumokuList::mouseDown, this, &EditingView::lstKoumoku_MouseDown);
     connect(lstKoumoku, &KoumokuList::mouseUp, this, &EditingView::lstKoumoku_MouseUp);
     connect(lstKoumoku, &KoumokuList::moveAsked, this, &EditingView::lstKoumoku_MoveKey);
