@@ -351,7 +351,9 @@ QString ScenarioRunner::activateWindow(QWidget* window) const
     if (QApplication::activeWindow() == window)
         return {};
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 2000))
+    // The platform tells first; the application's active window follows from its event.
+    if (!QTest::qWaitForWindowActive(window, 2000) ||
+        !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
         return window == m_window.get() ? QStringLiteral("the window did not become active")
                                         : QStringLiteral("the window %1 did not become active")
                                               .arg(window->objectName());
