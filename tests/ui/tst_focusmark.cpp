@@ -93,8 +93,8 @@ private slots:
         QWidget window;
         window.resize(360, 240);
         const Marked marked = make(&window);
-        QWidget* control = marked.view->parentWidget() == &window ? marked.view
-                                                                   : marked.view->parentWidget();
+        QWidget* control =
+            marked.view->parentWidget() == &window ? marked.view : marked.view->parentWidget();
         control->setGeometry(10, 10, 220, 180);
         auto* elsewhere = new QLineEdit(&window);
         elsewhere->setGeometry(240, 10, 100, 24);

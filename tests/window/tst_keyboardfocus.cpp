@@ -216,9 +216,8 @@ private slots:
         dialogs.setParentWidget(&main);
         dialogs.setEndAction(&end);
         QWidget* shownOver = nullptr;
-        whenBoxOpens(shownOver, [&](QWidget* box) {
-            pressIn(box, key, Qt::KeyboardModifiers(modifiers));
-        });
+        whenBoxOpens(shownOver,
+                     [&](QWidget* box) { pressIn(box, key, Qt::KeyboardModifiers(modifiers)); });
         QVector<bool> ticked{true, false};
         QCOMPARE(dialogs.chooseItems(u"競合コピーの取り込み"_s, u"取り込むものを選んでください。"_s,
                                      {u"記録: 1"_s, u"記録: 2"_s}, ticked),
