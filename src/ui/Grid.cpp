@@ -69,6 +69,10 @@ public:
         const QVariant back = index.data(Qt::BackgroundRole);
         painter->fillRect(option.rect, back.isValid() ? back.value<QBrush>()
                                                       : option.palette.brush(QPalette::Base));
+        // Under the text, which a short row's mark would otherwise cut into.
+        const bool focused = FocusMark::isAt(m_view, index);
+        if (focused)
+            FocusMark::paint(painter, option.rect, option.palette);
         const QVariant fore = index.data(Qt::ForegroundRole);
         // A cell coloured without a text colour gets one that stands out from its colour.
         painter->setPen(fore.isValid()   ? fore.value<QBrush>().color()
@@ -91,9 +95,7 @@ public:
             else
                 painter->drawText(room, int(alignment) | Qt::TextSingleLine, text);
         }
-        if (FocusMark::isAt(m_view, index)) {
-            FocusMark::paint(painter, option.rect, option.palette);
-        } else if (m_view->currentIndex() == index) {
+        if (!focused && m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
