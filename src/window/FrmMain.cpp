@@ -765,6 +765,9 @@ void FrmMain::chkHelp_Click()
 void FrmMain::cmdHelp_Click()
 {
     m_help->display(this, m_diary.session().HelpFileName, m_diary.document().folderPath());
+    // The help window answers Escape and the window's keys as the program's other windows do.
+    if (QWidget* window = m_help->window(); window && !window->actions().contains(actOwari))
+        ToolWindowKeys::install(window, keyedCommands());
 }
 
 void FrmMain::cmdOwari_Click()

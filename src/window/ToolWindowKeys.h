@@ -5,8 +5,8 @@
 class QAction;
 class QWidget;
 
-// The keys the program's own windows beside the main one (the streaks, the reminder and the
-// restore windows) answer alike.
+// The keys the program's own windows beside the main one (the streaks, the reminder, the
+// restore and the help windows) answer alike.
 namespace ToolWindowKeys {
 
 // Escape that none of the window's controls took (an open editor takes it first) closes the

@@ -188,6 +188,32 @@ private slots:
         QCOMPARE(focusName(), after);
     }
 
+    // The help window, outside the scenarios' reach, answers the keys of the program's other
+    // windows: Escape closes it, Ctrl+Q ends the program.
+    void helpWindowKeys()
+    {
+        DiaryFixture d;
+        d.writeDiary({u"腹筋"_s}, {});
+        FrmMain& w = d.start();
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTest::keyClick(ctl<QWidget>(w, "cmdMain"), Qt::Key_F1);
+        QWidget* help = d.help.window();
+        QVERIFY(help && help->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), help);
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!d.help.isOpen());
+
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTest::keyClick(ctl<QWidget>(w, "cmdMain"), Qt::Key_F1);
+        help = d.help.window();
+        QTRY_COMPARE(QApplication::activeWindow(), help);
+        QTest::keyClick(help, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(w.isEnded());
+        QVERIFY(!d.help.isOpen());
+    }
+
     void checkBoxListKeys_data()
     {
         QTest::addColumn<int>("key");
