@@ -9,13 +9,15 @@ const char* const DeletingProperty = "polarinoDeletes";
 } // namespace
 
 FocusReturn::FocusReturn(QWidget* window)
-    : m_window(window), m_control(window ? window->focusWidget() : nullptr)
+    : m_window(window), m_control(window ? window->focusWidget() : nullptr),
+      m_remembered(!m_control.isNull())
 {
 }
 
 void FocusReturn::restore(QWidget* area) const
 {
-    if (!m_window)
+    // Nothing had the focus (a window still starting): nothing to give back.
+    if (!m_window || !m_remembered)
         return;
     QWidget* target =
         canTake(m_control) && m_control->window() == m_window ? m_control.data() : firstList(area);

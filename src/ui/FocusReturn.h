@@ -16,7 +16,8 @@ public:
     explicit FocusReturn(QWidget* window);
 
     QWidget* window() const { return m_window; }
-    // Gives the focus back within the window (the window is not made active).
+    // Gives the focus back within the window (the window is not made active); does nothing
+    // when no control had it.
     void restore(QWidget* area) const;
 
     // A control whose press deletes (a record, an item, the whole diary): the focus is never
@@ -31,4 +32,5 @@ public:
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_control;
+    bool m_remembered;
 };
