@@ -3,6 +3,7 @@
 #include "GridHeader.h"
 #include "GridModel.h"
 #include "ui/Colours.h"
+#include "ui/FocusMark.h"
 #include "ui/GridText.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
@@ -51,10 +52,10 @@ QStyle* gridLineStyle(QRgb colour)
     return style;
 }
 
-// Paints a cell flat on its colours, clipped, and marks the view's current cell with a thin
-// dotted frame whether or not the grid has the focus. A number, and in a grid that fits its
-// texts every text, is drawn whole; another text wider than its cell is cut and shows whole
-// in the cell's tool tip.
+// Paints a cell flat on its colours, clipped, and marks the view's current cell: with the
+// focus mark while the grid has the keyboard focus, else with a thin dotted frame. A number, and in
+// a grid that fits its texts every text, is drawn whole; another text wider than its cell is cut
+// and shows whole in the cell's tool tip.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -68,6 +69,10 @@ public:
         const QVariant back = index.data(Qt::BackgroundRole);
         painter->fillRect(option.rect, back.isValid() ? back.value<QBrush>()
                                                       : option.palette.brush(QPalette::Base));
+        // Under the text, which a short row's mark would otherwise cut into.
+        const bool focused = FocusMark::isAt(m_view, index);
+        if (focused)
+            FocusMark::paint(painter, option.rect, option.palette);
         const QVariant fore = index.data(Qt::ForegroundRole);
         // A cell coloured without a text colour gets one that stands out from its colour.
         painter->setPen(fore.isValid()   ? fore.value<QBrush>().color()
@@ -90,7 +95,7 @@ public:
             else
                 painter->drawText(room, int(alignment) | Qt::TextSingleLine, text);
         }
-        if (m_view->currentIndex() == index) {
+        if (!focused && m_view->currentIndex() == index) {
             QPen pen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine);
             painter->setPen(pen);
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));

@@ -1,5 +1,6 @@
 #include "MonthCalendar.h"
 #include "ui/CalendarFit.h"
+#include "ui/FocusMark.h"
 #include "ui/LayoutFont.h"
 
 #include <QAbstractItemModel>
@@ -161,6 +162,14 @@ bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    QCalendarWidget::paintCell(painter, rect, date);
+    const QTableView* view = dayView();
+    if (date == selectedDate() && view && view->hasFocus())
+        FocusMark::paint(painter, rect, view->palette());
 }
 
 void MonthCalendar::setToday(std::function<QDate()> today)

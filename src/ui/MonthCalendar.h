@@ -36,6 +36,10 @@ signals:
     // The user clicked a day, or pressed Enter or Space on it; it is already the selected date.
     void dateClicked(const QDate& date);
 
+protected:
+    // The selected day carries the focus mark while the days have the keyboard focus.
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

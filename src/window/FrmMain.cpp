@@ -14,6 +14,7 @@
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
 #include "ui/AccessibleNames.h"
+#include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
 #include "ui/SvgIcon.h"
@@ -32,6 +33,7 @@
 #include "window/ReminderWindow.h"
 #include "window/RestoreWindow.h"
 #include "window/StreaksWindow.h"
+#include "window/ToolWindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,8 +269,8 @@ void FrmMain::buildMenuBar()
     addAction(file, "actRestore", QStringLiteral("バックアップから戻す..."), QKeySequence(),
               [this] { openRestore(); });
     file->addSeparator();
-    addAction(file, "actOwari", QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-              [this] { cmdOwari_Click(); });
+    actOwari = addAction(file, "actOwari", QStringLiteral("終了"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { cmdOwari_Click(); });
 
     buildEditActions(addMenu("mnuEdit", QStringLiteral("編集(&E)")));
 
@@ -277,8 +279,15 @@ void FrmMain::buildMenuBar()
     for (int i = 0; i < ViewCount; ++i) {
         const QByteArray name = QByteArray("actView(") + QByteArray::number(i + 1) + ")";
         addAction(views, name.constData(), QString::fromUtf8(ViewButtons[i].caption),
-                  QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)),
-                  [this, i] { openView(m_views[i]); });
+                  QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), [this, i] {
+                      // Pressed in another window of the program, the key brings this one
+                      // forward with the view.
+                      if (!isActiveWindow()) {
+                          raise();
+                          activateWindow();
+                      }
+                      openView(m_views[i]);
+                  });
     }
 
     QMenu* tools = addMenu("mnuTools", QStringLiteral("ツール(&T)"));
@@ -344,16 +353,60 @@ void FrmMain::updateEditActions()
     actRedo->setEnabled(document.canRedo());
 }
 
+namespace {
+
+// Over an undo or a redo, which rebuilds the view on screen and the other windows: the focus
+// of the main window, and of the program's other window that was active, stays where it was
+// or goes to the first list on screen.
+class FocusKept
+{
+public:
+    explicit FocusKept(FrmMain& window)
+        : m_window(window), m_main(&window),
+          m_other(QApplication::activeWindow() != &window ? QApplication::activeWindow() : nullptr)
+    {
+    }
+    ~FocusKept()
+    {
+        m_main.restore(m_window.visibleFrame());
+        if (m_other.window())
+            m_other.restore(m_other.window());
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+private:
+    FrmMain& m_window;
+    FocusReturn m_main;
+    FocusReturn m_other;
+};
+
+} // namespace
+
 void FrmMain::undo()
 {
-    if (m_diary.document().canUndo())
-        m_diary.document().undo();
+    if (!m_diary.document().canUndo())
+        return;
+    const FocusKept kept(*this);
+    m_diary.document().undo();
 }
 
 void FrmMain::redo()
 {
-    if (m_diary.document().canRedo())
-        m_diary.document().redo();
+    if (!m_diary.document().canRedo())
+        return;
+    const FocusKept kept(*this);
+    m_diary.document().redo();
+}
+
+QList<QAction*> FrmMain::keyedCommands() const
+{
+    QList<QAction*> commands;
+    for (const QMenu* menu : m_menuBar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (!action->shortcuts().isEmpty())
+                commands.append(action);
+    return commands;
 }
 
 namespace {
@@ -740,6 +793,9 @@ void FrmMain::chkHelp_Click()
 void FrmMain::cmdHelp_Click()
 {
     m_help->display(this, m_diary.session().HelpFileName, m_diary.document().folderPath());
+    // The help window answers Escape and the window's keys as the program's other windows do.
+    if (QWidget* window = m_help->window(); window && !window->actions().contains(actOwari))
+        ToolWindowKeys::install(window, keyedCommands());
 }
 
 void FrmMain::cmdOwari_Click()
@@ -772,8 +828,10 @@ void FrmMain::closeEvent(QCloseEvent* event)
 void FrmMain::openStreaks()
 {
     const bool first = !m_streaks;
-    if (first)
+    if (first) {
         m_streaks = new StreaksWindow(m_diary, this);
+        ToolWindowKeys::install(m_streaks, keyedCommands());
+    }
     m_streaks->refresh();
     if (first) {
         m_streaks->adjustSize();
@@ -800,6 +858,7 @@ void FrmMain::openRestore()
     const bool first = !m_restore;
     if (first) {
         m_restore = new RestoreWindow(m_diary, this);
+        ToolWindowKeys::install(m_restore, keyedCommands());
     }
     m_restore->refresh();
     if (first) {
@@ -813,8 +872,10 @@ void FrmMain::openRestore()
 void FrmMain::openReminder()
 {
     const bool first = !m_reminder;
-    if (first)
+    if (first) {
         m_reminder = new ReminderWindow(m_diary, this);
+        ToolWindowKeys::install(m_reminder, keyedCommands());
+    }
     m_reminder->load();
     if (first) {
         m_reminder->adjustSize();

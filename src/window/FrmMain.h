@@ -52,6 +52,8 @@ public:
     void undo();
     void redo();
     const Session& session() const { return m_diary.session(); }
+    // 終了 (Ctrl+Q), for the windows that end the program from their own keys.
+    QAction* quitAction() const { return actOwari; }
 
 public slots:
     // ツール → 連続記録と目標... (Ctrl+G): the streaks and goals window, for today.
@@ -144,9 +146,12 @@ private:
     GraphicalButton* cmdOwari = nullptr;
     GraphicalCheck* chkHelp = nullptr;
     QAction* actExportCsv = nullptr;
+    QAction* actOwari = nullptr;
     QAction* actUndo = nullptr;
     QAction* actRedo = nullptr;
     void buildEditActions(QMenu* edit);
+    // The menu bar's commands that have a key, which the program's other windows answer too.
+    QList<QAction*> keyedCommands() const;
     void updateEditActions();
     void showReplayed();
     // A window of the program's own opens centred over this one, shrunk to the screen's free

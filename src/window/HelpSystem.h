@@ -23,6 +23,8 @@ public:
 
     const QStringList& requests() const { return m_requests; }
     bool isOpen() const;
+    // The program's own help window, while there is one.
+    QWidget* window() const { return m_window; }
 
 private:
     QStringList m_requests;

@@ -1,5 +1,8 @@
 #include "window/MergeWindow.h"
 
+#include "ui/FocusMark.h"
+
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +30,7 @@ MergeWindow::MergeWindow(const QString& title, const QString& text, const QStrin
         entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         entry->setCheckState(i < ticked.size() && ticked[i] ? Qt::Checked : Qt::Unchecked);
     }
+    FocusMark::onList(lstMerge);
     layout->addWidget(lstMerge);
 
     auto* row = new QHBoxLayout;
@@ -47,6 +51,14 @@ MergeWindow::MergeWindow(const QString& title, const QString& text, const QStrin
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The main window's keys do not reach it while this window waits for an answer.
+    auto* end = new QAction(this);
+    end->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(end, &QAction::triggered, this, [this] {
+        m_endAsked = true;
+        reject();
+    });
+    addAction(end);
     resize(560, 420);
 }
 

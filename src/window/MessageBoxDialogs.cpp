@@ -1,41 +1,94 @@
 #include "window/MessageBoxDialogs.h"
 
+#include "ui/FocusReturn.h"
 #include "window/MergeWindow.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
+namespace {
+
+// For as long as a box is open: afterwards the window it was shown over is active again, the
+// focus where it was (or on the window's first list, when that control went meanwhile).
+class BoxOver
+{
+public:
+    explicit BoxOver(QWidget* window)
+        : m_wasActive(window && window == QApplication::activeWindow()), m_focus(window)
+    {
+    }
+    ~BoxOver()
+    {
+        QWidget* window = m_focus.window();
+        if (!window || !window->isVisible())
+            return;
+        if (m_wasActive)
+            window->activateWindow();
+        m_focus.restore(window);
+    }
+    BoxOver(const BoxOver&) = delete;
+    BoxOver& operator=(const BoxOver&) = delete;
+
+private:
+    bool m_wasActive;
+    FocusReturn m_focus;
+};
+
+} // namespace
+
+QWidget* MessageBoxDialogs::owner() const
+{
+    // A box asked for by the streaks or the restore window shows over that window.
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == m_parent)
+            return active;
+    return m_parent;
+}
+
 void MessageBoxDialogs::information(const QString& title, const QString& text)
 {
-    QMessageBox::information(m_parent, title, text, QMessageBox::Ok);
+    QWidget* parent = owner();
+    const BoxOver over(parent);
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
 void MessageBoxDialogs::warning(const QString& title, const QString& text)
 {
-    QMessageBox::warning(m_parent, title, text, QMessageBox::Ok);
+    QWidget* parent = owner();
+    const BoxOver over(parent);
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
 }
 
 bool MessageBoxDialogs::confirm(const QString& title, const QString& text)
 {
+    QWidget* parent = owner();
+    const BoxOver over(parent);
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                    m_parent);
+                    parent);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
 
 QString MessageBoxDialogs::input(const QString& prompt, const QString& title)
 {
+    QWidget* parent = owner();
+    const BoxOver over(parent);
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, {}, &ok);
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, {}, &ok);
     return ok ? text : QString();
 }
 
 QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedPath,
                                         const QString& filter)
 {
-    QFileDialog dialog(m_parent, title, QFileInfo(suggestedPath).absolutePath(), filter);
+    QWidget* parent = owner();
+    const BoxOver over(parent);
+    QFileDialog dialog(parent, title, QFileInfo(suggestedPath).absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without an extension gets the suggested one's: "記録" is saved as "記録.csv".
@@ -49,15 +102,27 @@ QString MessageBoxDialogs::saveFileName(const QString& title, const QString& sug
 QString MessageBoxDialogs::openFileName(const QString& title, const QString& folder,
                                         const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+    QWidget* parent = owner();
+    const BoxOver over(parent);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 bool MessageBoxDialogs::chooseItems(const QString& title, const QString& text,
                                     const QStringList& items, QVector<bool>& ticked)
 {
-    MergeWindow window(title, text, items, ticked, m_parent);
-    if (window.exec() != QDialog::Accepted)
-        return false;
-    ticked = window.ticked();
-    return true;
+    QWidget* parent = owner();
+    bool accepted = false;
+    bool end = false;
+    {
+        const BoxOver over(parent);
+        MergeWindow window(title, text, items, ticked, parent);
+        accepted = window.exec() == QDialog::Accepted;
+        end = window.endAsked();
+        if (accepted)
+            ticked = window.ticked();
+    }
+    // Nothing is taken; the program ends as by its 終了 once the caller has let the copies be.
+    if (end && m_end)
+        QMetaObject::invokeMethod(m_end, &QAction::trigger, Qt::QueuedConnection);
+    return accepted;
 }

@@ -2,13 +2,20 @@
 
 #include "document/Dialogs.h"
 
+#include <QPointer>
+
+class QAction;
 class QWidget;
 
-// Dialogs shown as QMessageBox and QInputDialog, modal to the main window.
+// Dialogs shown as QMessageBox and QInputDialog, modal to the program's window that is active
+// (the main window or one of its own windows). When a box closes, that window is active again
+// with the focus where it was.
 class MessageBoxDialogs : public Dialogs
 {
 public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
+    // The main window's 終了, run when the user ends the program from a list of check boxes.
+    void setEndAction(QAction* end) { m_end = end; }
 
     void information(const QString& title, const QString& text) override;
     void warning(const QString& title, const QString& text) override;
@@ -22,5 +29,9 @@ public:
                      QVector<bool>& ticked) override;
 
 private:
+    // The window a box is shown over.
+    QWidget* owner() const;
+
     QWidget* m_parent = nullptr;
+    QPointer<QAction> m_end;
 };

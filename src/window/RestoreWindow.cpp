@@ -5,6 +5,8 @@
 #include "store/DiaryFiles.h"
 #include "store/Numbers.h"
 #include "store/SafeWrite.h"
+#include "ui/FocusMark.h"
+#include "ui/FocusReturn.h"
 
 #include <QDir>
 #include <QEvent>
@@ -55,6 +57,7 @@ QListWidget* list(const char* name, const QString& accessible, QWidget* parent)
     widget->setObjectName(QString::fromLatin1(name));
     widget->setAccessibleName(accessible);
     widget->setUniformItemSizes(true);
+    FocusMark::onList(widget);
     return widget;
 }
 
@@ -86,6 +89,8 @@ RestoreWindow::RestoreWindow(DiaryContext& diary, QWidget* parent)
     cmdPutBack = button("cmdPutBack", QStringLiteral("選んだものを戻す..."), this);
     cmdReplace = button("cmdReplace", QStringLiteral("ファイル全体を置き換える..."), this);
     cmdRestoreClose = button("cmdRestoreClose", QStringLiteral("閉じる"), this);
+    // The replace drops what the file holds beyond the copy (it is kept as a copy first).
+    FocusReturn::markDeleting(cmdReplace);
     lblBackups->setText(
         QStringLiteral("バックアップ（新しい順）: 時刻、ファイル、件数、作った操作"));
 

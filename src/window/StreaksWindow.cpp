@@ -108,11 +108,11 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
     txtGoal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGoal->hide();
     txtGoal->installEventFilter(this);
-    connect(txtGoal, &QLineEdit::returnPressed, this, &StreaksWindow::saveGoal);
 
     lblGoalHint = new QLabel(
-        QStringLiteral("週の目標（1～7日）と一日の目標（回数の合計）は、欄をクリックして入力し"
-                       "Enter で保存します。空にすると目標なしです。"),
+        QStringLiteral("週の目標（1～7日）と一日の目標（回数の合計）は、欄をクリックするか矢印"
+                       "キーで選んで Enter か F2 を押して入力し、Enter で保存します（Esc で取り"
+                       "消し）。空にすると目標なしです。"),
         this);
     lblGoalHint->setObjectName(QStringLiteral("lblGoalHint"));
     lblGoalHint->setWordWrap(true);
@@ -135,6 +135,7 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
 
     connect(msgStreaks, &Grid::cellClicked, this,
             [this] { editGoal(msgStreaks->row(), msgStreaks->col()); });
+    msgStreaks->installEventFilter(this);
     // The records, the menu and goals another program changed show here at once, and the rest
     // days whoever changed them; the goals this window saves it shows itself.
     connect(
@@ -192,6 +193,9 @@ void StreaksWindow::refresh()
     tellGoalTrouble(read);
 
     const int top = msgStreaks->topRow();
+    // The keyboard's place in the grid stays where it was.
+    const int row = msgStreaks->row();
+    const int col = msgStreaks->col();
     msgStreaks->setRows(1);
     auto rowOf = [](const QString& item, const StreakFigures& f, const Goal& goal) {
         const bool run = f.longest.days > 0;
@@ -214,6 +218,8 @@ void StreaksWindow::refresh()
     msgStreaks->appendRow(rowOf(WholeDiary, m_table.whole, Goal()));
     if (top > 0 && top < msgStreaks->rows())
         msgStreaks->setTopRow(top);
+    if (row >= 1 && row < msgStreaks->rows())
+        msgStreaks->select(row, col);
     // Room for every row up to twenty, then the grid scrolls.
     const int shown = std::min(msgStreaks->rows(), 21);
     msgStreaks->setFixedHeight(shown * (msgStreaks->rowHeightPixels() + 1) + 6);
@@ -302,11 +308,24 @@ void StreaksWindow::saveGoal()
 
 bool StreaksWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtGoal && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // The editor's Enter and Escape end there: passed on, they would reach the grid below.
+    if (watched == txtGoal && key->key() == Qt::Key_Escape) {
         cancelEdit();
         msgStreaks->setFocus();
         return true;
     }
+    if (watched == txtGoal && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        saveGoal();
+        return true;
+    }
+    // Enter or F2 on a goal cell opens its editor, as a click does; on another cell they do
+    // nothing here.
+    if (watched == msgStreaks && plain &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2))
+        return editGoal(msgStreaks->row(), msgStreaks->col());
     return QWidget::eventFilter(watched, event);
 }

@@ -14,9 +14,10 @@ class QPushButton;
 // 連続記録と目標: a window of its own with one row per menu item and one for the whole
 // diary: the current and the longest streak (with its days), this week's days against the
 // weekly goal and today's total against the daily goal, each with a small bar. A click on a
-// goal cell of an item edits it in place (Enter saves into 目標.txt, Escape leaves it); an
-// empty box removes the goal. Figures are of the clock's today when the window is opened and
-// follow every change of the records and the menu while it is shown.
+// goal cell of an item, or Enter or F2 on the cell the arrows reached, edits it in place (Enter
+// saves into 目標.txt, Escape leaves it); an empty box removes the goal. Figures are of the clock's
+// today when the window is opened and follow every change of the records and the menu while it is
+// shown.
 class StreaksWindow : public QWidget
 {
     Q_OBJECT

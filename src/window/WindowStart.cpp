@@ -44,6 +44,7 @@ int run(int& argc, char* argv[], const Setup& setup)
     AppContext context{folder, &dialogs, &clock, &help, ahead.records()};
     FrmMain window(context);
     dialogs.setParentWidget(&window);
+    dialogs.setEndAction(window.quitAction());
     QObject::connect(&window, &FrmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (setup.made)
         setup.made(window);

@@ -65,7 +65,8 @@ void TestScenarioRunner::failures_data()
         << emptyDiary() + QStringLiteral("start\nkey cmdMain Ctrl+é\n")
         << QStringLiteral("line 8: unknown key \"Ctrl+é\" (known: Enter, Up, Down, Escape, Tab, "
                           "Left, Right, Home, End, PageUp, PageDown, Backspace, Delete, Space, "
-                          "F1, 0 … 9, Ctrl+A … Ctrl+Z, Ctrl+ or Ctrl+Shift+ with any of these)");
+                          "F1, F2, 0 … 9, Ctrl+A … Ctrl+Z, Ctrl+ or Ctrl+Shift+ with any of these, "
+                          "Alt+A … Alt+Z, Alt+ with any of these)");
     QTest::newRow("file without endfile")
         << QStringLiteral("file メニュー.txt\n腹筋\n")
         << QStringLiteral("line 1: file メニュー.txt has no endfile");

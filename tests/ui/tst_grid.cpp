@@ -387,9 +387,10 @@ private slots:
 
         f.show();
         const QImage image = f.grid->viewport()->grab().toImage();
+        // Inside the focus mark the current cell carries while the grid has the focus.
         auto inside = [&](int row, int col) {
             const QRect r = f.grid->cellRect(row, col);
-            return QColor(image.pixel(r.right() - 2, r.top() + 2));
+            return QColor(image.pixel(r.right() - 4, r.top() + 4));
         };
         QCOMPARE(inside(2, 3), QColor(255, 255, 0));
         QCOMPARE(inside(1, 1), QColor(0, 0, 255));
@@ -416,9 +417,10 @@ private slots:
 
         f.show();
         const QImage image = f.grid->viewport()->grab().toImage();
+        // Inside the focus mark the current cell carries while the grid has the focus.
         auto inside = [&](int row, int col) {
             const QRect r = f.grid->cellRect(row, col);
-            return QColor(image.pixel(r.right() - 2, r.top() + 2));
+            return QColor(image.pixel(r.right() - 4, r.top() + 4));
         };
         QCOMPARE(inside(1, 2), QColor(255, 255, 255));
         QCOMPARE(inside(1, 3), QColor(216, 216, 216));

@@ -32,6 +32,7 @@ const std::pair<const char*, Qt::Key> KeyTable[] = {
     {"Delete", Qt::Key_Delete},
     {"Space", Qt::Key_Space},
     {"F1", Qt::Key_F1},
+    {"F2", Qt::Key_F2},
 };
 
 // Where a click on the control lands: a plain check box or option button only reacts on its
@@ -143,24 +144,29 @@ void typeInto(QWidget* clickTarget, QWidget* keyTarget, const QString& text)
 bool keyFromName(const QString& name, Qt::Key& key, Qt::KeyboardModifiers& modifiers)
 {
     modifiers = Qt::NoModifier;
-    const QLatin1String ctrl("Ctrl+");
-    if (!name.startsWith(ctrl))
+    QString rest = name;
+    const auto takePrefix = [&rest](QLatin1String prefix) {
+        if (!rest.startsWith(prefix))
+            return false;
+        rest = rest.mid(prefix.size());
+        return true;
+    };
+    if (takePrefix(QLatin1String("Ctrl+"))) {
+        modifiers = Qt::ControlModifier;
+        // Ctrl+Shift+Z: the other key of redo.
+        if (takePrefix(QLatin1String("Shift+")))
+            modifiers |= Qt::ShiftModifier;
+    } else if (takePrefix(QLatin1String("Alt+"))) {
+        // Alt+Up and Alt+Down move a list's entry; Alt with a letter opens a menu.
+        modifiers = Qt::AltModifier;
+    } else {
         return keyFromName(name, key);
-    QString rest = name.mid(ctrl.size());
-    // Ctrl+Shift+Z: the other key of redo.
-    const QLatin1String shift("Shift+");
-    const bool shifted = rest.startsWith(shift);
-    if (shifted)
-        rest = rest.mid(shift.size());
+    }
     if (rest.size() == 1 && rest.at(0) >= QLatin1Char('A') && rest.at(0) <= QLatin1Char('Z')) {
         key = Qt::Key(Qt::Key_A + (rest.at(0).unicode() - 'A'));
-    } else if (!keyFromName(rest, key)) {
-        return false;
+        return true;
     }
-    modifiers = Qt::ControlModifier;
-    if (shifted)
-        modifiers |= Qt::ShiftModifier;
-    return true;
+    return keyFromName(rest, key);
 }
 
 bool keyFromName(const QString& name, Qt::Key& key)
@@ -187,6 +193,7 @@ QString keyNames()
     names.append(QStringLiteral("0 … 9"));
     names.append(QStringLiteral("Ctrl+A … Ctrl+Z"));
     names.append(QStringLiteral("Ctrl+ or Ctrl+Shift+ with any of these"));
+    names.append(QStringLiteral("Alt+A … Alt+Z, Alt+ with any of these"));
     return names.join(QStringLiteral(", "));
 }
 

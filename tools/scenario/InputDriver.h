@@ -28,8 +28,8 @@ bool pickEntry(QComboBox* combo, int index);
 // Clicks into the box, selects everything and types text over it (empty text: deletes it).
 void typeInto(QWidget* clickTarget, QWidget* keyTarget, const QString& text);
 
-// "Enter", "Up", ... and "Ctrl+" with a letter or one of those ("Ctrl+E"), which sets
-// modifiers. Returns false for a name it does not know.
+// "Enter", "Up", ... and "Ctrl+" (or "Ctrl+Shift+", "Alt+") with a letter or one of those
+// ("Ctrl+E", "Alt+Up"), which sets modifiers. Returns false for a name it does not know.
 bool keyFromName(const QString& name, Qt::Key& key);
 bool keyFromName(const QString& name, Qt::Key& key, Qt::KeyboardModifiers& modifiers);
 QString keyNames();

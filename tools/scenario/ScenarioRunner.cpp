@@ -339,18 +339,24 @@ QString ScenarioRunner::findForInput(const QString& name, QWidget*& control, boo
     if (!StateDump::isShown(control, m_window.get()))
         return QStringLiteral("%1 is not visible").arg(name);
     enabled = control->isEnabled();
-    return activateWindow();
+    return activateWindow(control->window());
 }
 
-QString ScenarioRunner::activateWindow() const
+QString ScenarioRunner::activateWindow(QWidget* window) const
 {
     // As the desktop does with a newly shown window, and with one the user clicks into after
-    // another (a help window) took the focus.
-    if (QApplication::activeWindow() == m_window.get())
+    // another (a help window, or another of the program's windows) took the focus.
+    if (!window)
+        window = m_window.get();
+    if (QApplication::activeWindow() == window)
         return {};
-    m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window.get(), 2000))
-        return QStringLiteral("the window did not become active");
+    window->activateWindow();
+    // The platform tells first; the application's active window follows from its event.
+    if (!QTest::qWaitForWindowActive(window, 2000) ||
+        !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
+        return window == m_window.get() ? QStringLiteral("the window did not become active")
+                                        : QStringLiteral("the window %1 did not become active")
+                                              .arg(window->objectName());
     return {};
 }
 

@@ -80,8 +80,9 @@ private:
     // Finds a control for driving: it must exist and be shown. enabled tells whether it
     // reacts at all (a disabled control takes the step without effect).
     QString findForInput(const QString& name, QWidget*& control, bool& enabled) const;
-    // Makes the window the active one, so that clicks and keys reach it with its focus.
-    QString activateWindow() const;
+    // Makes the window (the main one when none is given) the active one, so that clicks and
+    // keys reach it with its focus and its shortcuts.
+    QString activateWindow(QWidget* window = nullptr) const;
     QString filePath(const QString& name) const;
     std::optional<QString> chosenPath(const ScenarioStep& step) const;
 

@@ -12,6 +12,7 @@
 #include "ui/BoxFit.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
+#include "ui/FocusMark.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
@@ -187,6 +188,7 @@ void DailyView::buildControls()
     lstAct->setFont(LayoutFont::proportional(12));
     setBoxColours(lstAct);
     ListTips::showCutEntries(lstAct);
+    FocusMark::onList(lstAct);
 
     lblKaisuu = new ColourLabel(fraMain);
     place(lblKaisuu, "lblKaisuu", 9225, 6975, 750, 375);

@@ -10,6 +10,8 @@
 #include "store/Numbers.h"
 #include "store/PrivateData.h"
 #include "ui/BoxFit.h"
+#include "ui/FocusMark.h"
+#include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
@@ -151,6 +153,7 @@ void EditingView::buildRecordGroup()
         button->setFont(LayoutFont::proportional(11.25));
         button->setEnabled(false);
     }
+    FocusReturn::markDeleting(cmdRowDel);
 
     connect(msgHenList, &Grid::cellClicked, this, &EditingView::msgHenList_Click);
     KeyPaths::pickOnEnter(msgHenList, [this] { msgHenList_Click(); });
@@ -169,6 +172,7 @@ void EditingView::buildMenuGroup()
     lstKoumoku->setFont(LayoutFont::proportional(12));
     lstKoumoku->setToolTip(QStringLiteral("クリックすると選択されます"));
     ListTips::showCutEntries(lstKoumoku);
+    FocusMark::onList(lstKoumoku);
     paintBox(lstKoumoku);
 
     lblChgArrow = new QLabel(QStringLiteral("↓"), Frame12);
@@ -201,14 +205,21 @@ void EditingView::buildMenuGroup()
                             915, 30);
     for (GraphicalButton* button : {cmdSort, cmdDel, cmdChg})
         button->setEnabled(false);
+    for (GraphicalButton* button : {cmdDel, cmdDel2})
+        FocusReturn::markDeleting(button);
 
     // The three commands on the chosen entry follow the choice, made by a click or the keys,
     // and lost by a delete, a rename or the opening of the view.
     connect(lstKoumoku, &QListWidget::itemSelectionChanged, this, [this] { lstKoumoku_Click(); });
     connect(lstKoumoku, &QListWidget::currentRowChanged, this, [this] { lstKoumoku_Click(); });
-    KeyPaths::pickOnEnter(lstKoumoku, [this] { lstKoumoku_Click(); });
+    // Enter or Space chooses the entry the keys are on, as a click chooses the one under it.
+    KeyPaths::pickOnEnter(lstKoumoku, [this] {
+        lstKoumoku->currentItem()->setSelected(true);
+        lstKoumoku_Click();
+    });
     connect(lstKoumoku, &KoumokuList::mouseDown, this, &EditingView::lstKoumoku_MouseDown);
     connect(lstKoumoku, &KoumokuList::mouseUp, this, &EditingView::lstKoumoku_MouseUp);
+    connect(lstKoumoku, &KoumokuList::moveAsked, this, &EditingView::lstKoumoku_MoveKey);
     connect(cmdNew2, &QAbstractButton::clicked, this, &EditingView::cmdNew2_Click);
     connect(cmdSort, &QAbstractButton::clicked, this, &EditingView::cmdSort_Click);
     connect(cmdDel, &QAbstractButton::clicked, this, &EditingView::cmdDel_Click);
@@ -257,6 +268,8 @@ void EditingView::buildPrivateGroup()
     cmdPHozon1 = pictureButton(Frame9, "cmdPHozon1", QStringLiteral("データ変更"),
                                SvgIcon::fromFile(QStringLiteral(":/icons/save.svg")), 2700, 1650,
                                1590, 990, 36);
+    // The new start empties the diary.
+    FocusReturn::markDeleting(cmdNew1);
     connect(cmdNew1, &QAbstractButton::clicked, this, &EditingView::cmdNew1_Click);
     connect(cmdPHozon1, &QAbstractButton::clicked, this, &EditingView::cmdPHozon1_Click);
 }
@@ -344,6 +357,10 @@ void EditingView::DSP_HENLIST()
                                      return QString::number(shown->numbers[size_t(row - 1)]);
                                  return texts->cell(r, col);
                              });
+    // The fill writes each row through the current cell, note last: the newest record's note
+    // stays current, so that the arrow keys go on from the newest record.
+    if (msgHenList->rows() > 1)
+        msgHenList->select(msgHenList->rows() - 1, msgHenList->cols() - 1);
     if (msgHenList->rows() > RowsInView)
         msgHenList->setTopRow(msgHenList->rows() - 1);
 }
@@ -505,6 +522,15 @@ int EditingView::chosenEntry() const
 void EditingView::lstKoumoku_Click()
 {
     const bool chosen = chosenEntry() >= 0;
+    // A command that has the focus hands it to the list it works on, not to the next button
+    // (全削除); the list takes it without an entry becoming current, as Qt's lists would make
+    // their first one.
+    if (!chosen && (cmdSort->hasFocus() || cmdDel->hasFocus() || cmdChg->hasFocus())) {
+        const int current = lstKoumoku->currentRow();
+        lstKoumoku->setFocus();
+        const QSignalBlocker quiet(lstKoumoku);
+        lstKoumoku->setCurrentRow(current);
+    }
     for (GraphicalButton* button : {cmdSort, cmdDel, cmdChg})
         button->setEnabled(chosen);
 }
@@ -523,10 +549,23 @@ void EditingView::lstKoumoku_MouseUp()
     // on the entry right after it, it is where it would land already.
     if (from < 0 || target < 0 || target == from || target == from + 1)
         return;
+    moveEntry(from, target < from ? target : target - 1);
+}
+
+void EditingView::lstKoumoku_MoveKey(int step)
+{
+    const int from = chosenEntry();
+    const int place = from + step;
+    if (from < 0 || place < 0 || place >= lstKoumoku->count())
+        return;
+    moveEntry(from, place);
+}
+
+void EditingView::moveEntry(int from, int place)
+{
     const QSignalBlocker quiet(lstKoumoku);
-    delete lstKoumoku->takeItem(from);
-    const int place = target < from ? target : target - 1;
-    lstKoumoku->insertItem(place, DragText);
+    QListWidgetItem* entry = lstKoumoku->takeItem(from);
+    lstKoumoku->insertItem(place, entry);
     lstKoumoku->setCurrentRow(place);
     cmdSort->setBackColour(UnsavedOrder);
     lstKoumoku_Click();

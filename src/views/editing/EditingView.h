@@ -20,7 +20,8 @@ class GraphicalButton;
 class Grid;
 
 // The editing view: a record's time and count changed or the record deleted; the menu list
-// added to, reordered by dragging, deleted from, cleared and renamed through every record;
+// added to, reordered by dragging (or Alt+Up and Alt+Down), deleted from, cleared and renamed
+// through every record;
 // the private data saved; and a new start that empties the diary.
 class EditingView : public View
 {
@@ -48,6 +49,10 @@ private:
     void lstKoumoku_Click();
     void lstKoumoku_MouseDown();
     void lstKoumoku_MouseUp();
+    // Alt+Up or Alt+Down: the chosen entry one place up or down, as a drag moves it.
+    void lstKoumoku_MoveKey(int step);
+    // The entry at from taken out and put in at place, chosen, the order marked unsaved.
+    void moveEntry(int from, int place);
     void cmdNew2_Click();
     void cmdSort_Click();
     void cmdDel_Click();

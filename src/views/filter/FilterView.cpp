@@ -10,6 +10,7 @@
 #include "ui/BoxFit.h"
 #include "ui/Chart.h"
 #include "ui/ColourLabel.h"
+#include "ui/FocusMark.h"
 #include "ui/GraphicalButton.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
@@ -169,6 +170,7 @@ void FilterView::buildControls()
     lstAct2->setFont(LayoutFont::proportional(12));
     setBoxBack(lstAct2);
     ListTips::showCutEntries(lstAct2);
+    FocusMark::onList(lstAct2);
     txtKey = new QLineEdit(fraTaijyu);
     place(txtKey, "txtKey", 9150, 3150, 2415, 330);
     txtKey->setAccessibleName(QStringLiteral("項目または語句"));

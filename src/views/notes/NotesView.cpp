@@ -170,6 +170,10 @@ void NotesView::DSP_MEMOLIST()
                                       return QString::number(row);
                                   return texts->cell(r, col);
                               });
+    // The fill writes each row through the current cell, note last: the newest record's note
+    // stays current, so that the arrow keys go on from the newest record.
+    if (msgMemoList->rows() > 1)
+        msgMemoList->select(msgMemoList->rows() - 1, msgMemoList->cols() - 1);
     if (msgMemoList->rows() > RowsInView)
         msgMemoList->setTopRow(msgMemoList->rows() - 1);
 }
