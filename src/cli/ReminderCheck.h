@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // Whether the daily reminder speaks now, and what it says. A plain function of the settings,
 // the moment, the day it last spoke and the diary, so that every rule is tested without a bus.
 namespace ReminderCheck {
@@ -21,12 +23,19 @@ struct Decision
     QString body;    // what is left to do
 };
 
+// The answers that need nothing of the diary but the settings: the reminder off, not one of
+// its weekdays, before its time, told today already (lastNotified: the day it last spoke, or
+// invalid). None when the diary has to be read to decide.
+std::optional<Decision> early(const ReminderSettings& settings, const QDateTime& now,
+                              const QDate& lastNotified);
+
 // It speaks once a day, on the days and from the time set, when its rule holds: nothing saved
 // today, or a goal of today not met (today's total under its daily goal, or no record today of
-// an item whose weekly goal is not reached yet). lastNotified: the day it last spoke (or
-// invalid).
+// an item whose weekly goal is not reached yet). Goals that could not be read are never taken
+// for met: the goals' rule then speaks, saying that they could not be checked; with no goal
+// at all it stays silent and says there are none.
 Decision decide(const ReminderSettings& settings, const QDateTime& now, const QDate& lastNotified,
-                const QVector<DiaryRecord>& records, const QStringList& menu,
-                const GoalList& goals);
+                const QVector<DiaryRecord>& records, const QStringList& menu, const GoalList& goals,
+                bool goalsReadable = true);
 
 } // namespace ReminderCheck
