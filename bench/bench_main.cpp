@@ -7,7 +7,8 @@
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
 // files the floor and the actions on the files without a window (the reminder's early answer,
-// export, merge, put back, import); --diary writes the diary into FOLDER and ends (to profile the program on it).
+// export, merge, put back, import); --diary writes the diary into FOLDER and ends (to profile
+// the program on it).
 #include "calc/ItemTallies.h"
 #include "document/Clock.h"
 #include "document/DiaryContext.h"

@@ -13,10 +13,10 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 const QString AppId = QStringLiteral("jp.polarino.Polarino");
 
-// The bus's words, which are English, only in brackets after ours.
+// Our words, then the bus's (which are English) in brackets: for a service that is not there
+// or does not answer the error's name says enough, its message is a paragraph of guesses.
 QString reasonOf(const QDBusError& error, int answerMs, bool& serviceFailed)
 {
-    const QString system = error.message().isEmpty() ? error.name() : error.message();
     serviceFailed = true;
     QString ours;
     switch (error.type()) {
@@ -38,6 +38,8 @@ QString reasonOf(const QDBusError& error, int answerMs, bool& serviceFailed)
         ours = QStringLiteral("デスクトップの通知サービスがお知らせを断りました");
         break;
     }
+    const QString system =
+        serviceFailed || error.message().isEmpty() ? error.name() : error.message();
     return ours + QStringLiteral("（") + system + QStringLiteral("）。");
 }
 

@@ -176,7 +176,8 @@ bool RemindCommand::check(const QString& folder, const QString& prefix,
     return goalsReadable && menu.status != ReadStatus::Unreadable;
 }
 
-bool RemindCommand::tell(const QList<Notice>& notices, const CommandContext& context) const
+bool RemindCommand::tell(const QList<Notice>& notices, bool nameDiaries,
+                         const CommandContext& context) const
 {
     QTextStream& err = context.err;
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -195,8 +196,11 @@ bool RemindCommand::tell(const QList<Notice>& notices, const CommandContext& con
             err << notice.prefix << serviceFailure << '\n';
             continue;
         }
-        const DesktopNotifications::Shown one =
-            notifications.show(notice.decision.summary, notice.decision.body);
+        // Among several diaries, the notification says whose it is.
+        const QString body = nameDiaries ? notice.decision.body + QStringLiteral("\n日記: ") +
+                                               QDir::toNativeSeparators(notice.folder)
+                                         : notice.decision.body;
+        const DesktopNotifications::Shown one = notifications.show(notice.decision.summary, body);
         if (!one.error.isEmpty()) {
             err << notice.prefix << one.error << '\n';
             ok = false;
@@ -241,6 +245,6 @@ int RemindCommand::execute(const Parsed& line, const CommandContext& context) co
     }
     context.out.flush();
     if (!notices.isEmpty())
-        ok = tell(notices, context) && ok;
+        ok = tell(notices, folders.size() > 1, context) && ok;
     return ok ? 0 : 1;
 }

@@ -57,8 +57,9 @@ private:
     // false when a file could not be read.
     bool check(const QString& folder, const QString& prefix, const CommandContext& context,
                QList<Notice>& notices) const;
-    // Shows the notices and waits for the user's answers; false when one could not be shown.
-    bool tell(const QList<Notice>& notices, const CommandContext& context) const;
+    // Shows the notices (nameDiaries: each naming its diary, one of several checked) and waits
+    // for the user's answers; false when one could not be shown.
+    bool tell(const QList<Notice>& notices, bool nameDiaries, const CommandContext& context) const;
 
     Services m_services;
 };

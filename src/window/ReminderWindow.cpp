@@ -60,6 +60,11 @@ QString timerText(ReminderTimer::State state, bool fromBuildFolder)
                 .arg(unit, NotDelivered);
         return QStringLiteral("確認のタイマー %1 が入っていないため、%2").arg(unit, NotDelivered);
     case State::NoSystemd:
+        if (fromBuildFolder)
+            return QStringLiteral("ビルドフォルダから動いているポラリノには確認のタイマーがなく、"
+                                  "このデスクトップでは systemd のユーザータイマーも動いていない"
+                                  "ため、%1")
+                .arg(NotDelivered);
         return QStringLiteral("このデスクトップでは systemd のユーザータイマーが動いていないため、"
                               "%1")
             .arg(NotDelivered);

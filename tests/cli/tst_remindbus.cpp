@@ -255,12 +255,18 @@ private slots:
         m_opened.clear();
         QString said;
         QCOMPARE(remind(QDateTime(QDate(2008, 3, 11), QTime(21, 0)), &said, 5000, list), 0);
-        QCOMPARE(calls(m_log).size(), 2);
+        const QList<QJsonObject> made = calls(m_log);
+        QCOMPARE(made.size(), 2);
+        // Each names its diary.
+        QStringList named{made[0]["body"].toString().section(u"\n日記: "_s, 1),
+                          made[1]["body"].toString().section(u"\n日記: "_s, 1)};
+        named.sort();
         QVERIFY2(said.contains(u"「"_s + synced + u"」: 今日の記録がまだありません"_s),
                  qPrintable(said));
         m_opened.sort();
         QStringList both{other, synced};
         both.sort();
+        QCOMPARE(named, both);
         QCOMPARE(m_opened, both);
     }
 };

@@ -146,6 +146,9 @@ private slots:
         QTest::newRow("no user manager")
             << QString() << u"Failed to connect to bus: No medium found\\n"_s << 1 << false
             << u"systemd のユーザータイマーが動いていないため"_s << true;
+        QTest::newRow("no user manager, run from the build folder")
+            << QString() << u"Failed to connect to bus: No medium found\\n"_s << 1 << true
+            << u"ビルドフォルダから動いているポラリノには確認のタイマーがなく"_s << false;
     }
 
     void timer()
