@@ -194,6 +194,16 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, u"「%1」: 今日はリマインダーの曜日ではありません。\n"_s.arg(home));
     }
+
+    // The wait after a notification is no surprise: its length and how to end it are told.
+    void helpTellsTheWait()
+    {
+        const Run r = remind({u"--help"_s}, m_dir.path());
+        QCOMPARE(r.code, 0);
+        for (const QString& told :
+             {u"最長 1 時間"_s, u"Ctrl+C"_s, u"systemctl --user stop polarino-reminder.service"_s})
+            QVERIFY2(r.out.contains(told), qPrintable(told));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRemindCommand)
