@@ -6,8 +6,9 @@
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
 // nine items, notes on some) in a temporary folder, then measures each action R times and prints
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
-// files the floor and the actions on the files without a window (export, merge, put back,
-// import); --diary writes the diary into FOLDER and ends (to profile the program on it).
+// files the floor and the actions on the files without a window (the reminder's early answer,
+// export, merge, put back, import); --diary writes the diary into FOLDER and ends (to profile
+// the program on it).
 #include "calc/ItemTallies.h"
 #include "document/Clock.h"
 #include "document/DiaryContext.h"
@@ -303,12 +304,72 @@ void reportExec(QTextStream& out, const ExecTimes& exec, bool large, double floo
     out.flush();
 }
 
+// `polarino --remind DIARY` (the program beside the benchmark) while the diary's reminder is on
+// but today is none of its weekdays: an early answer, as the timer gets most of its 144 a day,
+// from exec to exit, and its peak resident memory. False when the program fails.
+bool remindEarlyAnswer(QTextStream& out, int records, int runs, double floorMs)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/polarino");
+    if (!QFile::exists(program)) {
+        out << "polarino --remind: no build/polarino beside the benchmark\n";
+        return true;
+    }
+    QTemporaryDir fresh;
+    generate(fresh.path(), records);
+    QByteArray settings;
+    if (!Cp932::encode(
+            QStringLiteral("\"リマインダー\",1\r\n\"時刻\",\"00:00\"\r\n\"曜日\",\"\"\r\n"),
+            settings))
+        qFatal("cannot encode the reminder's settings");
+    DiaryStore folder(fresh.path());
+    if (!folder.replaceFile(folder.filePath(QStringLiteral("リマインダー.txt")), settings).ok())
+        qFatal("cannot write the reminder's settings");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), fresh.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), fresh.filePath(QStringLiteral("config")));
+    QVector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        process.start(program, {QStringLiteral("--remind"), fresh.path()});
+        if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+            out << "polarino --remind failed: " << process.readAllStandardError() << '\n';
+            return false;
+        }
+        ms.append(msSince(t));
+    }
+    report(out, "polarino --remind, an early answer: exec to exit", ms, {10, 0}, floorMs);
+    // The program's own peak, from a small parent: a child of the benchmark would count the
+    // benchmark's pages it was forked with.
+    const QString time = QStringLiteral("/usr/bin/time");
+    if (!QFile::exists(time)) {
+        out << "polarino --remind, an early answer: peak resident memory needs GNU time\n";
+        return true;
+    }
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(time, {QStringLiteral("-f"), QStringLiteral("%M"), program,
+                         QStringLiteral("--remind"), fresh.path()});
+    process.waitForFinished(10000);
+    const QList<QByteArray> said = process.readAllStandardError().trimmed().split('\n');
+    const double mb = said.constLast().toDouble() / 1024.0;
+    out << QString("polarino --remind, an early answer: peak resident memory  %1 MB  target < 25 "
+                   "MB  %2\n")
+               .arg(mb, 0, 'f', 1)
+               .arg(mb > 0 && mb < 25 ? "ok" : "HIGH");
+    return true;
+}
+
 } // namespace
 
-// The actions on the files alone, without a window: the export to CSV, the merge of a conflict
-// copy and the import of a CSV file. 0, or 1 when one failed.
+// The actions on the files alone, without a window: the reminder's early answer, the export to
+// CSV, the merge of a conflict copy and the import of a CSV file. 0, or 1 when one failed.
 int fileActions(QTextStream& out, int records, int runs, bool large, double floorMs)
 {
+    if (!remindEarlyAnswer(out, records, runs, floorMs))
+        return 1;
     // The export to CSV of a diary as generated (the window's was changed by its saves):
     // read, parse, the CSV text, UTF-8 and the atomic write with its sync.
     {

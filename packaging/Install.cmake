@@ -46,19 +46,29 @@ install(FILES ${pkg}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
 
 # The daily reminder: a systemd user timer running `polarino --remind`, enabled for every user
 # (the link in timers.target.wants, as `systemctl --global enable` makes it); the check ends at
-# once while the diary's reminder is off.
-set(POLARINO_REMIND_EXE ${CMAKE_INSTALL_FULL_BINDIR}/polarino)
-configure_file(${pkg}/polarino-reminder.service.in
-               ${PROJECT_BINARY_DIR}/packaging/polarino-reminder.service @ONLY)
+# once while no diary's reminder is on. The service names the program where it is installed,
+# which is known only when installing: CPack installs under /usr whatever prefix this build
+# folder was configured with, `cmake --install --prefix` anywhere (component "reminder" alone:
+# tests/packaging/installed_units.cmake).
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(remind_exe "${CMAKE_INSTALL_BINDIR}/polarino")
+else()
+  set(remind_exe "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/polarino")
+endif()
 set(POLARINO_USER_UNIT_DIR lib/systemd/user)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/polarino-reminder.service
-              ${pkg}/polarino-reminder.timer
-        DESTINATION ${POLARINO_USER_UNIT_DIR})
+install(FILES ${pkg}/polarino-reminder.timer DESTINATION ${POLARINO_USER_UNIT_DIR}
+        COMPONENT reminder)
 install(CODE "
-  set(wants \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${POLARINO_USER_UNIT_DIR}/timers.target.wants\")
-  file(MAKE_DIRECTORY \"\${wants}\")
-  file(CREATE_LINK ../polarino-reminder.timer \"\${wants}/polarino-reminder.timer\" SYMBOLIC)
-  message(STATUS \"Installing: \${wants}/polarino-reminder.timer\")")
+  set(units \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${POLARINO_USER_UNIT_DIR}\")
+  set(POLARINO_REMIND_EXE \"${remind_exe}\")
+  configure_file(\"${pkg}/polarino-reminder.service.in\" \"\${units}/polarino-reminder.service\" @ONLY)
+  message(STATUS \"Installing: \${units}/polarino-reminder.service (ExecStart=\${POLARINO_REMIND_EXE})\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${units}/polarino-reminder.service\")
+  file(MAKE_DIRECTORY \"\${units}/timers.target.wants\")
+  file(CREATE_LINK ../polarino-reminder.timer \"\${units}/timers.target.wants/polarino-reminder.timer\" SYMBOLIC)
+  message(STATUS \"Installing: \${units}/timers.target.wants/polarino-reminder.timer\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${units}/timers.target.wants/polarino-reminder.timer\")"
+  COMPONENT reminder)
 
 # cpack -G DEB: the package polarino, its dependencies from the shared libraries it links
 # (dpkg-shlibdeps) and the Japanese fonts its windows are laid out for.

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // Whether the daily reminder speaks now, and what it says. A plain function of the settings,
 // the moment, the day it last spoke and the diary, so that every rule is tested without a bus.
 namespace ReminderCheck {
@@ -22,13 +24,20 @@ struct Decision
     QString body;    // what is left to do
 };
 
+// The answers that need nothing of the diary but the settings: the reminder off, not one of
+// its weekdays, before its time, told today already (lastNotified: the day it last spoke, or
+// invalid). None when the diary has to be read to decide.
+std::optional<Decision> early(const ReminderSettings& settings, const QDateTime& now,
+                              const QDate& lastNotified);
+
 // It speaks once a day, on the days and from the time set, when its rule holds: nothing saved
 // today, or a goal of today not met (today's total under its daily goal, or no record today of
-// an item whose weekly goal is not reached yet). lastNotified: the day it last spoke (or
-// invalid). It is silent on a rest day of the whole diary, and an item's goals do not count
-// on the item's rest days.
+// an item whose weekly goal is not reached yet). Goals that could not be read are never taken
+// for met: the goals' rule then speaks, saying that they could not be checked; with no goal
+// at all it stays silent and says there are none. It is silent on a rest day of the whole
+// diary, and an item's goals do not count on the item's rest days.
 Decision decide(const ReminderSettings& settings, const QDateTime& now, const QDate& lastNotified,
                 const QVector<DiaryRecord>& records, const QStringList& menu, const GoalList& goals,
-                const RestList& rest = RestList());
+                bool goalsReadable = true, const RestList& rest = RestList());
 
 } // namespace ReminderCheck

@@ -10,6 +10,18 @@ class Clock;
 class Dialogs;
 class HelpSystem;
 
+// The daily reminder's places outside the diary, the window's (WindowStart fills them in):
+// empty, as tests leave them unless they set them, no diary is remembered, the timer is not
+// asked after and no autostart entry is offered.
+struct ReminderPlaces
+{
+    QString diaries;   // the diaries the check looks at (ReminderDiaries' file)
+    QString systemctl; // asked whether the timer is enabled; empty: no systemd running
+    QString autostart; // the folder of the desktop's autostart entries
+    // The program runs from its build folder, which has no timer of its own.
+    bool fromBuildFolder = false;
+};
+
 // The services a window is started with: the diary folder and what tests replace.
 struct AppContext
 {
@@ -19,6 +31,7 @@ struct AppContext
     HelpSystem* help = nullptr;
     // The records read while the program started, when they were (see RecordReadAhead).
     RecordReadAhead* recordsReadAhead = nullptr;
+    ReminderPlaces reminder{};
 };
 
 // One open diary and what goes with it, as the window and every view are handed it: the

@@ -160,7 +160,7 @@ QScrollArea* scrollingClient(QWidget* window, QWidget* client, const QSize& room
 } // namespace
 
 FrmMain::FrmMain(const AppContext& services, QWidget* parent)
-    : QWidget(parent), m_diary(services), m_help(services.help)
+    : QWidget(parent), m_diary(services), m_help(services.help), m_reminderPlaces(services.reminder)
 {
     initResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -568,6 +568,7 @@ void FrmMain::continueStartUp()
     // window started (since the first read) shows now.
     m_startedUp = true;
     m_diary.document().startWatching();
+    rememberReminder();
     emit startUpEnded();
 }
 
@@ -873,7 +874,7 @@ void FrmMain::openReminder()
 {
     const bool first = !m_reminder;
     if (first) {
-        m_reminder = new ReminderWindow(m_diary, this);
+        m_reminder = new ReminderWindow(m_diary, m_reminderPlaces, this);
         ToolWindowKeys::install(m_reminder, keyedCommands());
     }
     m_reminder->load();
@@ -884,6 +885,16 @@ void FrmMain::openReminder()
     m_reminder->show();
     m_reminder->raise();
     m_reminder->activateWindow();
+}
+
+void FrmMain::rememberReminder()
+{
+    const ReadResult<ReminderSettings> read = m_diary.document().readReminder();
+    if (!read.ok() || !read.value.on)
+        return;
+    const QString error = ReminderWindow::keepTrack(m_diary, m_reminderPlaces, true);
+    if (!error.isEmpty())
+        m_diary.notifier().tell(true, QStringLiteral("リマインダー"), error);
 }
 
 void FrmMain::placeOver(QWidget* window) const

@@ -129,8 +129,13 @@ private:
     // (a view's own save it shows itself): the daily view and the shown view are rebuilt.
     void filesChanged(DiaryDocument::Source source);
 
+    // A diary whose reminder is on (set here or on another machine of a synced folder) is
+    // checked by the timer from now on, wherever it is kept.
+    void rememberReminder();
+
     DiaryContext m_diary;
     HelpSystem* m_help;
+    ReminderPlaces m_reminderPlaces;
     bool m_startedUp = false;
     bool m_ended = false;
     bool m_refused = false;

@@ -1,35 +1,51 @@
 #pragma once
 
+#include "document/DiaryContext.h"
 #include "store/ReminderFile.h"
+#include "window/ReminderTimer.h"
 
 #include <QWidget>
 #include <array>
 
-class DiaryContext;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// リマインダー: the daily reminder's settings (on or off, the time, the weekdays, the rule),
-// saved into リマインダー.txt beside the goals. The check itself runs without the program
-// (polarino --remind, started by the systemd user timer the package installs), so turning it
-// on or off here is all there is to do.
+// リマインダー: the daily reminder's settings of the open diary, named by its folder (on or
+// off, the time, the weekdays, the rule), saved into リマインダー.txt beside the goals. The
+// check itself runs without the program (polarino --remind, started by the systemd user timer
+// the package installs, for every diary whose reminder is on: turning one on remembers its
+// folder in the user's configuration). The window tells whether that timer is there and
+// enabled, with the command that enables it, and offers an autostart entry where no systemd
+// runs the session.
 class ReminderWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ReminderWindow(DiaryContext& diary, QWidget* parent);
+    ReminderWindow(DiaryContext& diary, const ReminderPlaces& places, QWidget* parent);
 
-    // Shows the settings as the file holds them now.
+    // Shows the settings as the file holds them now, and asks after the timer again.
     void load();
+
+    // Remembers the diary among those the check looks at (on), or forgets it; empty when done
+    // (or when the places keep no list), else what went wrong, for the user.
+    static QString keepTrack(DiaryContext& diary, const ReminderPlaces& places, bool on);
 
 private:
     void save();
     void showEnabled();
+    void showTimer();
+    void makeAutostart();
+    bool offersAutostart() const;
 
     DiaryContext& m_diary;
+    ReminderPlaces m_places;
+    ReminderTimer* m_timer = nullptr;
+    QLabel* lblRemindFolder = nullptr;
+    QLabel* lblRemindTimer = nullptr;
+    QPushButton* cmdRemindAutostart = nullptr;
     QCheckBox* chkRemindOn = nullptr;
     QComboBox* cboRemindTime = nullptr;
     std::array<QCheckBox*, 7> chkRemindDay{};

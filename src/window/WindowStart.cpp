@@ -2,14 +2,36 @@
 
 #include "document/Clock.h"
 #include "store/Cp932.h"
+#include "store/ReminderDiaries.h"
 #include "window/AppSetup.h"
 #include "window/FrmMain.h"
 #include "window/HelpSystem.h"
 #include "window/MessageBoxDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace WindowStart {
+
+namespace {
+
+// The user's: the list of diaries in the configuration, systemctl where systemd runs the
+// system (sd_booted(3)'s test), autostart entries beside the configuration.
+ReminderPlaces reminderPlaces()
+{
+    ReminderPlaces places;
+    places.diaries = ReminderDiaries::defaultPath();
+    if (QFileInfo(QStringLiteral("/run/systemd/system")).isDir())
+        places.systemctl = QStringLiteral("systemctl");
+    places.autostart = QDir(ReminderDiaries::configHome()).filePath(QStringLiteral("autostart"));
+    // A build folder holds CMake's cache beside the program; an installed program has none.
+    places.fromBuildFolder = QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CMakeCache.txt")));
+    return places;
+}
+
+} // namespace
 
 int run(int& argc, char* argv[], const Setup& setup)
 {
@@ -41,7 +63,7 @@ int run(int& argc, char* argv[], const Setup& setup)
 
     SystemClock clock;
     HelpSystem help;
-    AppContext context{folder, &dialogs, &clock, &help, ahead.records()};
+    AppContext context{folder, &dialogs, &clock, &help, ahead.records(), reminderPlaces()};
     FrmMain window(context);
     dialogs.setParentWidget(&window);
     dialogs.setEndAction(window.quitAction());

@@ -13,7 +13,7 @@ class TestReminderCheck : public QObject
 private slots:
     void decide_data()
     {
-        QTest::addColumn<QString>("settings"); // on/off, time, weekdays, rule
+        QTest::addColumn<QString>("settings"); // on/off, time, weekdays, rule[, "unreadable"]
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("records"); // items saved today, joined by ","
@@ -67,6 +67,27 @@ private slots:
             << ""
             << "-"
             << "今日の記録がまだありません | ポラリノで今日の記録をつけましょう。";
+        // Goals that cannot be read (目標.txt a FIFO, say) are never met.
+        QTest::newRow("goal rule: goals unreadable")
+            << "1 20:00 日月火水木金土 目標未達 unreadable"
+            << "2008/03/05 21:00"
+            << ""
+            << "腕立て,腹筋"
+            << "今日の目標を確かめられません | 「目標.txt」を読み込めませんでした。ポラリノの"
+               "「連続記録と目標」で確かめてください。";
+        QTest::newRow("nothing saved: goals unreadable")
+            << "1 20:00 日月火水木金土 記録なし unreadable"
+            << "2008/03/05 21:00"
+            << ""
+            << ""
+            << "今日の記録がまだありません | 「目標.txt」を読み込めませんでした。ポラリノの"
+               "「連続記録と目標」で確かめてください。";
+        // No goal at all is not every goal met.
+        QTest::newRow("goal rule: no goals") << "1 20:00 日月火水木金土 目標未達"
+                                             << "2008/03/05 21:00"
+                                             << ""
+                                             << "-"
+                                             << "";
     }
 
     void decide()
@@ -95,11 +116,17 @@ private slots:
             goals.goals.append({u"腕立て"_s, Goal{0, 100.0f}});
             goals.goals.append({u"腹筋"_s, Goal{3, std::nullopt}});
         }
+        const bool readable = s.value(4) != u"unreadable"_s;
         const ReminderCheck::Decision d = ReminderCheck::decide(
             r, QDateTime::fromString(now, u"yyyy/MM/dd HH:mm"_s),
-            QDate::fromString(last, u"yyyy/MM/dd"_s), list, {u"腕立て"_s, u"腹筋"_s}, goals);
+            QDate::fromString(last, u"yyyy/MM/dd"_s), list, {u"腕立て"_s, u"腹筋"_s},
+            readable ? goals : GoalList(), readable);
         QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
         QVERIFY(!d.why.isEmpty());
+        // Never "met" for goals unknown or none.
+        QVERIFY(!d.why.contains(u"達成しています"_s) || (readable && !noGoals));
+        if (noGoals && r.rule == ReminderSettings::Rule::GoalNotMet)
+            QVERIFY2(d.why.contains(u"目標がない"_s), qPrintable(d.why));
     }
 
     // Silent on the whole diary's rest days; an item's goals do not count on its own. Nothing
@@ -131,7 +158,7 @@ private slots:
         goals.goals.append({u"腹筋"_s, Goal{3, std::nullopt}});
         const ReminderCheck::Decision d =
             ReminderCheck::decide(r, QDateTime(QDate(2008, 3, 5), QTime(21, 0)), QDate(), {},
-                                  {u"腕立て"_s, u"腹筋"_s}, goals, restOf(rest));
+                                  {u"腕立て"_s, u"腹筋"_s}, goals, true, restOf(rest));
         QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
         if (told.isEmpty())
             QCOMPARE(d.why, u"今日は休みの日です。"_s);

@@ -84,7 +84,9 @@ public:
 
     FrmMain& start()
     {
-        window = std::make_unique<FrmMain>(AppContext{path(), &dialogs, &clock, &help});
+        AppContext context{path(), &dialogs, &clock, &help};
+        context.reminder = reminder;
+        window = std::make_unique<FrmMain>(context);
         StartUp::run(*window);
         return *window;
     }
@@ -108,6 +110,8 @@ public:
     ScriptedDialogs dialogs;
     ScriptedClock clock;
     HelpSystem help;
+    // None by default: the window keeps no list of diaries and asks no systemctl.
+    ReminderPlaces reminder;
     std::unique_ptr<FrmMain> window;
 
 private:

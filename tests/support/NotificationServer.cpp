@@ -1,10 +1,12 @@
 // A desktop notification service for the reminder's tests, on the session bus the test started
 // (dbus-run-session): it takes the name org.freedesktop.Notifications, appends every Notify
 // call as one JSON line to the file named first on its command line and, with --click, answers
-// each notification by its "default" action a moment later, as a user's click does.
+// each notification by its "default" action a moment later, as a user's click does. With
+// --hang it never answers a Notify call at all, as a service that hangs.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +16,18 @@
 
 #include <cstdio>
 
-class Notifications : public QObject
+class Notifications : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    Notifications(QString log, bool click) : m_log(std::move(log)), m_click(click) {}
+    enum class Answer
+    {
+        None,  // the notification stays until the caller gives up
+        Click, // its action a moment later
+        Hang,  // not even the call's reply
+    };
+    Notifications(QString log, Answer answer) : m_log(std::move(log)), m_answer(answer) {}
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
@@ -40,7 +48,11 @@ public slots:
             file.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n') < 0)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(m_log));
         file.close();
-        if (m_click)
+        if (m_answer == Answer::Hang) {
+            setDelayedReply(true); // and no reply is ever sent
+            return 0;
+        }
+        if (m_answer == Answer::Click)
             QTimer::singleShot(100, this, [this, id] { emit ActionInvoked(id, "default"); });
         return id;
     }
@@ -60,7 +72,7 @@ signals:
 
 private:
     QString m_log;
-    bool m_click;
+    Answer m_answer;
     uint m_last = 0;
 };
 
@@ -69,10 +81,12 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: polarino-test-notifications LOG [--click]\n");
+        std::fprintf(stderr, "usage: polarino-test-notifications LOG [--click | --hang]\n");
         return 2;
     }
-    Notifications service(args[1], args.contains("--click"));
+    Notifications service(args[1], args.contains("--click")  ? Notifications::Answer::Click
+                                   : args.contains("--hang") ? Notifications::Answer::Hang
+                                                             : Notifications::Answer::None);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject("/org/freedesktop/Notifications", &service,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
