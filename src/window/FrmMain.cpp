@@ -446,7 +446,7 @@ void FrmMain::Form_Load()
         r.moveCenter(room.center());
         move(std::max(r.left(), room.left()), std::max(r.top(), room.top()));
     }
-    AccessibleNames::fillIn(this);
+    AccessibleNames::apply(this);
     show();
     m_views[0].frame->show();
     chkHelp->setChecked(s.HelpTourOn != 0);
@@ -681,8 +681,7 @@ void FrmMain::openView(const ViewEntry& entry)
     if (!beforeHiding)
         view.rebuild();
     view.frame()->show();
-    // Named once the view shows what it holds (a grid by its headings).
-    AccessibleNames::fillIn(view.frame());
+    AccessibleNames::apply(view.frame());
     QCoreApplication::processEvents();
     const QString help = view.helpText();
     if (!help.isEmpty()) {

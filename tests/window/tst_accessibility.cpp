@@ -1,9 +1,20 @@
-// Every control a user operates has a name for assistive technology, in every view.
+// Every control a user operates has a name for assistive technology, in every view and
+// window: its own, from the table of names, as the accessibility tree tells it.
+#include "support/AccessibleNameCheck.h"
 #include "support/DiaryFixture.h"
 
 #include "ui/AccessibleNames.h"
+#include "window/MergeWindow.h"
+#include "window/StreaksWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 class TestAccessibility : public QObject
 {
@@ -13,6 +24,8 @@ private slots:
     void everyOperableControlIsNamed();
     void namesOfTheRecordEntryAndToolbar_data();
     void namesOfTheRecordEntryAndToolbar();
+    void namesOnTheAccessibilityTree_data();
+    void namesOnTheAccessibilityTree();
 
 private:
     FrmMain& start(DiaryFixture& d)
@@ -57,10 +70,17 @@ void TestAccessibility::namesOfTheRecordEntryAndToolbar_data()
 {
     QTest::addColumn<QString>("name");
     const std::pair<const char*, const char*> rows[] = {
-        {"cmdTaiHozon", "保存"},   {"cmdDn", "回数を1減らす"}, {"cmdUp", "回数を1増やす"},
-        {"txtTaiInp", "回数"},     {"lstAct", "メニュー"},     {"cmdMain", "メイン"},
-        {"cmdRentai", "全グラフ"}, {"cmdSettei", "編集"},      {"cmdHelp", "ヘルプ"},
-        {"cmdOwari", "終了"},      {"mtvmain", "カレンダー"},
+        {"cmdTaiHozon", "保存"},
+        {"cmdDn", "回数を1減らす"},
+        {"cmdUp", "回数を1増やす"},
+        {"txtTaiInp", "回数"},
+        {"lstAct", "メニュー"},
+        {"cmdMain", "メイン"},
+        {"cmdRentai", "全グラフ"},
+        {"cmdSettei", "編集"},
+        {"cmdHelp", "ヘルプ"},
+        {"cmdOwari", "終了"},
+        {"mtvmain", "日付を選ぶカレンダー"},
     };
     for (const auto& [control, name] : rows)
         QTest::newRow(control) << QString::fromUtf8(name);
@@ -74,6 +94,143 @@ void TestAccessibility::namesOfTheRecordEntryAndToolbar()
     QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QCOMPARE(control->accessibleName(), name);
+}
+
+namespace {
+
+bool operatedRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::PageTab:
+    case QAccessible::Slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the control holds, which its name must not be.
+QStringList valuesOf(const QWidget* w)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return {edit->text()};
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return {combo->currentText()};
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return {spin->text()};
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return {text->toPlainText()};
+    QStringList cells;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel& m = *view->model();
+        for (int r = 0; r < std::min(m.rowCount(), 50); ++r)
+            for (int c = 0; c < m.columnCount(); ++c)
+                cells.append(m.index(r, c).data().toString());
+    }
+    return cells;
+}
+
+// The controls a user operates on the window's accessibility tree, as a screen reader walks
+// it: down from the window through every widget shown, not into the cells of a list. A text
+// shown to be read (the help) counts with them.
+void walk(QAccessibleInterface* node, QList<NamedControl>& found)
+{
+    auto* w = qobject_cast<QWidget*>(node->object());
+    if (!w || !w->isVisible())
+        return;
+    if (operatedRole(node->role()) || AccessibleNames::isOperable(w))
+        found.append({w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName(),
+                      node->text(QAccessible::Name), valuesOf(w)});
+    if (qobject_cast<QAbstractItemView*>(w))
+        return;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i))
+            walk(child, found);
+}
+
+} // namespace
+
+void TestAccessibility::namesOnTheAccessibilityTree_data()
+{
+    QTest::addColumn<QString>("open");
+    for (const char* b : {"cmdMain", "cmdRentai", "cmdTaijyu", "cmdSyuukei", "cmdBunseki",
+                          "cmdCale", "cmdMemo", "cmdSettei"})
+        QTest::newRow(b) << QString::fromLatin1(b);
+    // The calendar's year as a number box.
+    QTest::newRow("calendarYear") << QStringLiteral("calendarYear");
+    QTest::newRow("frmStreaks") << QStringLiteral("frmStreaks");
+    // A goal's editor open.
+    QTest::newRow("txtGoal") << QStringLiteral("txtGoal");
+    QTest::newRow("frmReminder") << QStringLiteral("frmReminder");
+    QTest::newRow("frmRestore") << QStringLiteral("frmRestore");
+    QTest::newRow("frmMerge") << QStringLiteral("frmMerge");
+    QTest::newRow("helpWindow") << QStringLiteral("helpWindow");
+}
+
+void TestAccessibility::namesOnTheAccessibilityTree()
+{
+    QFETCH(QString, open);
+    DiaryFixture d;
+    FrmMain& w = start(d);
+    QWidget* window = &w;
+    std::unique_ptr<MergeWindow> merge;
+    if (open.startsWith(QLatin1String("cmd"))) {
+        if (open != QLatin1String("cmdMain"))
+            ctl<QAbstractButton>(w, "cmdRentai")->click();
+        w.findChild<QAbstractButton*>(open)->click();
+    } else if (open == QLatin1String("calendarYear")) {
+        w.findChild<QAbstractButton*>(open)->click();
+    } else if (open == QLatin1String("frmStreaks") || open == QLatin1String("txtGoal")) {
+        w.openStreaks();
+        window = d.find<StreaksWindow>(QStringLiteral("frmStreaks"));
+        if (open == QLatin1String("txtGoal"))
+            QVERIFY(static_cast<StreaksWindow*>(window)->editGoal(1, StreaksWindow::WeekGoalCol));
+    } else if (open == QLatin1String("frmReminder")) {
+        w.openReminder();
+        window = d.find<QWidget>(open);
+    } else if (open == QLatin1String("frmRestore")) {
+        w.openRestore();
+        window = d.find<QWidget>(open);
+    } else if (open == QLatin1String("frmMerge")) {
+        merge = std::make_unique<MergeWindow>(QStringLiteral("競合コピーの取り込み"),
+                                              QStringLiteral("取り込む記録を選んでください。"),
+                                              QStringList{QStringLiteral("2008/02/28 腹筋 5")},
+                                              QVector<bool>{true}, &w);
+        merge->show();
+        window = merge.get();
+    } else {
+        ctl<QAbstractButton>(w, "cmdHelp")->click();
+        window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == open && top->isVisible())
+                window = top;
+    }
+    QVERIFY(window && window->isVisible());
+    QCoreApplication::processEvents();
+
+    QList<NamedControl> found;
+    walk(QAccessible::queryAccessibleInterface(window), found);
+    QStringList faults = nameFaults(found);
+    // Every name from the table, none guessed.
+    for (QWidget* control : AccessibleNames::operable(window))
+        if (control->isVisible() && AccessibleNames::of(control->objectName()).isEmpty())
+            faults.append(control->objectName() + QLatin1Char(' ') +
+                          QString::fromLatin1(control->metaObject()->className()) +
+                          QStringLiteral(": not in the table of names"));
+    QVERIFY(!found.isEmpty());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
 QTEST_MAIN(TestAccessibility)
