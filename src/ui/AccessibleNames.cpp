@@ -179,9 +179,6 @@ const Entry Table[] = {
     {"cmdMergeNone", "すべて外す"},
     {"cmdMergeTake", "取り込む"},
     {"cmdMergeCancel", "キャンセル"},
-
-    // The help window.
-    {"helpWindow", "ヘルプの本文"},
 };
 
 const Entry* entryOf(const QString& objectName)
@@ -207,6 +204,9 @@ bool insideItemView(const QWidget* w)
 
 bool isOperable(const QWidget* w)
 {
+    // A window is named by its title, the help's text window too.
+    if (w->isWindow())
+        return false;
     const QWidget* parent = w->parentWidget();
     // The text field of a box, named with the box.
     if (qobject_cast<const QLineEdit*>(w) &&

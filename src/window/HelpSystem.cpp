@@ -1,7 +1,5 @@
 #include "window/HelpSystem.h"
 
-#include "ui/AccessibleNames.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -47,7 +45,6 @@ void HelpSystem::display(QWidget* owner, const QString& helpFileName, const QStr
         browser->setOpenExternalLinks(false);
         browser->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
         browser->resize(720, 640);
-        AccessibleNames::apply(browser);
         if (owner)
             browser->move(owner->geometry().topLeft() + QPoint(40, 40));
         m_window = browser;

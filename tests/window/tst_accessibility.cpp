@@ -2,10 +2,9 @@
 // window: its own, from the table of names, as the accessibility tree tells it.
 #include "support/AccessibleNameCheck.h"
 #include "support/DiaryFixture.h"
+#include "support/NamedWindows.h"
 
 #include "ui/AccessibleNames.h"
-#include "window/MergeWindow.h"
-#include "window/StreaksWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,12 +27,7 @@ private slots:
     void namesOnTheAccessibilityTree();
 
 private:
-    FrmMain& start(DiaryFixture& d)
-    {
-        d.writeDiary({QStringLiteral("腹筋"), QStringLiteral("背筋")},
-                     {DiaryFixture::record("2008/02/29", "07:00:00", "腹筋", "10")});
-        return d.start();
-    }
+    FrmMain& start(DiaryFixture& d) { return NamedWindows::start(d); }
 };
 
 void TestAccessibility::everyOperableControlIsNamed_data()
@@ -165,58 +159,17 @@ void walk(QAccessibleInterface* node, QList<NamedControl>& found)
 void TestAccessibility::namesOnTheAccessibilityTree_data()
 {
     QTest::addColumn<QString>("open");
-    for (const char* b : {"cmdMain", "cmdRentai", "cmdTaijyu", "cmdSyuukei", "cmdBunseki",
-                          "cmdCale", "cmdMemo", "cmdSettei"})
-        QTest::newRow(b) << QString::fromLatin1(b);
-    // The calendar's year as a number box.
-    QTest::newRow("calendarYear") << QStringLiteral("calendarYear");
-    QTest::newRow("frmStreaks") << QStringLiteral("frmStreaks");
-    // A goal's editor open.
-    QTest::newRow("txtGoal") << QStringLiteral("txtGoal");
-    QTest::newRow("frmReminder") << QStringLiteral("frmReminder");
-    QTest::newRow("frmRestore") << QStringLiteral("frmRestore");
-    QTest::newRow("frmMerge") << QStringLiteral("frmMerge");
-    QTest::newRow("helpWindow") << QStringLiteral("helpWindow");
+    for (const QString& row : NamedWindows::all())
+        QTest::newRow(qPrintable(row)) << row;
 }
 
 void TestAccessibility::namesOnTheAccessibilityTree()
 {
     QFETCH(QString, open);
     DiaryFixture d;
-    FrmMain& w = start(d);
-    QWidget* window = &w;
+    NamedWindows::start(d);
     std::unique_ptr<MergeWindow> merge;
-    if (open.startsWith(QLatin1String("cmd"))) {
-        if (open != QLatin1String("cmdMain"))
-            ctl<QAbstractButton>(w, "cmdRentai")->click();
-        w.findChild<QAbstractButton*>(open)->click();
-    } else if (open == QLatin1String("calendarYear")) {
-        w.findChild<QAbstractButton*>(open)->click();
-    } else if (open == QLatin1String("frmStreaks") || open == QLatin1String("txtGoal")) {
-        w.openStreaks();
-        window = d.find<StreaksWindow>(QStringLiteral("frmStreaks"));
-        if (open == QLatin1String("txtGoal"))
-            QVERIFY(static_cast<StreaksWindow*>(window)->editGoal(1, StreaksWindow::WeekGoalCol));
-    } else if (open == QLatin1String("frmReminder")) {
-        w.openReminder();
-        window = d.find<QWidget>(open);
-    } else if (open == QLatin1String("frmRestore")) {
-        w.openRestore();
-        window = d.find<QWidget>(open);
-    } else if (open == QLatin1String("frmMerge")) {
-        merge = std::make_unique<MergeWindow>(QStringLiteral("競合コピーの取り込み"),
-                                              QStringLiteral("取り込む記録を選んでください。"),
-                                              QStringList{QStringLiteral("2008/02/28 腹筋 5")},
-                                              QVector<bool>{true}, &w);
-        merge->show();
-        window = merge.get();
-    } else {
-        ctl<QAbstractButton>(w, "cmdHelp")->click();
-        window = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == open && top->isVisible())
-                window = top;
-    }
+    QWidget* window = NamedWindows::open(d, open, merge);
     QVERIFY(window && window->isVisible());
     QCoreApplication::processEvents();
 
