@@ -13,6 +13,7 @@
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
+#include "ui/AccessibleFaces.h"
 #include "ui/AccessibleNames.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
@@ -139,6 +140,8 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent)
     : QWidget(parent), m_diary(services), m_help(services.help)
 {
     initResources();
+    // Before the first combo box or calendar: a screen reader may ask for one as it is made.
+    AccessibleFaces::install();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" ポラリノ"));
     setWindowIcon(SvgIcon::fromFile(QStringLiteral(":/icons/app.svg")));
