@@ -1,5 +1,6 @@
 #include "ButtonPainter.h"
 #include "Colours.h"
+#include "IconOutline.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -48,7 +49,10 @@ void paint(QPainter& painter, const QWidget& widget, const Face& face)
         const QIcon::Mode mode = face.enabled ? QIcon::Normal : QIcon::Disabled;
         const QPixmap pixmap = face.icon.pixmap(iconSize, widget.devicePixelRatioF(), mode);
         const QSize shown = pixmap.deviceIndependentSize().toSize();
-        painter.drawPixmap(content.left() + (content.width() - shown.width()) / 2, y, pixmap);
+        // The caption's colour rims a picture that would not stand out from the face.
+        IconOutline::draw(painter,
+                          QPointF(content.left() + (content.width() - shown.width()) / 2, y),
+                          pixmap, face.back, textColour(widget, face.back, face.enabled));
         y += iconSize.height() + gap;
     }
     if (!textBox.isNull()) {

@@ -49,3 +49,17 @@ QColor Colours::readableOn(const QColor& back)
     const QColor white(255, 255, 255);
     return contrast(back, black) >= contrast(back, white) ? black : white;
 }
+
+QColor Colours::keptReadable(const QColor& fore, const QColor& back)
+{
+    const QColor white(255, 255, 255);
+    if (contrast(fore, back) >= 4.5 || readableOn(back) != white)
+        return fore;
+    QColor lighter = fore.toHsl();
+    for (int l = lighter.lightness(); l <= 255; ++l) {
+        lighter.setHsl(lighter.hslHue(), lighter.hslSaturation(), l);
+        if (contrast(lighter, back) >= 4.5)
+            return lighter.toRgb();
+    }
+    return white;
+}

@@ -21,5 +21,10 @@ double contrast(const QColor& a, const QColor& b);
 // Black or white, whichever stands out more on back: the text colour where a background is
 // fixed and no text colour is, so that a dark desktop's light text does not meet it.
 QColor readableOn(const QColor& back);
+// A text colour a view chose, on a background the desktop chose: kept where it stands out
+// 4.5:1, and kept on a light background (the layout's own colours are for one); on a dark one
+// made lighter along its own hue until it stands out, so that a dark desktop shows a light red
+// where a light one shows red.
+QColor keptReadable(const QColor& fore, const QColor& back);
 
 } // namespace Colours

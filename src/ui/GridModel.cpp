@@ -410,11 +410,17 @@ QColor GridModel::drawnBack(int row, int col) const
 QColor GridModel::drawnFore(int row, int col) const
 {
     const QColor own = fore(row, col);
+    const QColor ownBack = back(row, col);
+    // A pair of colours the view chose is drawn as chosen, the same on every desktop.
     if (own.isValid())
-        return own;
-    if (isFixed(row, col))
-        return fixedForeColour();
-    return QApplication::palette().color(QPalette::Text);
+        return ownBack.isValid() ? own : Colours::keptReadable(own, drawnBack(row, col));
+    const QColor desktop =
+        isFixed(row, col) ? fixedForeColour() : QApplication::palette().color(QPalette::Text);
+    // On a background the view chose the desktop's text stays only where it stands out: a
+    // dark desktop's light grey on a white cell gives way to black.
+    if (!ownBack.isValid() || Colours::contrast(desktop, ownBack) >= 4.5)
+        return desktop;
+    return Colours::readableOn(ownBack);
 }
 
 void GridModel::markShape()
@@ -508,7 +514,7 @@ QVariant GridModel::cellData(int row, int col, int role) const
             return QBrush(drawnBack(row, col));
         return QVariant();
     case Qt::ForegroundRole:
-        if (isFixed(row, col) || fore(row, col).isValid())
+        if (isFixed(row, col) || fore(row, col).isValid() || back(row, col).isValid())
             return QBrush(drawnFore(row, col));
         return QVariant();
     case Qt::ToolTipRole:

@@ -23,7 +23,6 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setGridVisible(true);
-    setAccessibleName(QStringLiteral("カレンダー"));
 
     colourWeekends();
 
@@ -42,14 +41,12 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     previous->setAutoRaise(true);
     previous->setFocusPolicy(Qt::NoFocus);
     previous->setToolTip(QStringLiteral("前の月"));
-    previous->setAccessibleName(QStringLiteral("前の月"));
     auto* next = new QToolButton(bar);
     next->setObjectName(QStringLiteral("calendarNextMonth"));
     next->setArrowType(Qt::RightArrow);
     next->setAutoRaise(true);
     next->setFocusPolicy(Qt::NoFocus);
     next->setToolTip(QStringLiteral("次の月"));
-    next->setAccessibleName(QStringLiteral("次の月"));
     QFont bold = f;
     bold.setBold(true);
     m_year = new QToolButton(bar);
@@ -58,13 +55,11 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     m_year->setFocusPolicy(Qt::NoFocus);
     m_year->setFont(bold);
     m_year->setToolTip(QStringLiteral("年を選びます"));
-    m_year->setAccessibleName(QStringLiteral("年"));
     m_yearBox = new QSpinBox(bar);
     m_yearBox->setObjectName(QStringLiteral("calendarYearBox"));
     m_yearBox->setRange(minimumDate().year(), maximumDate().year());
     m_yearBox->setSuffix(QStringLiteral("年"));
     m_yearBox->setFont(f);
-    m_yearBox->setAccessibleName(QStringLiteral("年"));
     m_yearBox->hide();
     m_month = new QToolButton(bar);
     m_month->setObjectName(QStringLiteral("calendarMonth"));
@@ -73,7 +68,6 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     m_month->setFont(bold);
     m_month->setPopupMode(QToolButton::InstantPopup);
     m_month->setToolTip(QStringLiteral("月を選びます"));
-    m_month->setAccessibleName(QStringLiteral("月"));
     // No menu arrow: the title stays as narrow as the layout's calendar.
     m_month->setStyleSheet(
         QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
@@ -112,7 +106,6 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->installEventFilter(this);
-        view->setAccessibleName(QStringLiteral("日付"));
     }
     CalendarFit::keepDaysWhole(this);
 }

@@ -13,6 +13,7 @@
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
+#include "ui/AccessibleFaces.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
@@ -163,6 +164,8 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent)
     : QWidget(parent), m_diary(services), m_help(services.help), m_reminderPlaces(services.reminder)
 {
     initResources();
+    // Before the first combo box or calendar: a screen reader may ask for one as it is made.
+    AccessibleFaces::install();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" ポラリノ"));
     setWindowIcon(SvgIcon::fromFile(QStringLiteral(":/icons/app.svg")));
@@ -527,7 +530,7 @@ void FrmMain::Form_Load()
         r.moveCenter(room.center());
         move(std::max(r.left(), room.left()), std::max(r.top(), room.top()));
     }
-    AccessibleNames::fillIn(this);
+    AccessibleNames::apply(this);
     show();
     m_views[0].frame->show();
     chkHelp->setChecked(s.HelpTourOn != 0);
@@ -763,8 +766,7 @@ void FrmMain::openView(const ViewEntry& entry)
     if (!beforeHiding)
         view.rebuild();
     view.frame()->show();
-    // Named once the view shows what it holds (a grid by its headings).
-    AccessibleNames::fillIn(view.frame());
+    AccessibleNames::apply(view.frame());
     QCoreApplication::processEvents();
     const QString help = view.helpText();
     if (!help.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "window/MergeWindow.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/FocusMark.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@ MergeWindow::MergeWindow(const QString& title, const QString& text, const QStrin
 
     lstMerge = new QListWidget(this);
     lstMerge->setObjectName(QStringLiteral("lstMerge"));
-    lstMerge->setAccessibleName(title);
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto* entry = new QListWidgetItem(items[i], lstMerge);
         entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -47,7 +47,9 @@ MergeWindow::MergeWindow(const QString& title, const QString& text, const QStrin
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("取り込む"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdMergeTake"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdMergeCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -60,6 +62,7 @@ MergeWindow::MergeWindow(const QString& title, const QString& text, const QStrin
     });
     addAction(end);
     resize(560, 420);
+    AccessibleNames::apply(this);
 }
 
 QVector<bool> MergeWindow::ticked() const

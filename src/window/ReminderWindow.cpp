@@ -1,7 +1,9 @@
 #include "window/ReminderWindow.h"
 
 #include "document/Dialogs.h"
+#include "document/DiaryContext.h"
 #include "store/ReminderDiaries.h"
+#include "ui/AccessibleNames.h"
 #include "ui/LayoutFont.h"
 #include "window/ReminderAutostart.h"
 
@@ -94,14 +96,12 @@ ReminderWindow::ReminderWindow(DiaryContext& diary, const ReminderPlaces& places
     chkRemindOn->setObjectName(QStringLiteral("chkRemindOn"));
     cboRemindTime = new QComboBox(this);
     cboRemindTime->setObjectName(QStringLiteral("cboRemindTime"));
-    cboRemindTime->setAccessibleName(QStringLiteral("時刻"));
     for (int m = 0; m < 24 * 60; m += StepMinutes)
         cboRemindTime->addItem(QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm")));
     auto* days = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
         chkRemindDay[d] = new QCheckBox(dayName(d), this);
         chkRemindDay[d]->setObjectName(QStringLiteral("chkRemindDay(%1)").arg(d));
-        chkRemindDay[d]->setAccessibleName(dayName(d) + QStringLiteral("曜日"));
         days->addWidget(chkRemindDay[d]);
     }
     optRemindRule[0] = new QRadioButton(QStringLiteral("今日まだ何も保存していないときだけ"), this);
@@ -148,6 +148,7 @@ ReminderWindow::ReminderWindow(DiaryContext& diary, const ReminderPlaces& places
     layout->addLayout(autostart);
     layout->addLayout(buttons);
     setMinimumWidth(460);
+    AccessibleNames::apply(this);
 
     connect(chkRemindOn, &QCheckBox::toggled, this, &ReminderWindow::showEnabled);
     connect(cmdRemindSave, &QPushButton::clicked, this, &ReminderWindow::save);

@@ -5,6 +5,7 @@
 #include "store/DiaryFiles.h"
 #include "store/Numbers.h"
 #include "store/SafeWrite.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FocusMark.h"
 #include "ui/FocusReturn.h"
 
@@ -51,11 +52,10 @@ QLabel* boldLabel(const char* name, QWidget* parent)
     return label;
 }
 
-QListWidget* list(const char* name, const QString& accessible, QWidget* parent)
+QListWidget* list(const char* name, QWidget* parent)
 {
     auto* widget = new QListWidget(parent);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(accessible);
     widget->setUniformItemSizes(true);
     FocusMark::onList(widget);
     return widget;
@@ -65,7 +65,6 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 {
     auto* widget = new QPushButton(text, parent);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(QString(text).remove(QStringLiteral("...")));
     return widget;
 }
 
@@ -78,12 +77,12 @@ RestoreWindow::RestoreWindow(DiaryContext& diary, QWidget* parent)
     setWindowTitle(Title);
 
     lblBackups = boldLabel("lblBackups", this);
-    lstBackups = list("lstBackups", QStringLiteral("バックアップの一覧"), this);
+    lstBackups = list("lstBackups", this);
     lblMissing = boldLabel("lblMissing", this);
-    lstMissing = list("lstMissing", QStringLiteral("バックアップにだけあるもの"), this);
+    lstMissing = list("lstMissing", this);
     lstMissing->setSelectionMode(QAbstractItemView::MultiSelection);
     lblAdded = boldLabel("lblAdded", this);
-    lstAdded = list("lstAdded", QStringLiteral("今のファイルにだけあるもの"), this);
+    lstAdded = list("lstAdded", this);
     lstAdded->setSelectionMode(QAbstractItemView::NoSelection);
     lblChosen = boldLabel("lblChosen", this);
     cmdPutBack = button("cmdPutBack", QStringLiteral("選んだものを戻す..."), this);
@@ -114,6 +113,7 @@ RestoreWindow::RestoreWindow(DiaryContext& diary, QWidget* parent)
     buttons->addWidget(cmdRestoreClose);
     layout->addLayout(buttons);
     resize(820, 560);
+    AccessibleNames::apply(this);
 
     m_counting = new QTimer(this);
     m_counting->setSingleShot(true);

@@ -7,6 +7,7 @@
 #include "document/DiaryContext.h"
 #include "store/DiaryFiles.h"
 #include "store/RestFile.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Grid.h"
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
@@ -89,7 +90,6 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
 
     msgStreaks = new Grid(1, 0, this);
     msgStreaks->setObjectName(QStringLiteral("msgStreaks"));
-    msgStreaks->setAccessibleName(QStringLiteral("連続記録と目標の一覧"));
     layOutColumns(*msgStreaks, 10.5,
                   {{"項目", 1950, Grid::Align::Left},
                    {"連続", 1050, Grid::Align::Right},
@@ -104,7 +104,6 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
 
     txtGoal = new QLineEdit(msgStreaks->viewport());
     txtGoal->setObjectName(QStringLiteral("txtGoal"));
-    txtGoal->setAccessibleName(QStringLiteral("目標"));
     txtGoal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGoal->hide();
     txtGoal->installEventFilter(this);
@@ -132,6 +131,7 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
     for (int c = 0; c < ColumnCount; ++c)
         width += Twips::toPixels(msgStreaks->colWidth(c));
     setMinimumWidth(width + 40);
+    AccessibleNames::apply(this);
 
     connect(msgStreaks, &Grid::cellClicked, this,
             [this] { editGoal(msgStreaks->row(), msgStreaks->col()); });

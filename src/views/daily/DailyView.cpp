@@ -212,19 +212,16 @@ void DailyView::buildControls()
     place(cmdDn, "cmdDn", 10575, 6975, 330, 375);
     cmdDn->setText(QStringLiteral("↓"));
     cmdDn->setToolTip(QStringLiteral("回数を1減らす"));
-    cmdDn->setAccessibleName(QStringLiteral("回数を1減らす"));
     cmdUp = new GraphicalButton(fraMain);
     place(cmdUp, "cmdUp", 10890, 6975, 330, 375);
     cmdUp->setText(QStringLiteral("↑"));
     cmdUp->setToolTip(QStringLiteral("回数を1増やす"));
-    cmdUp->setAccessibleName(QStringLiteral("回数を1増やす"));
     cmdTaiHozon = new GraphicalButton(fraMain);
     place(cmdTaiHozon, "cmdTaiHozon", 11250, 6975, 390, 375);
     cmdTaiHozon->setIcon(SvgIcon::fromFile(QStringLiteral(":/icons/save.svg")));
     cmdTaiHozon->setIconSize(Twips::size(300, 300));
     cmdTaiHozon->setToolButtonStyle(Qt::ToolButtonIconOnly);
     cmdTaiHozon->setToolTip(QStringLiteral("保存"));
-    cmdTaiHozon->setAccessibleName(QStringLiteral("保存"));
 
     connect(cmdDay, &QAbstractButton::clicked, this, &DailyView::cmdDay_Click);
     connect(cmdTotal, &QAbstractButton::clicked, this, &DailyView::cmdTotal_Click);

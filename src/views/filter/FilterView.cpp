@@ -173,7 +173,6 @@ void FilterView::buildControls()
     FocusMark::onList(lstAct2);
     txtKey = new QLineEdit(fraTaijyu);
     place(txtKey, "txtKey", 9150, 3150, 2415, 330);
-    txtKey->setAccessibleName(QStringLiteral("項目または語句"));
     txtKey->setFont(LayoutFont::proportional(12));
     txtKey->setTextMargins(0, 0, 0, 0);
     setBoxBack(txtKey);
@@ -236,14 +235,12 @@ void FilterView::buildControls()
         return box;
     };
     cboStdate = dateBox("cboStdate", 9150, 6600);
-    cboStdate->setAccessibleName(QStringLiteral("期間の始めの日付"));
     cmdKikanF = button("cmdKikanF", "任意", 10800, 6600, 765, 360, 11.25);
     Label4 = new QLabel(fraTaijyu);
     place(Label4, "Label4", 9525, 7050, 390, 315);
     Label4->setText(QStringLiteral("～"));
     Label4->setFont(LayoutFont::proportional(14.25));
     cboEddate = dateBox("cboEddate", 9975, 7005);
-    cboEddate->setAccessibleName(QStringLiteral("期間の終わりの日付"));
 
     // Below the visible part of the frame.
     cmdKensaku = button("cmdKensaku", "検索", 8850, 8325, 915, 315, 9);
