@@ -7,6 +7,7 @@
 #include "store/GoalFile.h"
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
+#include "store/TextRule.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -21,10 +22,12 @@ QString usage()
                           "ユーザーの日記フォルダの日記です。\n");
 }
 
+// Every field keeps to TextRule: an item another program wrote with a tab or a line break in it
+// shows those by their pictures (␉, ␊), so a row stays one line of nine columns.
 QString tableLine(const QString& item, const StreakFigures& f, const Goal& goal)
 {
     const bool run = f.longest.days > 0;
-    return QStringList{item,
+    return QStringList{TextRule::visible(item),
                        QString::number(f.current.days),
                        QString::number(f.longest.days),
                        run ? DayNumbers::text(f.longest.first) : QString(),
@@ -83,8 +86,14 @@ int StreaksCommand::execute(const Parsed& line, const CommandContext& context) c
                    .arg(bad.lineNumber)
                    .arg(bad.text);
     const StreakTable table = Streaks::of(records.value.records, menu.value, m_today.toJulianDay());
-    for (qsizetype i = 0; i < table.items.size(); ++i)
-        out << tableLine(table.items[i], table.perItem[i], goals.value.of(table.items[i])) << '\n';
+    for (qsizetype i = 0; i < table.items.size(); ++i) {
+        const QString& item = table.items[i];
+        if (const qsizetype at = TextRule::firstRefused(item); at >= 0)
+            err << QStringLiteral("項目「%1」の %2は、表では記号 %3 で示しています。\n")
+                       .arg(TextRule::visible(item), TextRule::describe(item[at]),
+                            TextRule::visible(item.at(at)));
+        out << tableLine(item, table.perItem[i], goals.value.of(item)) << '\n';
+    }
     out << tableLine(WholeDiary, table.whole, Goal()) << '\n';
     return 0;
 }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// Dialogs shown as QMessageBox and QInputDialog, modal to the main window.
+// Dialogs shown as QMessageBox, QInputDialog and QProgressDialog, modal to the main window.
 class MessageBoxDialogs : public Dialogs
 {
 public:
@@ -20,6 +20,11 @@ public:
                          const QString& filter) override;
     bool chooseItems(const QString& title, const QString& text, const QStringList& items,
                      QVector<bool>& ticked) override;
+    int ask(const QString& title, const QString& text, const QStringList& buttons) override;
+    bool progress(const QString& title, const QString& text, QFuture<void> work) override;
+
+    // How long work runs before its progress box shows (the window takes no input meanwhile).
+    static constexpr int ProgressDelayMs = 300;
 
 private:
     QWidget* m_parent = nullptr;
