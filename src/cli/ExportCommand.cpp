@@ -28,8 +28,8 @@ ExportCommand::ExportCommand()
     addDiaryFolder();
     addOption({ForSpreadsheet,
                QStringLiteral("表計算ソフトで開くための形: = + - @ で始まる項目とメモの先頭に\n"
-                              "' を付けて、数式として動かないようにします（--import-csv は\n"
-                              "読み込むときに ' を外します）。")});
+                              "「'」を付けて、数式として動かないようにします（--import-csv は\n"
+                              "読み込むときに「'」を外します）。")});
 }
 
 int ExportCommand::execute(const Parsed& line, const CommandContext& context) const

@@ -459,8 +459,8 @@ Result exportRecords(DiaryStore& store, const QString& target, Cells cells)
                          .arg(QString::number(result.records), StoreText::fileLabel(target));
     if (result.guarded > 0)
         result.message += QStringLiteral("\n表計算ソフトで数式として動かないよう、= + - @ などで"
-                                         "始まる項目とメモ %1 個の先頭に ' を付けました（ポラリノ"
-                                         "で読み込むと ' は外れます）。")
+                                         "始まる項目とメモ %1 個の先頭に「'」を付けました（ポラ"
+                                         "リノで読み込むと「'」は外れます）。")
                               .arg(result.guarded);
     if (result.skippedLines > 0)
         result.message += QStringLiteral("\n%1の記録として読めない %2 行（%3 行目）は書き出して"

@@ -48,12 +48,12 @@ const QString HeaderForms =
 
 // What a spreadsheet saves from a date cell shown without its year, and how to save it with.
 const QString YearAdvice = QStringLiteral(
-    "年のない日付は、表計算ソフトが日付を画面に表示した形のまま CSV に保存したものです。"
-    "LibreOffice Calc では、名前を付けて保存で「テキスト CSV」を選び「フィルター設定を編集」に"
-    "チェックを付けて、「表示どおりのセル内容を保存」(Save cell content as shown) のチェックを"
-    "外して保存してください（日付の列の書式を yyyy/mm/dd にしてから保存しても読めます）。"
-    "Excel では、日付の列のセルの書式をユーザー定義の yyyy/mm/dd にしてから CSV で保存して"
-    "ください。");
+    "年のない日付は、表計算ソフトが日付を画面の表示のまま CSV に保存したものです。LibreOffice "
+    "Calc では、ファイル → 名前を付けて保存 でファイルの種類を「テキスト CSV」にし、「フィルター"
+    "設定を編集する」にチェックを付けて保存し、出てくる設定で「セルの内容を表示どおりに保存」"
+    "(Save cell content as shown) のチェックを外してください（日付の列の書式を YYYY/MM/DD に"
+    "してから保存しても読めます）。Excel では、日付の列のセルの書式をユーザー定義の "
+    "yyyy/mm/dd にしてから CSV で保存してください。");
 
 // The digits of a number of at most `width` digits, or -1.
 int number(QStringView text, int width)
@@ -122,17 +122,40 @@ DateRead dateOf(const QString& text)
     return read;
 }
 
+// 7:05, 07:05:09, and as spreadsheets of an English or Japanese desktop show a time: 7:05:09 AM,
+// 午後 9:05:09.
 std::optional<QString> timeOf(const QString& text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t.isEmpty())
         return QStringLiteral("00:00:00");
+    int half = -1; // 0: before noon, 1: after
+    for (const auto& [mark, after] :
+         {std::pair{QStringLiteral("AM"), 0}, std::pair{QStringLiteral("PM"), 1}}) {
+        if (t.endsWith(mark, Qt::CaseInsensitive)) {
+            t = t.chopped(2).trimmed();
+            half = after;
+        }
+    }
+    for (const auto& [mark, after] :
+         {std::pair{QStringLiteral("午前"), 0}, std::pair{QStringLiteral("午後"), 1}}) {
+        if (half < 0 && t.startsWith(mark)) {
+            t = t.sliced(2).trimmed();
+            half = after;
+        }
+    }
     const QList<QStringView> parts = QStringView(t).split(QLatin1Char(':'));
     if (parts.size() < 2 || parts.size() > 3 || parts[1].size() != 2 ||
         (parts.size() == 3 && parts[2].size() != 2))
         return std::nullopt;
-    const QTime time(number(parts[0], 2), number(parts[1], 2),
-                     parts.size() == 3 ? number(parts[2], 2) : 0);
+    int hour = number(parts[0], 2);
+    if (half >= 0) {
+        // 12 AM is midnight, 12 PM noon; Japanese counts 午前 0 時 and 午後 0 時 as well.
+        if (hour < 0 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + 12 * half;
+    }
+    const QTime time(hour, number(parts[1], 2), parts.size() == 3 ? number(parts[2], 2) : 0);
     if (!time.isValid())
         return std::nullopt;
     return time.toString(QStringLiteral("HH:mm:ss"));

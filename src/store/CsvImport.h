@@ -21,7 +21,8 @@ class DiaryStore;
 // (Note); the time and the note may be missing, a column named twice or a name not known
 // refuses the file. Dates are taken as spreadsheets write them (2026/12/20, 2026-12-20,
 // 2026.12.20, 2026/1/5, 2026年12月20日, 2026年12月20日(日)) and stored as yyyy/mm/dd; a missing or
-// empty time is 00:00:00, and 7:05 is 07:05:00. An apostrophe that an export for spreadsheets
+// empty time is 00:00:00, 7:05 is 07:05:00, and 7:05:09 PM or 午後 7:05:09 is 19:05:09 (Calc on
+// an English desktop writes AM and PM). An apostrophe that an export for spreadsheets
 // put before = + - @ tab or CR at the start of an item or a note is taken off again. A row that
 // cannot be a record (quoting broken, no date, a date without its year, a count that is no
 // number, a text the diary cannot hold: TextRule, a double quote, a character CP932 cannot

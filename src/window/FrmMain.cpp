@@ -376,11 +376,11 @@ void FrmMain::exportCsv()
         const int answer = m_diary.dialogs().ask(
             QStringLiteral("CSV に書き出す"),
             QStringLiteral("表計算ソフトが数式として読む形（= + - @ で始まる）の項目とメモが %1 "
-                           "個あります。\r\n\r\n表計算ソフトで開くなら、先頭に ' を付けて書き"
+                           "個あります。\r\n\r\n表計算ソフトで開くなら、先頭に「'」を付けて書き"
                            "出すと、数式として動かずに文字のまま表示されます（ポラリノで読み込む"
-                           "ときに ' は外れます）。そのまま書き出すと、日記のとおりの文字です。")
+                           "ときに「'」は外れます）。そのまま書き出すと、日記のとおりの文字です。")
                 .arg(formulas),
-            {QStringLiteral("' を付けて書き出す"), QStringLiteral("そのまま書き出す"),
+            {QStringLiteral("「'」を付けて書き出す"), QStringLiteral("そのまま書き出す"),
              QStringLiteral("キャンセル")});
         if (answer != 0 && answer != 1)
             return;

@@ -110,6 +110,7 @@ bool MessageBoxDialogs::progress(const QString& title, const QString& text, QFut
         box.setAutoReset(false);
         box.setAutoClose(false);
         box.setMinimumDuration(0);
+        box.setMinimumWidth(box.fontMetrics().averageCharWidth() * 60);
         box.setValue(work.progressValue());
         QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &box,
                          &QProgressDialog::setValue);

@@ -105,6 +105,15 @@ private slots:
             << u"UTF-8"_s
             << QStringList{u"2026/01/05 07:05:00 腕立て 20 "_s, u"2026/01/05 00:00:00 腹筋 1.5 "_s,
                            u"2026/12/20 23:59:59 懸垂 3 "_s};
+        QTest::newRow("times as spreadsheets show them")
+            << crlf({u"日付,時刻,項目,回数"_s, u"2026/1/5,06:59:38 AM,腕立て,1"_s,
+                     u"2026/1/5,12:00:00 AM,腕立て,2"_s, u"2026/1/5,12:30 pm,腕立て,3"_s,
+                     u"2026/1/5,9:05:09PM,腕立て,4"_s, u"2026/1/5,午後 9:05:09,腕立て,5"_s,
+                     u"2026/1/5,午前0:05,腕立て,6"_s})
+            << u"UTF-8"_s
+            << QStringList{u"2026/01/05 06:59:38 腕立て 1 "_s, u"2026/01/05 00:00:00 腕立て 2 "_s,
+                           u"2026/01/05 12:30:00 腕立て 3 "_s, u"2026/01/05 21:05:09 腕立て 4 "_s,
+                           u"2026/01/05 21:05:09 腕立て 5 "_s, u"2026/01/05 00:05:00 腕立て 6 "_s};
         QTest::newRow("quoted fields, blank lines, CR only")
             << QByteArray(
                    u"\r日付,時刻,項目,回数,メモ\r\r\"2026/12/20\",\"07:05:09\",\"腕立て, 膝\",\"20\",\"\"\r"_s
@@ -156,6 +165,8 @@ private slots:
         QTest::newRow("no such day")
             << u"2026/02/30,07:00:00,腕立て,20,"_s << u"日付「2026/02/30」が読めません"_s;
         QTest::newRow("not a time") << u"2026/12/20,朝,腕立て,20,"_s << u"時刻「朝」が読めません"_s;
+        QTest::newRow("no such hour of the afternoon")
+            << u"2026/12/20,13:00 PM,腕立て,20,"_s << u"時刻「13:00 PM」が読めません"_s;
         QTest::newRow("no item") << u"2026/12/20,07:00:00,,20,"_s << u"項目がありません"_s;
         QTest::newRow("count no number")
             << u"2026/12/20,07:00:00,腕立て,abc,"_s << u"回数「abc」は数ではありません"_s;
@@ -217,7 +228,7 @@ private slots:
         QVERIFY2(plan.parsed.badRows[0].reason.contains(reason),
                  qPrintable(plan.parsed.badRows[0].reason));
         // A date without its year is told how to save it with the year, once.
-        QCOMPARE(plan.parsed.advice.contains(u"表示どおりのセル内容を保存"_s),
+        QCOMPARE(plan.parsed.advice.contains(u"「セルの内容を表示どおりに保存」"_s),
                  reason.contains(u"年がありません"_s));
         // The row after a line break inside a field is told by the line it starts on.
         if (row.contains(u'\n')) {
@@ -358,7 +369,7 @@ private slots:
             CsvExport::exportRecords(from, path(u"out.csv"_s), CsvExport::Cells::ForSpreadsheet);
         QVERIFY(exported.status.ok());
         QCOMPARE(exported.guarded, 4);
-        QVERIFY(exported.message.contains(u"4 個の先頭に '"_s));
+        QVERIFY(exported.message.contains(u"4 個の先頭に「'」"_s));
         QCOMPARE(readBytes(path(u"out.csv"_s)),
                  QByteArray(CsvExport::ByteOrderMark +
                             u"日付,時刻,項目,回数,メモ\r\n"

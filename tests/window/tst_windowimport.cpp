@@ -146,7 +146,7 @@ private slots:
         if (answer >= 0) {
             QCOMPARE(log[1].type, ScriptedDialogs::Entry::Type::Question);
             QVERIFY2(log[1].text.contains(u"項目とメモが 1 個あります"_s), qPrintable(log[1].text));
-            QCOMPARE(log[1].items, (QStringList{u"' を付けて書き出す"_s, u"そのまま書き出す"_s,
+            QCOMPARE(log[1].items, (QStringList{u"「'」を付けて書き出す"_s, u"そのまま書き出す"_s,
                                                 u"キャンセル"_s}));
         }
         if (row.isEmpty()) {
