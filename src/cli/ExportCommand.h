@@ -2,8 +2,9 @@
 
 #include "cli/TerminalCommand.h"
 
-// `polarino --export-csv FILE [DIARY_FOLDER]`: the diary's records written to FILE as CSV (see
-// CsvExport). The message goes to out on success, to err on failure.
+// `polarino --export-csv FILE [DIARY_FOLDER] [--for-spreadsheet]`: the diary's records written
+// to FILE as CSV (see CsvExport), for spreadsheets with the texts that would start a formula
+// guarded. The message goes to out on success, to err on failure.
 class ExportCommand : public TerminalCommand
 {
 public:

@@ -62,10 +62,10 @@ int ImportCommand::execute(const Parsed& line, const CommandContext& context) co
         err << plan.parsed.error << '\n';
         return 1;
     }
-    if (!plan.parsed.badRows.isEmpty()) {
+    if (plan.parsed.badRowCount > 0) {
         (skipBad ? out : err)
-            << QStringLiteral("記録にできない行が %1 行あります:\n").arg(plan.parsed.badRows.size())
-            << CsvImport::describeBadRows(plan.parsed.badRows) << '\n';
+            << QStringLiteral("記録にできない行が %1 行あります:\n").arg(plan.parsed.badRowCount)
+            << CsvImport::describeBadRows(plan.parsed) << '\n';
         if (!skipBad) {
             err << QStringLiteral("何も読み込んでいません。--skip-bad を付けると、これらの行を"
                                   "除いて読み込みます。\n");

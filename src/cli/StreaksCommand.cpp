@@ -8,6 +8,7 @@
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
 #include "store/RestFile.h"
+#include "store/TextRule.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -38,10 +39,13 @@ QStringList weekFields(const GoalWeeks& w, const Goal& goal)
             shareText(w.last12),    shareText(w.last52),       QString::number(w.longestRun)};
 }
 
+// Every field keeps to TextRule: an item another program wrote with a tab or a line break in it
+// shows those by their pictures (␉, ␊), so a row stays one line.
 QString tableLine(const QString& item, const StreakFigures& f, const Goal& goal)
 {
     const bool run = f.longest.days > 0;
-    return (QStringList{item, QString::number(f.current.days), QString::number(f.longest.days),
+    return (QStringList{TextRule::visible(item), QString::number(f.current.days),
+                        QString::number(f.longest.days),
                         run ? DayNumbers::text(f.longest.first) : QString(),
                         run ? DayNumbers::text(f.longest.last) : QString(),
                         QString::number(f.weekDays), GoalFile::weekDaysText(goal),
@@ -111,8 +115,14 @@ int StreaksCommand::execute(const Parsed& line, const CommandContext& context) c
                    .arg(bad.text);
     const StreakTable table = Streaks::of(records.value.records, menu.value, m_today.toJulianDay(),
                                           rest.value, goals.value);
-    for (qsizetype i = 0; i < table.items.size(); ++i)
-        out << tableLine(table.items[i], table.perItem[i], goals.value.of(table.items[i])) << '\n';
+    for (qsizetype i = 0; i < table.items.size(); ++i) {
+        const QString& item = table.items[i];
+        if (const qsizetype at = TextRule::firstRefused(item); at >= 0)
+            err << QStringLiteral("項目「%1」の %2は、表では記号 %3 で示しています。\n")
+                       .arg(TextRule::visible(item), TextRule::describe(item[at]),
+                            TextRule::visible(item.at(at)));
+        out << tableLine(item, table.perItem[i], goals.value.of(item)) << '\n';
+    }
     out << tableLine(WholeDiary, table.whole, Goal()) << '\n';
     return 0;
 }

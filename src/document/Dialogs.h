@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,4 +33,12 @@ public:
     // OK, true with `ticked` as the user left the boxes.
     virtual bool chooseItems(const QString& title, const QString& text, const QStringList& items,
                              QVector<bool>& ticked) = 0;
+    // A question answered by one of `buttons`, the first the default; Escape or closing the box
+    // answers the last. The index of the button pressed.
+    virtual int ask(const QString& title, const QString& text, const QStringList& buttons) = 0;
+    // While work runs on another thread: its progress (the future's progress value, 0 to 100)
+    // with a Cancel button, modal, until the work has finished. Cancel asks the work to stop
+    // (QFuture::cancel) and waits for it to end. Work that ends at once shows no box. False
+    // when cancelled.
+    virtual bool progress(const QString& title, const QString& text, QFuture<void> work) = 0;
 };

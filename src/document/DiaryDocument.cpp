@@ -324,14 +324,20 @@ CopyMerge::Offer DiaryDocument::examineCopy(const QString& path, const QString& 
     return CopyMerge::examine(m_store, path, fileName);
 }
 
-CsvImport::Plan DiaryDocument::planImport(const QString& csvPath)
+CsvImport::Request DiaryDocument::importRequest(const QString& csvPath)
 {
-    return CsvImport::plan(m_store, csvPath);
+    return CsvImport::request(m_store, csvPath);
 }
 
-CsvExport::Result DiaryDocument::exportCsv(const QString& target)
+CsvExport::Result DiaryDocument::exportCsv(const QString& target, CsvExport::Cells cells)
 {
-    return CsvExport::exportRecords(m_store, target);
+    return CsvExport::exportRecords(m_store, target, cells);
+}
+
+int DiaryDocument::csvFormulaCells()
+{
+    const ReadResult<RecordList> read = m_records.read(folder().filePath(DiaryFiles::Data));
+    return read.ok() ? CsvExport::formulaCells(read.value.records) : 0;
 }
 
 // ---- The views' writes ---------------------------------------------------------------------

@@ -97,12 +97,17 @@ public:
     QVector<BackupEntry> listBackups();
     QString backupFolderPath();
     ReadResult<QByteArray> readNow(const QString& fileName) const;
-    // What a sync tool's conflict copy (or another diary's file) holds that the diary lacks,
-    // and the records of a CSV file the diary lacks.
+    // What a sync tool's conflict copy (or another diary's file) holds that the diary lacks.
     CopyMerge::Offer examineCopy(const QString& path, const QString& fileName);
-    CsvImport::Plan planImport(const QString& csvPath);
+    // What a plan of the records of a CSV file the diary lacks needs of the diary, taken now:
+    // the plan itself (CsvImport::plan) uses no store, and is made on another thread.
+    CsvImport::Request importRequest(const QString& csvPath);
     // Writes the records to a CSV file (not one of the diary's).
-    CsvExport::Result exportCsv(const QString& target);
+    CsvExport::Result exportCsv(const QString& target,
+                                CsvExport::Cells cells = CsvExport::Cells::AsHeld);
+    // The items and notes of the records as they are now that an export for spreadsheets
+    // guards (CsvExport::formulaCells); 0 when they cannot be read (the export tells why).
+    int csvFormulaCells();
 
     // The value of a read of one of the small files; an unreadable file is warned of.
     // A notice about the file's bytes (another encoding, bytes that are not CP932) is told

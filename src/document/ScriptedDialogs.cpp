@@ -99,6 +99,33 @@ bool ScriptedDialogs::chooseItems(const QString& title, const QString& text,
     return answer.has_value();
 }
 
+int ScriptedDialogs::ask(const QString& title, const QString& text, const QStringList& buttons)
+{
+    int answer = int(buttons.size()) - 1; // unanswered: as Escape
+    if (m_askAnswers.isEmpty()) {
+        if (m_unanswered.isEmpty())
+            m_unanswered = QStringLiteral("unanswered question \"%1\": %2").arg(title, text);
+    } else {
+        answer = m_askAnswers.dequeue();
+    }
+    Entry entry{Entry::Type::Question, title, text, {}, {}, {}, {}};
+    entry.items = buttons;
+    if (answer >= 0 && answer < buttons.size())
+        entry.answer = buttons[answer];
+    record(entry);
+    return answer;
+}
+
+bool ScriptedDialogs::progress(const QString& title, const QString& text, QFuture<void> work)
+{
+    const bool cancel = !m_progressCancels.isEmpty() && m_progressCancels.dequeue();
+    if (cancel)
+        work.cancel();
+    work.waitForFinished();
+    record({Entry::Type::Progress, title, text, {}, {}, QString(cancel ? "cancel" : "ok"), {}});
+    return !cancel;
+}
+
 void ScriptedDialogs::record(const Entry& entry)
 {
     m_log.append(entry);

@@ -54,7 +54,8 @@ class CsvWriter
 {
 public:
     // The byte-order mark and the header row first when header.
-    CsvWriter(qsizetype sizeHint, bool header)
+    CsvWriter(qsizetype sizeHint, bool header, CsvExport::Cells cells)
+        : m_guard(cells == CsvExport::Cells::ForSpreadsheet)
     {
         m_bytes = LargeBuffer::uninitialized(std::max<qsizetype>(sizeHint, 4096));
         m_at = m_bytes.data();
@@ -80,6 +81,9 @@ public:
         putOnce(count);
         end(r);
     }
+
+    // The items and notes written after a FormulaGuard.
+    int guarded() const { return m_guarded; }
 
     // The file; the writer is done with.
     QByteArray take()
@@ -130,15 +134,26 @@ private:
         append(',');
         put(r.time);
         append(',');
-        put(r.item);
+        putText(r.item);
         append(',');
     }
 
     void end(const DiaryRecord& r)
     {
         append(',');
-        put(r.note);
+        putText(r.note);
         append("\r\n");
+    }
+
+    // An item or a note: guarded, for spreadsheets, when it would start a formula.
+    void putText(const QString& text)
+    {
+        if (!m_guard || !CsvExport::startsFormula(text)) {
+            put(text);
+            return;
+        }
+        ++m_guarded;
+        append(fieldBytes(CsvExport::FormulaGuard + text));
     }
 
     // The field's bytes, quoted as it needs.
@@ -207,6 +222,8 @@ private:
     char* m_end = nullptr;
     QHash<const QChar*, Known> m_known;
     std::array<Known*, Slots> m_slots{};
+    bool m_guard = false;
+    int m_guarded = 0;
 };
 
 // The rows of a stretch of the file's lines (from a line start to just after an LF, or the
@@ -220,6 +237,7 @@ struct Stretch
     QByteArray rows;
     int lines = 0;
     int records = 0;
+    int guarded = 0;
     QVector<BadLine> badLines;
 
     static Stretch of(qsizetype from, qsizetype to)
@@ -230,15 +248,16 @@ struct Stretch
         return stretch;
     }
 
-    void make(const QByteArray& bytes, bool header)
+    void make(const QByteArray& bytes, bool header, CsvExport::Cells cells)
     {
-        CsvWriter writer((to - from) * 5 / 4, header);
+        CsvWriter writer((to - from) * 5 / 4, header, cells);
         const QByteArray part = QByteArray::fromRawData(bytes.constData() + from, to - from);
         badLines = RecordFile::eachHeld(part, [&](const DiaryRecord& record, QByteArrayView count) {
             writer.add(record, count);
             ++records;
         });
         lines = int(part.count('\n')) + (part.isEmpty() || part.endsWith('\n') ? 0 : 1);
+        guarded = writer.guarded();
         rows = writer.take();
     }
 };
@@ -250,12 +269,13 @@ struct Rows
 {
     QByteArray bytes;
     int records = 0;
+    int guarded = 0;
     QVector<BadLine> badLines;
 
     static constexpr qsizetype MinStretch = 2 * 1024 * 1024;
     static constexpr int MaxStretches = 4;
 
-    explicit Rows(const QByteArray& diary)
+    Rows(const QByteArray& diary, CsvExport::Cells cells)
     {
         const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
         const int wanted = int(std::min<qsizetype>(
@@ -274,8 +294,9 @@ struct Rows
         stretches.push_back(Stretch::of(from, diary.size()));
         std::vector<std::thread> threads;
         for (size_t i = 1; i < stretches.size(); ++i)
-            threads.emplace_back([&diary, &stretch = stretches[i]] { stretch.make(diary, false); });
-        stretches[0].make(diary, true);
+            threads.emplace_back(
+                [&diary, &stretch = stretches[i], cells] { stretch.make(diary, false, cells); });
+        stretches[0].make(diary, true, cells);
         for (std::thread& thread : threads)
             thread.join();
         join(stretches);
@@ -307,6 +328,7 @@ private:
             }
             lines += stretch.lines;
             records += stretch.records;
+            guarded += stretch.guarded;
         }
     }
 };
@@ -371,16 +393,33 @@ QString field(const QString& text)
     return out;
 }
 
-QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts)
+bool startsFormula(QStringView text)
 {
-    CsvWriter writer(records.size() * 48, true);
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+           c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+int formulaCells(const QVector<DiaryRecord>& records)
+{
+    int cells = 0;
+    for (const DiaryRecord& r : records)
+        cells += int(startsFormula(r.item)) + int(startsFormula(r.note));
+    return cells;
+}
+
+QByteArray csv(const QVector<DiaryRecord>& records, const QStringList& counts, Cells cells)
+{
+    CsvWriter writer(records.size() * 48, true, cells);
     const bool held = counts.size() == records.size();
     for (qsizetype i = 0; i < records.size(); ++i)
         writer.add(records[i], held ? counts[i] : Numbers::formatCount(records[i].count));
     return writer.take();
 }
 
-Result exportRecords(DiaryStore& store, const QString& target)
+Result exportRecords(DiaryStore& store, const QString& target, Cells cells)
 {
     Result result;
     auto fail = [&](const QString& text) {
@@ -405,7 +444,7 @@ Result exportRecords(DiaryStore& store, const QString& target)
     if (!read.ok())
         return fail(read.error + QStringLiteral("何も書き出していません。"));
     const QString notice = StoreText::encodingNotice(data, read.value, true);
-    const Rows rows(read.value);
+    const Rows rows(read.value, cells);
 
     result.status = SafeWrite::writeFile(store.systemCalls(), target, rows.bytes);
     if (!result.status.ok()) {
@@ -414,9 +453,15 @@ Result exportRecords(DiaryStore& store, const QString& target)
     }
     result.records = rows.records;
     result.skippedLines = int(rows.badLines.size());
+    result.guarded = rows.guarded;
     // The file by its name, as every message of the store names its files.
     result.message = QStringLiteral("記録 %1 件を%2に書き出しました。")
                          .arg(QString::number(result.records), StoreText::fileLabel(target));
+    if (result.guarded > 0)
+        result.message += QStringLiteral("\n表計算ソフトで数式として動かないよう、= + - @ などで"
+                                         "始まる項目とメモ %1 個の先頭に「'」を付けました（ポラ"
+                                         "リノで読み込むと「'」は外れます）。")
+                              .arg(result.guarded);
     if (result.skippedLines > 0)
         result.message += QStringLiteral("\n%1の記録として読めない %2 行（%3 行目）は書き出して"
                                          "いません。")

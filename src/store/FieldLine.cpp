@@ -1,6 +1,7 @@
 #include "FieldLine.h"
 
 #include "Cp932.h"
+#include "TextRule.h"
 
 namespace {
 
@@ -56,12 +57,7 @@ QString refusalFor(const QString& text)
     // The form has no escape: a quote would end the field early, a line break the record.
     if (text.contains(QLatin1Char('"')))
         return QStringLiteral("二重引用符「\"」(U+0022)は使えません");
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return QStringLiteral("改行は使えません");
-    }
-    return QString();
+    return TextRule::refusalFor(text);
 }
 
 QString quoted(const QString& text)

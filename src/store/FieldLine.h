@@ -15,7 +15,8 @@ namespace FieldLine {
 // an empty one at the line end.
 QStringList split(QStringView line);
 
-// Why a text cannot stand in a quoted field (a double quote or a line break), or empty.
+// Why a text cannot stand in a quoted field (a double quote, or what TextRule refuses in a
+// field of a line: a line break or another control character), or empty.
 QString refusalFor(const QString& text);
 
 // Why a text cannot be written in a quoted field of a diary file at all: refusalFor, or a

@@ -6,6 +6,7 @@
 #include "FileUpdate.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
+#include "TextRule.h"
 
 MemoFile::MemoFile(DiaryStore& store) : m_store(&store) {}
 
@@ -43,6 +44,9 @@ WriteStatus MemoFile::write(const QString& text) const
     normalized.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     normalized.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     normalized += QStringLiteral("\r\n");
+    if (const QString reason = TextRule::refusalFor(normalized, TextRule::Lines::Several);
+        !reason.isEmpty())
+        return WriteStatus::failure(StoreText::refused(path, QStringLiteral("メモに") + reason));
     QByteArray bytes;
     if (!Cp932::encode(normalized, bytes))
         return WriteStatus::failure(

@@ -34,7 +34,7 @@ public:
     static qsizetype mostBytes(qsizetype size) { return 2 * size; }
 
     // Writes the field's bytes at `at` (room for mostBytes of it) and returns where they end;
-    // nullptr when the field is refused (a quote, a line break, a character CP932 cannot hold).
+    // nullptr when the field is refused (FieldLine::refusalFor, or a character CP932 cannot hold).
     char* put(const QString& text, char* at)
     {
         if (m_asciiIsItself) {

@@ -8,9 +8,10 @@
 
 // The one writer of the lines of "データ.txt": "yyyy/mm/dd","HH:MM:SS","item",count,"note",
 // "spare" with the count in its shortest form that reads back as the same value (see
-// Numbers::formatCount) and CR LF after it. A field holding a double quote, a line break or a
-// character CP932 cannot hold, and a count that is not a number or beyond Numbers::MaxCount,
-// are refused with a text naming the file, the record, the field and the refused character:
+// Numbers::formatCount) and CR LF after it. A field holding a double quote, a line break or
+// another control character (TextRule), or a character CP932 cannot hold, and a count that is
+// not a number or beyond Numbers::MaxCount, are refused with a text naming the file, the
+// record, the field and the refused character:
 // 「データ.txt」に保存できません。2004/10/27 07:05:09 の記録の一言日記に...
 //
 // Kept for many records, it converts each distinct text once (a diary repeats its items and

@@ -39,10 +39,9 @@ QString notRegularReason()
     return QStringLiteral("通常のファイルではありません");
 }
 
-QString tooLargeReason()
+QString tooLargeReason(qint64 maxSize = SafeWrite::MaxFileSize)
 {
-    return QStringLiteral("%1 MB を超える大きさのため扱えません")
-        .arg(SafeWrite::MaxFileSize / (1024 * 1024));
+    return QStringLiteral("%1 MB を超える大きさのため扱えません").arg(maxSize / (1024 * 1024));
 }
 
 QString readOnlyReason()
@@ -190,17 +189,18 @@ int createTemporary(SystemCalls& calls, const QString& folder, QString& tempPath
     return -1;
 }
 
-// A regular file's whole content, or the reason it cannot be read. Nothing that is not a
-// regular file is opened for reading (a FIFO would block, a device never end).
-ReadResult<QByteArray> readRegular(const QString& path)
+// A regular file opened for reading (its descriptor, its size in `opened`), or -1 and the
+// reason in result. Nothing that is not a regular file is opened for reading (a FIFO would
+// block, a device never end), nor one beyond maxSize.
+template <class T>
+int openRegular(const QString& path, qint64 maxSize, ReadResult<T>& result, struct stat& opened)
 {
-    ReadResult<QByteArray> result;
     const QByteArray native = nativePath(path);
     auto unreadable = [&](const QString& reason) {
-        result.value.clear();
+        result.value = T();
         result.status = ReadStatus::Unreadable;
         result.error = StoreText::readFailed(path, reason);
-        return result;
+        return -1;
     };
     struct stat info = {};
     if (::stat(native.constData(), &info) != 0) {
@@ -211,23 +211,43 @@ ReadResult<QByteArray> readRegular(const QString& path)
                 return unreadable(danglingReason());
             result.status = ReadStatus::Missing;
             result.error = StoreText::missing(path);
-            return result;
+            return -1;
         }
         return unreadable(systemReason(error));
     }
     if (!S_ISREG(info.st_mode))
         return unreadable(notRegularReason());
-    if (info.st_size > SafeWrite::MaxFileSize)
-        return unreadable(tooLargeReason());
+    if (info.st_size > maxSize)
+        return unreadable(tooLargeReason(maxSize));
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return unreadable(systemReason(errno));
     // The name may have been replaced between the two looks: the open file decides.
-    struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return unreadable(notRegularReason());
     }
+    if (opened.st_size > maxSize) {
+        ::close(fd);
+        return unreadable(tooLargeReason(maxSize));
+    }
+    return fd;
+}
+
+// A regular file's whole content, or the reason it cannot be read (see openRegular).
+ReadResult<QByteArray> readRegular(const QString& path)
+{
+    ReadResult<QByteArray> result;
+    auto unreadable = [&](const QString& reason) {
+        result.value.clear();
+        result.status = ReadStatus::Unreadable;
+        result.error = StoreText::readFailed(path, reason);
+        return result;
+    };
+    struct stat opened = {};
+    const int fd = openRegular(path, SafeWrite::MaxFileSize, result, opened);
+    if (fd < 0)
+        return result;
     // Read straight into the result, sized by the file; a file that grows meanwhile is read
     // to its end, up to one byte past the limit, which refuses it.
     QByteArray bytes = LargeBuffer::uninitialized(
@@ -374,6 +394,23 @@ bool snapshotOf(const ReadResult<QByteArray>& read, Snapshot& snapshot)
 ReadResult<QByteArray> readCurrent(const QString& path)
 {
     return readRegular(path);
+}
+
+ReadResult<qint64> openCurrent(const QString& path, qint64 maxSize, QFile& file)
+{
+    ReadResult<qint64> result;
+    struct stat opened = {};
+    const int fd = openRegular(path, maxSize, result, opened);
+    if (fd < 0)
+        return result;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        result.error = StoreText::readFailed(path, file.errorString());
+        return result;
+    }
+    result.value = qint64(opened.st_size);
+    return result;
 }
 
 // Compared piece by piece: checking a long diary costs no second copy of it.

@@ -4,6 +4,7 @@
 #include "SystemCalls.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,10 @@ WriteStatus writeAll(QIODevice& device, const QByteArray& content, const QString
 // regular file is read (a FIFO or a device is refused without being opened for long), and one
 // beyond MaxFileSize is refused. (DiaryStore::readFile also remembers what it read.)
 ReadResult<QByteArray> readCurrent(const QString& path);
+
+// The same refusals, with maxSize for MaxFileSize, for a file read piece by piece: `file` is
+// opened on it and the value is its size.
+ReadResult<qint64> openCurrent(const QString& path, qint64 maxSize, QFile& file);
 
 // True when the file holds exactly `expected` (is missing when it is), compared piece by
 // piece without a copy; false also when it cannot be read.

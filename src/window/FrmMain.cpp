@@ -454,7 +454,24 @@ void FrmMain::exportCsv()
         QStringLiteral("CSV に書き出す"), suggested, QStringLiteral("CSV ファイル (*.csv)"));
     if (target.isEmpty())
         return;
-    const CsvExport::Result result = m_diary.document().exportCsv(target);
+    // A spreadsheet runs a text that starts like a formula: asked only when the diary has one.
+    CsvExport::Cells cells = CsvExport::Cells::AsHeld;
+    if (const int formulas = m_diary.document().csvFormulaCells(); formulas > 0) {
+        const int answer = m_diary.dialogs().ask(
+            QStringLiteral("CSV に書き出す"),
+            QStringLiteral("表計算ソフトが数式として読む形（= + - @ で始まる）の項目とメモが %1 "
+                           "個あります。\r\n\r\n表計算ソフトで開くなら、先頭に「'」を付けて書き"
+                           "出すと、数式として動かずに文字のまま表示されます（ポラリノで読み込む"
+                           "ときに「'」は外れます）。そのまま書き出すと、日記のとおりの文字です。")
+                .arg(formulas),
+            {QStringLiteral("「'」を付けて書き出す"), QStringLiteral("そのまま書き出す"),
+             QStringLiteral("キャンセル")});
+        if (answer != 0 && answer != 1)
+            return;
+        if (answer == 0)
+            cells = CsvExport::Cells::ForSpreadsheet;
+    }
+    const CsvExport::Result result = m_diary.document().exportCsv(target, cells);
     m_diary.notifier().tell(!result.status.ok(),
                             result.status.ok() ? QStringLiteral("CSV 書き出し")
                                                : QStringLiteral("書き出しエラー"),

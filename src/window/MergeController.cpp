@@ -11,6 +11,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -193,6 +198,32 @@ void MergeController::offerCopies(bool again)
     setBusy(false);
 }
 
+std::optional<CsvImport::Plan> MergeController::planImport(const QString& path)
+{
+    // The worker gets values only: the store stays on this thread, and nothing is written
+    // until the plan is back and the questions are answered.
+    const CsvImport::Request request = m_diary.document().importRequest(path);
+    QFuture<CsvImport::Plan> planning =
+        QtConcurrent::run([request](QPromise<CsvImport::Plan>& promise) {
+            promise.setProgressRange(0, 100);
+            CsvImport::Plan plan = CsvImport::plan(request, [&promise](qint64 done, qint64 total) {
+                if (total > 0)
+                    promise.setProgressValue(int(std::min<qint64>(100, done * 100 / total)));
+                return !promise.isCanceled();
+            });
+            promise.addResult(std::move(plan));
+        });
+    const bool finished = m_diary.dialogs().progress(
+        ImportTitle, QStringLiteral("「%1」を読んでいます...").arg(QFileInfo(path).fileName()),
+        QFuture<void>(planning));
+    if (!finished || planning.resultCount() == 0)
+        return std::nullopt;
+    CsvImport::Plan plan = planning.result();
+    if (plan.parsed.cancelled)
+        return std::nullopt;
+    return plan;
+}
+
 void MergeController::importCsv()
 {
     if (m_busy)
@@ -203,19 +234,22 @@ void MergeController::importCsv()
     if (path.isEmpty())
         return;
     setBusy(true);
-    const CsvImport::Plan plan = m_diary.document().planImport(path);
     auto done = [&] { setBusy(false); };
+    const std::optional<CsvImport::Plan> planned = planImport(path);
+    if (!planned)
+        return done(); // cancelled: nothing read
+    const CsvImport::Plan& plan = *planned;
     if (!plan.parsed.ok()) {
         m_diary.notifier().tell(true, ImportTitle, plan.parsed.error);
         return done();
     }
     bool skipBad = false;
-    if (!plan.parsed.badRows.isEmpty()) {
+    if (plan.parsed.badRowCount > 0) {
         const QString text =
             QStringLiteral("「%1」に記録にできない行が %2 行あります。")
                 .arg(QFileInfo(path).fileName())
-                .arg(plan.parsed.badRows.size()) +
-            Br + Br + CsvImport::describeBadRows(plan.parsed.badRows).replace('\n', Br) + Br + Br +
+                .arg(plan.parsed.badRowCount) +
+            Br + Br + CsvImport::describeBadRows(plan.parsed).replace('\n', Br) + Br + Br +
             QStringLiteral(
                 "これらの行を除いて読み込みますか？（キャンセルすると何も読み込みません）");
         if (!m_diary.dialogs().confirm(ImportTitle, text))

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "store/CsvImport.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 class DiaryContext;
 
@@ -10,7 +14,8 @@ class DiaryContext;
 // at start-up and whenever the folder has changed and settled (the diary document watches it),
 // offered to be merged (a message naming each copy and what it holds that the diary lacks, then
 // a window listing it with a check box each); and records read from a CSV file. Every write
-// goes through the diary document, which tells the views.
+// goes through the diary document, which tells the views. A CSV file is read and planned off
+// the window's thread, behind a progress box with Cancel.
 class MergeController : public QObject
 {
     Q_OBJECT
@@ -25,6 +30,9 @@ public:
 private:
     // While a message is open the document keeps what changes in the folder for later.
     void setBusy(bool busy);
+    // The CSV file read and planned on another thread behind a progress box; none when the
+    // user cancelled it.
+    std::optional<CsvImport::Plan> planImport(const QString& path);
     QString copyKey(const QString& path) const;
 
     DiaryContext& m_diary;

@@ -5,10 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -125,4 +130,65 @@ bool MessageBoxDialogs::chooseItems(const QString& title, const QString& text,
     if (end && m_end)
         QMetaObject::invokeMethod(m_end, &QAction::trigger, Qt::QueuedConnection);
     return accepted;
+}
+
+int MessageBoxDialogs::ask(const QString& title, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_parent);
+    QVector<QAbstractButton*> pressable;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool last = i + 1 == buttons.size();
+        QPushButton* button = box.addButton(buttons[i], last && i > 0 ? QMessageBox::RejectRole
+                                                                      : QMessageBox::AcceptRole);
+        button->setObjectName(QStringLiteral("cmdAsk(%1)").arg(i));
+        pressable.append(button);
+        if (i == 0)
+            box.setDefaultButton(button);
+    }
+    if (!pressable.isEmpty())
+        box.setEscapeButton(pressable.last());
+    box.exec();
+    const qsizetype pressed = pressable.indexOf(box.clickedButton());
+    return pressed >= 0 ? int(pressed) : int(buttons.size()) - 1;
+}
+
+bool MessageBoxDialogs::progress(const QString& title, const QString& text, QFuture<void> work)
+{
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(work);
+    if (work.isFinished())
+        return !work.isCanceled();
+    // A short work ends before a box would show: the window waits for it without taking the
+    // user's input, which would reach it in the middle of the work.
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(ProgressDelayMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!work.isFinished()) {
+        QProgressDialog box(text, QStringLiteral("キャンセル"), 0, 100, m_parent);
+        box.setObjectName(QStringLiteral("dlgProgress"));
+        box.setWindowTitle(title);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setAutoReset(false);
+        box.setAutoClose(false);
+        box.setMinimumDuration(0);
+        box.setMinimumWidth(box.fontMetrics().averageCharWidth() * 60);
+        box.setValue(work.progressValue());
+        QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &box,
+                         &QProgressDialog::setValue);
+        QObject::connect(&box, &QProgressDialog::canceled, &loop, [&] {
+            work.cancel();
+            loop.quit();
+        });
+        box.show();
+        if (!work.isFinished())
+            loop.exec();
+    }
+    // Cancelled work stops within a piece of its input: waited for, so none of it is left
+    // running when the caller goes on.
+    work.waitForFinished();
+    return !work.isCanceled();
 }

@@ -7,9 +7,9 @@
 class QAction;
 class QWidget;
 
-// Dialogs shown as QMessageBox and QInputDialog, modal to the program's window that is active
-// (the main window or one of its own windows). When a box closes, that window is active again
-// with the focus where it was.
+// Dialogs shown as QMessageBox, QInputDialog and QProgressDialog, modal to the program's window
+// that is active (the main window or one of its own windows). When a box closes, that window is
+// active again with the focus where it was.
 class MessageBoxDialogs : public Dialogs
 {
 public:
@@ -27,6 +27,11 @@ public:
                          const QString& filter) override;
     bool chooseItems(const QString& title, const QString& text, const QStringList& items,
                      QVector<bool>& ticked) override;
+    int ask(const QString& title, const QString& text, const QStringList& buttons) override;
+    bool progress(const QString& title, const QString& text, QFuture<void> work) override;
+
+    // How long work runs before its progress box shows (the window takes no input meanwhile).
+    static constexpr int ProgressDelayMs = 300;
 
 private:
     // The window a box is shown over.

@@ -1,4 +1,5 @@
-// The export of the command line: the file it writes, the folder it reads, wrong use.
+// The export of the command line: the file it writes (also for spreadsheets), the folder it
+// reads, wrong use.
 #include "cli/CommandTable.h"
 #include "cli/ExportCommand.h"
 #include "store/Cp932.h"
@@ -49,7 +50,8 @@ private slots:
         put(QDir(m_diary).filePath(DiaryFiles::Data),
             u"\"2004/10/27\",\"07:05:09\",\"腕立て\",20,\"朝\",\"\"\r\nnot a record\r\n"_s);
         put(QDir(m_other).filePath(DiaryFiles::Data),
-            u"\"2005/01/01\",\"10:00:00\",\"腹筋\",1.5,\"\",\"\"\r\n"_s);
+            u"\"2005/01/01\",\"10:00:00\",\"腹筋\",1.5,\"\",\"\"\r\n"
+            u"\"2005/01/02\",\"10:00:00\",\"=体重\",60,\"-2kg\",\"\"\r\n"_s);
         QDir::setCurrent(m_dir.path());
     }
     void cleanup()
@@ -83,9 +85,16 @@ private slots:
             << QStringList{u"--export-csv"_s, u"out.csv"_s} << u"2004/10/27,07:05:09,腕立て,20,朝"_s
             << u"記録 1 件を「out.csv」に書き出しました。\n"
                "「データ.txt」の記録として読めない 1 行（2 行目）は書き出していません。\n"_s;
-        QTest::newRow("folder given") << QStringList{u"--export-csv"_s, u"out.csv"_s, u"other"_s}
-                                      << u"2005/01/01,10:00:00,腹筋,1.5,"_s
-                                      << u"記録 1 件を「out.csv」に書き出しました。\n"_s;
+        QTest::newRow("folder given")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s, u"other"_s}
+            << u"2005/01/01,10:00:00,腹筋,1.5,\r\n2005/01/02,10:00:00,=体重,60,-2kg"_s
+            << u"記録 2 件を「out.csv」に書き出しました。\n"_s;
+        QTest::newRow("for spreadsheets")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s, u"other"_s, u"--for-spreadsheet"_s}
+            << u"2005/01/01,10:00:00,腹筋,1.5,\r\n2005/01/02,10:00:00,'=体重,60,'-2kg"_s
+            << u"記録 2 件を「out.csv」に書き出しました。\n表計算ソフトで数式として動かないよう、"
+               "= + - @ などで始まる項目とメモ 2 個の先頭に「'」を付けました（ポラリノで読み込むと"
+               "「'」は外れます）。\n"_s;
     }
     void exportsTheFolder()
     {
@@ -106,7 +115,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        const QString usage = u"使い方:\n  polarino --export-csv ファイル [日記のフォルダ]\n"_s;
+        const QString usage =
+            u"使い方:\n  polarino --export-csv ファイル [日記のフォルダ] [--for-spreadsheet]\n"_s;
         QTest::newRow("no file") << QStringList{u"--export-csv"_s} << 2 << usage;
         QTest::newRow("empty file name") << QStringList{u"--export-csv"_s, u""_s} << 2 << usage;
         QTest::newRow("empty folder name")

@@ -114,8 +114,9 @@ private slots:
                                         << u"polarino --list-backups [DIARY_FOLDER]"_s;
         QTest::newRow("--restore") << QStringList{u"--restore"_s, u"--help"_s}
                                    << u"polarino --restore BACKUP [DIARY_FOLDER]"_s;
-        QTest::newRow("--export-csv") << QStringList{u"--export-csv"_s, u"--help"_s}
-                                      << u"polarino --export-csv FILE [DIARY_FOLDER]"_s;
+        QTest::newRow("--export-csv")
+            << QStringList{u"--export-csv"_s, u"--help"_s}
+            << u"polarino --export-csv FILE [DIARY_FOLDER] [--for-spreadsheet]"_s;
         QTest::newRow("--import-csv")
             << QStringList{u"--import-csv"_s, u"--help"_s}
             << u"polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]"_s;
@@ -125,8 +126,9 @@ private slots:
             << QStringList{u"--streaks"_s, u"--help"_s} << u"polarino --streaks [DIARY_FOLDER]"_s;
         QTest::newRow("--remind") << QStringList{u"--remind"_s, u"--help"_s}
                                   << u"polarino --remind [DIARY_FOLDER]"_s;
-        QTest::newRow("-h after a file") << QStringList{u"--export-csv"_s, u"out.csv"_s, u"-h"_s}
-                                         << u"polarino --export-csv FILE [DIARY_FOLDER]"_s;
+        QTest::newRow("-h after a file")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s, u"-h"_s}
+            << u"polarino --export-csv FILE [DIARY_FOLDER] [--for-spreadsheet]"_s;
     }
 
     void commandHelpNeedsNoDisplay()

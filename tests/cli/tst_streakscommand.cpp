@@ -1,4 +1,5 @@
-// The streaks of the command line: the table it prints, the diary it reads, wrong use.
+// The streaks of the command line: the table it prints (one line a row whatever the items hold),
+// the diary it reads, wrong use.
 #include "cli/StreaksCommand.h"
 #include "store/Cp932.h"
 #include "store/DiaryFiles.h"
@@ -115,6 +116,26 @@ private slots:
         QCOMPARE(run(arguments, out, err), 2);
         QVERIFY(err.contains(u"polarino --streaks"_s));
         QVERIFY(out.isEmpty());
+    }
+
+    // An item another program wrote with a tab or a CR in it keeps its row one line of nine
+    // columns: those characters show by their pictures, and the user is told.
+    void itemNamesKeepTheTableWhole()
+    {
+        QTemporaryDir other;
+        const QDir dir(other.path());
+        put(dir.filePath(DiaryFiles::Menu), u"\"腕\t立て\"\r\n\"腹\r筋\"\r\n"_s);
+        put(dir.filePath(DiaryFiles::Data),
+            u"\"2008/03/05\",\"07:00:00\",\"腕\t立て\",1,\"\",\"\"\r\n"
+            u"\"2008/03/05\",\"07:00:00\",\"腹\r筋\",1,\"\",\"\"\r\n"_s);
+        QString out;
+        QString err;
+        QCOMPARE(run({u"--streaks"_s, other.path()}, out, err), 0);
+        QCOMPARE(out, u"腕\u2409立て\t1\t1\t2008/03/05\t2008/03/05\t1\t\t1\t\t\t\t\t\t\t\n"
+                      u"腹\u240D筋\t1\t1\t2008/03/05\t2008/03/05\t1\t\t1\t\t\t\t\t\t\t\n"
+                      u"全体\t1\t1\t2008/03/05\t2008/03/05\t1\t\t2\t\t\t\t\t\t\t\n"_s);
+        QVERIFY2(err.contains(u"項目「腕\u2409立て」の U+0009（タブ）は、表では記号 \u2409 で"_s),
+                 qPrintable(err));
     }
 
     void unreadableFile()

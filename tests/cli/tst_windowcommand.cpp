@@ -149,11 +149,12 @@ private slots:
         QVERIFY(help.contains(u"${XDG_DATA_HOME:-~/.local/share}/polarino"_s));
         for (const QString& option : {u"-u, --user-diary"_s, u"-h, --help"_s, u"-v, --version"_s})
             QVERIFY2(help.contains(u"\n  "_s + option + u"  "_s), qPrintable(option));
-        for (const QString& command : {u"polarino --list-backups [DIARY_FOLDER]"_s,
-                                       u"polarino --restore BACKUP [DIARY_FOLDER]"_s,
-                                       u"polarino --export-csv FILE [DIARY_FOLDER]"_s,
-                                       u"polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]"_s,
-                                       u"polarino --merge FILE [DIARY_FOLDER] [--dry-run]"_s})
+        for (const QString& command :
+             {u"polarino --list-backups [DIARY_FOLDER]"_s,
+              u"polarino --restore BACKUP [DIARY_FOLDER]"_s,
+              u"polarino --export-csv FILE [DIARY_FOLDER] [--for-spreadsheet]"_s,
+              u"polarino --import-csv FILE [DIARY_FOLDER] [--skip-bad]"_s,
+              u"polarino --merge FILE [DIARY_FOLDER] [--dry-run]"_s})
             QVERIFY2(help.contains(u"\n  "_s + command + u"\n"_s), qPrintable(command));
         QVERIFY(help.endsWith(u"\n"_s));
     }

@@ -1,6 +1,8 @@
-// Records read from CSV: the export read back byte for byte, encodings, columns by their
-// headers, the spellings of dates and times, every kind of row that cannot be a record,
-// records the diary holds skipped, new items, and nothing written while bad rows remain.
+// Records read from CSV: the export (also the one for spreadsheets) read back byte for byte,
+// encodings, columns by their headers, the spellings of dates and times, quoting as RFC 4180
+// has it, every kind of row that cannot be a record and of file that cannot be read, bad rows
+// bounded, records the diary holds skipped, new items, and nothing written while bad rows
+// remain or when the reading is stopped.
 #include "StoreTestUtil.h"
 
 #include "store/CsvExport.h"
@@ -91,9 +93,8 @@ private slots:
             << QByteArray(
                    u"メモ,回数,項目,日付,時刻\n朝,20,腕立て,2026/12/20,07:05:09\n"_s.toUtf8())
             << u"UTF-8"_s << one;
-        QTest::newRow("English headers, extra column")
-            << crlf({u"Date,Item,Count,Time,Note,Weather"_s,
-                     u"2026-12-20,腕立て,20,07:05:09,朝,晴れ"_s})
+        QTest::newRow("English headers, a column without a name")
+            << crlf({u"Date,Item,Count,Time,Note,"_s, u"2026-12-20,腕立て,20,07:05:09,朝,晴れ"_s})
             << u"UTF-8"_s << one;
         QTest::newRow("no time column, no note column")
             << crlf({u"項目,日付,回数"_s, u"腕立て,2026/1/5,20"_s}) << u"UTF-8"_s
@@ -104,11 +105,35 @@ private slots:
             << u"UTF-8"_s
             << QStringList{u"2026/01/05 07:05:00 腕立て 20 "_s, u"2026/01/05 00:00:00 腹筋 1.5 "_s,
                            u"2026/12/20 23:59:59 懸垂 3 "_s};
+        QTest::newRow("times as spreadsheets show them")
+            << crlf({u"日付,時刻,項目,回数"_s, u"2026/1/5,06:59:38 AM,腕立て,1"_s,
+                     u"2026/1/5,12:00:00 AM,腕立て,2"_s, u"2026/1/5,12:30 pm,腕立て,3"_s,
+                     u"2026/1/5,9:05:09PM,腕立て,4"_s, u"2026/1/5,午後 9:05:09,腕立て,5"_s,
+                     u"2026/1/5,午前0:05,腕立て,6"_s})
+            << u"UTF-8"_s
+            << QStringList{u"2026/01/05 06:59:38 腕立て 1 "_s, u"2026/01/05 00:00:00 腕立て 2 "_s,
+                           u"2026/01/05 12:30:00 腕立て 3 "_s, u"2026/01/05 21:05:09 腕立て 4 "_s,
+                           u"2026/01/05 21:05:09 腕立て 5 "_s, u"2026/01/05 00:05:00 腕立て 6 "_s};
         QTest::newRow("quoted fields, blank lines, CR only")
             << QByteArray(
                    u"\r日付,時刻,項目,回数,メモ\r\r\"2026/12/20\",\"07:05:09\",\"腕立て, 膝\",\"20\",\"\"\r"_s
                        .toUtf8())
             << u"UTF-8"_s << QStringList{u"2026/12/20 07:05:09 腕立て, 膝 20 "_s};
+        QTest::newRow("dates as Japanese spreadsheets write them")
+            << crlf({u"日付,項目,回数"_s, u"2004年10月23日,腕立て,1"_s,
+                     u"2004年10月23日(土),腕立て,2"_s, u"2004年1月5日（月曜日）,腕立て,3"_s,
+                     u"2004.10.23,腕立て,4"_s, u"2004-1-5,腕立て,5"_s})
+            << u"UTF-8"_s
+            << QStringList{u"2004/10/23 00:00:00 腕立て 1 "_s, u"2004/10/23 00:00:00 腕立て 2 "_s,
+                           u"2004/01/05 00:00:00 腕立て 3 "_s, u"2004/10/23 00:00:00 腕立て 4 "_s,
+                           u"2004/01/05 00:00:00 腕立て 5 "_s};
+        QTest::newRow("the apostrophe of an export for spreadsheets")
+            << crlf({u"日付,項目,回数,メモ"_s, u"2004/10/23,'=体重,1,'-2kg"_s,
+                     u"2004/10/23,'+腹筋,1,'@朝"_s, u"2004/10/23,'腹筋,1,''=x"_s})
+            << u"UTF-8"_s
+            << QStringList{u"2004/10/23 00:00:00 =体重 1 -2kg"_s,
+                           u"2004/10/23 00:00:00 +腹筋 1 @朝"_s,
+                           u"2004/10/23 00:00:00 '腹筋 1 ''=x"_s};
         QTest::newRow("look-alikes typed on Linux")
             << crlf({u"日付,項目,回数,メモ"_s, u"2026/12/20,ス\u301Cト,1,\u2212"_s}) << u"UTF-8"_s
             << QStringList{u"2026/12/20 00:00:00 ス～ト 1 －"_s};
@@ -140,6 +165,8 @@ private slots:
         QTest::newRow("no such day")
             << u"2026/02/30,07:00:00,腕立て,20,"_s << u"日付「2026/02/30」が読めません"_s;
         QTest::newRow("not a time") << u"2026/12/20,朝,腕立て,20,"_s << u"時刻「朝」が読めません"_s;
+        QTest::newRow("no such hour of the afternoon")
+            << u"2026/12/20,13:00 PM,腕立て,20,"_s << u"時刻「13:00 PM」が読めません"_s;
         QTest::newRow("no item") << u"2026/12/20,07:00:00,,20,"_s << u"項目がありません"_s;
         QTest::newRow("count no number")
             << u"2026/12/20,07:00:00,腕立て,abc,"_s << u"回数「abc」は数ではありません"_s;
@@ -151,6 +178,40 @@ private slots:
             << u"2026/12/20,07:00:00,腕立て,20,\"say \"\"hi\"\"\""_s << u"U+0022"_s;
         QTest::newRow("a line break")
             << u"2026/12/20,07:00:00,腕立て,20,\"一行目\r\n二行目\""_s << u"改行"_s;
+        // Quoting as RFC 4180 has it and spreadsheets write it: nothing else is guessed at.
+        QTest::newRow("a quote inside an unquoted field")
+            << u"2026/12/20,07:00:00,腕\"立\"て,20,"_s
+            << u"3 列目（項目）の値の途中に引用符「\"」があります"_s;
+        QTest::newRow("a quote at the end of an unquoted field")
+            << u"2026/12/20,07:00:00,腕立て,20,a\""_s
+            << u"5 列目（メモ）の値の途中に引用符「\"」があります"_s;
+        QTest::newRow("text after a closing quote")
+            << u"2026/12/20,07:00:00,\"腕立て\"x,20,"_s
+            << u"3 列目（項目）の閉じる引用符「\"」のあとに文字があります"_s;
+        QTest::newRow("a blank after a closing quote")
+            << u"2026/12/20,07:00:00,腕立て,\"20\" ,"_s
+            << u"4 列目（回数）の閉じる引用符「\"」のあとに文字があります"_s;
+        // The one rule for texts: no control character, named with its column.
+        QTest::newRow("NUL in the item") << u"2026/12/20,07:00:00,腕\0立て,20,"_s
+                                         << u"3 列目（項目）にU+0000（制御文字）は使えません"_s;
+        QTest::newRow("a tab in the note") << u"2026/12/20,07:00:00,腕立て,20,朝\t晩"_s
+                                           << u"5 列目（メモ）にU+0009（タブ）は使えません"_s;
+        QTest::newRow("escape in the note") << u"2026/12/20,07:00:00,腕立て,20,\x1b[31m"_s
+                                            << u"5 列目（メモ）にU+001B（制御文字）は使えません"_s;
+        QTest::newRow("delete in the item") << u"2026/12/20,07:00:00,腕立て\x7f,20,"_s
+                                            << u"3 列目（項目）にU+007F（制御文字）は使えません"_s;
+        QTest::newRow("a tab after the apostrophe of an export")
+            << u"2026/12/20,07:00:00,'\t腕立て,20,"_s
+            << u"3 列目（項目）にU+0009（タブ）は使えません"_s;
+        QTest::newRow("a date without its year")
+            << u"10月23日,07:00:00,腕立て,20,"_s << u"日付「10月23日」に年がありません"_s;
+        QTest::newRow("a date without its year, with the weekday")
+            << u"10月23日(土),07:00:00,腕立て,20,"_s << u"日付「10月23日(土)」に年がありません"_s;
+        QTest::newRow("a date without its year, in English")
+            << u"Oct 23,07:00:00,腕立て,20,"_s << u"日付「Oct 23」に年がありません"_s;
+        QTest::newRow("a weekday that is not the date's")
+            << u"2004年10月23日(日),07:00:00,腕立て,20,"_s
+            << u"日付「2004年10月23日(日)」の曜日が日付と合いません"_s;
     }
     void badRows()
     {
@@ -166,6 +227,9 @@ private slots:
         QCOMPARE(plan.parsed.badRows[0].line, 3);
         QVERIFY2(plan.parsed.badRows[0].reason.contains(reason),
                  qPrintable(plan.parsed.badRows[0].reason));
+        // A date without its year is told how to save it with the year, once.
+        QCOMPARE(plan.parsed.advice.contains(u"「セルの内容を表示どおりに保存」"_s),
+                 reason.contains(u"年がありません"_s));
         // The row after a line break inside a field is told by the line it starts on.
         if (row.contains(u'\n')) {
             writeBytes(path(u"in.csv"_s), crlf({u"日付,時刻,項目,回数,メモ"_s, row, u"x,,,,"_s}));
@@ -182,23 +246,147 @@ private slots:
                  sjis(u"\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"_s).repeated(2));
     }
 
+    // A quote left open runs to the end of the file: the row it opens is told, the rows before
+    // it are read, and the rows after a broken one are read again from its line end.
+    void quotingBreaksOnlyItsRow()
+    {
+        writeBytes(path(u"in.csv"_s),
+                   crlf({u"日付,時刻,項目,回数,メモ"_s, u"2026/12/19,,腹筋,1,\"a\"b\""_s,
+                         u"2026/12/19,,腹筋,2,\"改\r\n行\"\"\""_s, u"2026/12/19,,腹筋,3,"_s,
+                         u"2026/12/20,,腹筋,4,\"開いたまま"_s, u"2026/12/21,,腹筋,5,"_s}));
+        const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"in.csv"_s));
+        QVERIFY2(plan.parsed.ok(), qPrintable(plan.parsed.error));
+        QCOMPARE(plan.parsed.records.size(), 1);
+        QCOMPARE(plan.parsed.records[0].count, 3.0f);
+        QStringList told;
+        for (const CsvImport::BadRow& row : plan.parsed.badRows)
+            told.append(QString::number(row.line) + u' ' + row.reason.left(10));
+        QCOMPARE(told, (QStringList{u"2 5 列目（メモ）の閉"_s, u"3 5 列目（メモ）に二"_s,
+                                    u"6 5 列目（メモ）の引"_s}));
+        QVERIFY(plan.parsed.badRows[2].reason.contains(u"閉じられないまま"_s));
+    }
+
+    // However many rows are bad, ten are kept and told, and the others counted.
+    void badRowsAreBounded()
+    {
+        QStringList lines{u"日付,項目,回数"_s};
+        for (int i = 0; i < 5000; ++i)
+            lines.append(i == 2500 ? u"2026/12/20,腹筋,1"_s : u"2026/12/20,腹筋,abc"_s);
+        writeBytes(path(u"in.csv"_s), crlf(lines));
+        const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"in.csv"_s));
+        QCOMPARE(plan.parsed.badRowCount, 4999);
+        QCOMPARE(plan.parsed.badRows.size(), CsvImport::ShownBadRows);
+        QCOMPARE(plan.parsed.records.size(), 1);
+        const QStringList told = CsvImport::describeBadRows(plan.parsed).split(u'\n');
+        QCOMPARE(told.size(), CsvImport::ShownBadRows + 1);
+        QCOMPARE(told.first(), u"2 行目: 回数「abc」は数ではありません"_s);
+        QCOMPARE(told.last(), u"ほか 4989 行"_s);
+    }
+
+    // The reading stops when its progress says so, and the plan writes nothing.
+    void cancelledReadingWritesNothing()
+    {
+        QStringList lines{u"日付,項目,回数"_s};
+        for (int i = 0; i < 40000; ++i)
+            lines.append(u"2026/12/20,腹筋,%1"_s.arg(i));
+        writeBytes(path(u"in.csv"_s), crlf(lines));
+        int told = 0;
+        const CsvImport::Plan plan = CsvImport::plan(
+            CsvImport::request(*m_store, path(u"in.csv"_s)), [&](qint64 done, qint64 total) {
+                ++told;
+                return done < total / 2;
+            });
+        QVERIFY(plan.parsed.cancelled);
+        QVERIFY(told > 1);
+        QVERIFY(!CsvImport::import(*m_store, plan, true, true).status.ok());
+        QVERIFY(!QFile::exists(path(DiaryFiles::Data)));
+    }
+
     void notRecordsAtAll_data()
     {
         QTest::addColumn<QByteArray>("csv");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no header") << crlf({u"2026/12/20,07:00:00,腕立て,20,"_s});
-        QTest::newRow("no count column") << crlf({u"日付,項目"_s, u"2026/12/20,腕立て"_s});
-        QTest::newRow("neither encoding") << QByteArray("\x82\xA0\xFF\xFF,\n");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << u"「日付」の列がありません"_s;
+        QTest::newRow("no header") << crlf({u"2026/12/20,07:00:00,腕立て,20,"_s})
+                                   << u"最初の行（1 行目）が見出し行ではありません"_s;
+        QTest::newRow("no count column")
+            << crlf({u"日付,項目"_s, u"2026/12/20,腕立て"_s}) << u"「回数」の列がありません"_s;
+        QTest::newRow("neither encoding")
+            << QByteArray("\x82\xA0\xFF\xFF,\n") << u"UTF-8 でも CP932"_s;
+        QTest::newRow("a column named twice")
+            << crlf({u"日付,日付,項目,回数"_s, u"2026/12/20,2026/12/21,腕立て,20"_s})
+            << u"日付の列が二つあります: 「日付」（1 列目）と「日付」（2 列目）"_s;
+        QTest::newRow("a column named twice in two languages")
+            << crlf({u"日付,項目,回数,date"_s}) << u"「日付」（1 列目）と「date」（4 列目）"_s;
+        QTest::newRow("a column not known")
+            << crlf({u"日付,項目,回数,天気"_s, u"2026/12/20,腕立て,20,晴れ"_s})
+            << u"「天気」（4 列目）は知らない列の名前です"_s;
+        QTest::newRow("the header's quoting broken")
+            << crlf({u"日付,\"項目\"x,回数"_s}) << u"見出し行の 2 列目の閉じる引用符"_s;
     }
     void notRecordsAtAll()
     {
         QFETCH(QByteArray, csv);
+        QFETCH(QString, reason);
         writeBytes(path(u"in.csv"_s), csv);
         const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"in.csv"_s));
         QVERIFY(!plan.parsed.ok());
         QVERIFY(plan.parsed.error.startsWith(u"「in.csv」は読み込めません"_s));
+        QVERIFY2(plan.parsed.error.contains(reason), qPrintable(plan.parsed.error));
         QVERIFY(!CsvImport::import(*m_store, plan, true, true).status.ok());
         QVERIFY(!QFile::exists(path(DiaryFiles::Data)));
+    }
+
+    // A file beyond the cap is refused before it is read.
+    void tooLargeIsRefused()
+    {
+        {
+            QFile file(path(u"in.csv"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(CsvImport::MaxBytes + 1));
+        }
+        bool read = false;
+        const CsvImport::Plan plan =
+            CsvImport::plan(CsvImport::request(*m_store, path(u"in.csv"_s)), [&](qint64, qint64) {
+                read = true;
+                return true;
+            });
+        QVERIFY(!read);
+        QVERIFY2(plan.parsed.error.contains(u"32 MB を超える"_s), qPrintable(plan.parsed.error));
+    }
+
+    // An export for spreadsheets reads back as the diary it was made from, byte for byte.
+    void theExportForSpreadsheetsReadsBackByteForByte()
+    {
+        QTemporaryDir source;
+        DiaryStore from(source.path());
+        for (const DiaryRecord& r :
+             {record(u"2004/10/27"_s, u"07:05:09"_s, u"=体重"_s, 60, u"-2kg, 目標まで"_s),
+              record(u"2004/10/27"_s, u"08:00:00"_s, u"+腹筋"_s, 1, u"@ジム"_s),
+              record(u"2004/10/28"_s, u"21:10:00"_s, u"腕立て"_s, 1, u"'=そのまま"_s)})
+            QVERIFY(from.records().append(r).ok());
+        const CsvExport::Result exported =
+            CsvExport::exportRecords(from, path(u"out.csv"_s), CsvExport::Cells::ForSpreadsheet);
+        QVERIFY(exported.status.ok());
+        QCOMPARE(exported.guarded, 4);
+        QVERIFY(exported.message.contains(u"4 個の先頭に「'」"_s));
+        QCOMPARE(readBytes(path(u"out.csv"_s)),
+                 QByteArray(CsvExport::ByteOrderMark +
+                            u"日付,時刻,項目,回数,メモ\r\n"
+                            "2004/10/27,07:05:09,'=体重,60,\"'-2kg, 目標まで\"\r\n"
+                            "2004/10/27,08:00:00,'+腹筋,1,'@ジム\r\n"
+                            "2004/10/28,21:10:00,腕立て,1,'=そのまま\r\n"_s.toUtf8()));
+        // The last note's own apostrophe is taken off on the way back: the one text that
+        // does not come back as it was.
+        const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"out.csv"_s));
+        QCOMPARE(plan.parsed.badRowCount, 0);
+        QVERIFY(CsvImport::import(*m_store, plan, true, false).status.ok());
+        QByteArray expected = readBytes(QDir(source.path()).filePath(DiaryFiles::Data));
+        expected.replace("\"'=", "\"=");
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), expected);
+        // By default the texts go out as the diary holds them.
+        QVERIFY(CsvExport::exportRecords(from, path(u"plain.csv"_s)).status.ok());
+        QVERIFY(readBytes(path(u"plain.csv"_s)).contains(u",=体重,"_s.toUtf8()));
     }
 
     void recordsHeldAreSkippedAndNewItemsNamed()

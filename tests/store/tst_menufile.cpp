@@ -69,10 +69,10 @@ private slots:
     // split or trim it. Both read back whole.
     void writesItemsThatReadBackWhole()
     {
-        const QStringList items{u"腕立て伏せ"_s,   u"腕立て伏せ, 膝つき"_s, u" 体操"_s,
-                                u"\tストレッチ"_s, u"プランク(秒) "_s,      u"～①"_s};
+        const QStringList items{u"腕立て伏せ"_s, u"腕立て伏せ, 膝つき"_s, u" 体操"_s,
+                                u"プランク(秒) "_s, u"～①"_s};
         const QByteArray expected = sjis(u"腕立て伏せ\r\n\"腕立て伏せ, 膝つき\"\r\n\" 体操\"\r\n"
-                                         "\"\tストレッチ\"\r\nプランク(秒) \r\n～①\r\n"_s);
+                                         "プランク(秒) \r\n～①\r\n"_s);
         QVERIFY(file().rewriteAll(items).ok());
         QCOMPARE(readBytes(menuPath()), expected);
         QCOMPARE(file().read().value, items);

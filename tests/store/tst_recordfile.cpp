@@ -335,10 +335,13 @@ private slots:
                                i % 3 ? shared : u"腹筋"_s, float(i) / 4,
                                i % 2 ? u"〜朝"_s : QString()));
         QTest::newRow("repeated texts") << many;
-        QTest::newRow("look-alikes, tab, half-width kana, backslash, tilde") << QList<DiaryRecord>{
-            DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, -0.0f, u"a\tb"_s, u"ｶﾅ\\~"_s},
-            DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, 1e-7f, u"¢£¬—‖"_s, u""_s},
-            DiaryRecord{QString(), QString(), QString(), 123456.5f, QString(), QString()}};
+        QTest::newRow("look-alikes, ideographic space, half-width kana, backslash, tilde")
+            << QList<DiaryRecord>{
+                   DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, -0.0f, u"a\u3000b"_s,
+                               u"ｶﾅ\\~"_s},
+                   DiaryRecord{u"2004/10/27"_s, u"07:05:09"_s, u"体操−"_s, 1e-7f, u"¢£¬—‖"_s,
+                               u""_s},
+                   DiaryRecord{QString(), QString(), QString(), 123456.5f, QString(), QString()}};
     }
 
     void checkedRewriteWritesWhatTheRecordByRecordRewriteWrites()

@@ -270,13 +270,15 @@ private slots:
         w.importCsv();
         QCOMPARE(d.dialogs.pendingAnswers(), 0);
         const QVector<ScriptedDialogs::Entry> log = d.dialogs.log().mid(before);
-        QCOMPARE(log.size(), 4);
+        QCOMPARE(log.size(), 5);
         QCOMPARE(log[0].type, ScriptedDialogs::Entry::Type::OpenFile);
-        QVERIFY2(log[1].text.contains(u"4 行目: 回数「abc」は数ではありません"_s),
-                 qPrintable(log[1].text));
-        QVERIFY(log[2].text.contains(u"懸垂"_s));
+        QCOMPARE(log[1].type, ScriptedDialogs::Entry::Type::Progress);
+        QCOMPARE(log[1].text, u"「in.csv」を読んでいます..."_s);
+        QVERIFY2(log[2].text.contains(u"4 行目: 回数「abc」は数ではありません"_s),
+                 qPrintable(log[2].text));
+        QVERIFY(log[3].text.contains(u"懸垂"_s));
         QCOMPARE(
-            log[3].text,
+            log[4].text,
             u"記録 1 件を読み込みました。日記にすでにある 1 件は飛ばしました。項目 1 つをメニューに加えました。"_s);
         QCOMPARE(d.readLines(DiaryFiles::Data), (QStringList{R1, R3}));
         QCOMPARE(d.readLines(DiaryFiles::Menu), (QStringList{u"腕立て"_s, u"懸垂"_s}));

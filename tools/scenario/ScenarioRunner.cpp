@@ -136,7 +136,8 @@ int ScenarioRunner::execute(const QString& scenarioText)
         {&m_inputLines, "input left over: no input box took it"},
         {&m_saveLines, "savefile left over: no save-file dialog took it"},
         {&m_openLines, "openfile left over: no open-file dialog took it"},
-        {&m_chooseLines, "choose left over: no list of check boxes took it"}};
+        {&m_chooseLines, "choose left over: no list of check boxes took it"},
+        {&m_askLines, "ask left over: no question took it"}};
     const std::pair<const QQueue<int>*, const char*>* first = nullptr;
     for (const auto& leftover : leftovers)
         if (!leftover.first->isEmpty() && (!first || leftover.first->head() < first->first->head()))
@@ -171,6 +172,7 @@ ScenarioRunner::Handler ScenarioRunner::handlerFor(const QString& command)
         {QStringLiteral("savefile"), &ScenarioRunner::saveFile},
         {QStringLiteral("openfile"), &ScenarioRunner::openFile},
         {QStringLiteral("choose"), &ScenarioRunner::choose},
+        {QStringLiteral("ask"), &ScenarioRunner::ask},
         {QStringLiteral("dumptext"), &ScenarioRunner::dumpText},
         {QStringLiteral("close"), &ScenarioRunner::close},
         {QStringLiteral("dump"), &ScenarioRunner::dump},
@@ -204,9 +206,13 @@ QString ScenarioRunner::checkDialogs()
                              : entry.type == ScriptedDialogs::Entry::Type::SaveFile ? m_saveLines
                              : entry.type == ScriptedDialogs::Entry::Type::OpenFile ? m_openLines
                              : entry.type == ScriptedDialogs::Entry::Type::Choice   ? m_chooseLines
-                                                                                  : m_confirmLines;
-        const bool takesAnswer = entry.type != ScriptedDialogs::Entry::Type::Message ||
-                                 entry.buttons == QLatin1String("okcancel");
+                             : entry.type == ScriptedDialogs::Entry::Type::Question
+                                 ? m_askLines
+                                 : m_confirmLines;
+        // A progress box answers itself.
+        const bool takesAnswer = entry.type != ScriptedDialogs::Entry::Type::Progress &&
+                                 (entry.type != ScriptedDialogs::Entry::Type::Message ||
+                                  entry.buttons == QLatin1String("okcancel"));
         if (takesAnswer && !lines.isEmpty())
             lines.dequeue();
     }
@@ -589,6 +595,18 @@ QString ScenarioRunner::choose(const ScenarioStep& step)
     }
     m_dialogs->queueChoice(boxes);
     m_chooseLines.enqueue(step.line);
+    return {};
+}
+
+QString ScenarioRunner::ask(const ScenarioStep& step)
+{
+    // "ask 1": the question is answered by its second button.
+    bool ok = false;
+    const int button = step.words.isEmpty() ? -1 : step.words.first().toInt(&ok);
+    if (!ok || button < 0)
+        return QStringLiteral("ask takes the number of a button, counted from 0");
+    m_dialogs->queueAsk(button);
+    m_askLines.enqueue(step.line);
     return {};
 }
 

@@ -67,6 +67,7 @@ private:
     QString saveFile(const ScenarioStep& step);
     QString openFile(const ScenarioStep& step);
     QString choose(const ScenarioStep& step);
+    QString ask(const ScenarioStep& step);
     QString close(const ScenarioStep& step);
     QString dump(const ScenarioStep& step);
     QString dumpFile(const ScenarioStep& step);
@@ -98,6 +99,7 @@ private:
     QQueue<int> m_saveLines;
     QQueue<int> m_openLines;
     QQueue<int> m_chooseLines;
+    QQueue<int> m_askLines;
     qsizetype m_logSeen = 0;
     QString m_error;
     int m_failLine = 0; // the line a failure is reported at

@@ -3,9 +3,10 @@
 namespace {
 
 // Commands whose argument is the whole rest of the line.
-const QStringList RestCommands = {
-    "file",       "emptyfile", "deletefile", "dumpfile", "today",   "now",  "answer",   "input",
-    "screenshot", "wait",      "savefile",   "dumptext", "palette", "call", "openfile", "choose"};
+const QStringList RestCommands = {"file",     "emptyfile", "deletefile", "dumpfile",   "today",
+                                  "now",      "answer",    "input",      "screenshot", "wait",
+                                  "savefile", "dumptext",  "palette",    "call",       "openfile",
+                                  "choose",   "ask"};
 // Commands with a control name and an optional text.
 const QStringList NamedCommands = {"click", "pick", "type", "key", "date", "hover"};
 // Commands with a control name and numbers.

@@ -407,6 +407,17 @@ QString messages(const ScriptedDialogs& dialogs, const QString& folder)
                 .add("items", entry.items.join(QLatin1Char('\n')))
                 .add("offered", offered)
                 .add("answer", textOrNull(entry.answer));
+        } else if (entry.type == ScriptedDialogs::Entry::Type::Question) {
+            object.add("type", QStringLiteral("question"))
+                .add("title", entry.title)
+                .add("text", entry.text)
+                .add("buttons", entry.items.join(QLatin1Char('\n')))
+                .add("answer", textOrNull(entry.answer));
+        } else if (entry.type == ScriptedDialogs::Entry::Type::Progress) {
+            object.add("type", QStringLiteral("progress"))
+                .add("title", entry.title)
+                .add("text", entry.text)
+                .add("answer", textOrNull(entry.answer));
         } else {
             object.add("type", QStringLiteral("input"))
                 .add("title", entry.title)
