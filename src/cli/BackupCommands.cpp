@@ -45,10 +45,9 @@ int restore(const QString& name, const QString& folder, QTextStream& out, QTextS
 {
     // A window saving while its file is put back would undo one or the other.
     DiaryStore store(folder);
-    DiaryLock lock(store);
+    DiaryLock lock(store, QStringLiteral("--restore"));
     if (lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
-        err << QStringLiteral("この日記はポラリノで開かれています。ポラリノを終了してから、もう一度"
-                              "実行してください。\n");
+        err << lock.busyText() << '\n';
         return 1;
     }
     // A copy is named by its bare name: a path would look like a copy elsewhere while the

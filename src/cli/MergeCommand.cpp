@@ -125,11 +125,11 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
 
     // A window saving while the records are put in would undo one or the other.
     DiaryStore store(folder);
-    DiaryLock lock(store);
+    DiaryLock lock(store, QStringLiteral("--merge"));
     if (!dryRun && lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
-        err << QStringLiteral("この日記はポラリノで開かれています。ポラリノを終了してから、もう一度"
-                              "実行してください（ウィンドウでは競合コピーを見つけると取り込みを"
-                              "尋ねます）。\n");
+        err << lock.busyText(QStringLiteral("ウィンドウでは競合コピーを見つけると取り込みを"
+                                            "尋ねます"))
+            << '\n';
         return 1;
     }
     int status = 0;

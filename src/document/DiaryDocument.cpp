@@ -512,11 +512,16 @@ WriteStatus DiaryDocument::writeHelpTour(int on)
 
 // ---- Start-up ------------------------------------------------------------------------------
 
-DiaryLock::Result DiaryDocument::lock(QString& reason)
+DiaryLock::Result DiaryDocument::lock(QString& reason, DiaryLock::Holder* holder,
+                                      QString* holderText)
 {
     m_lock = std::make_unique<DiaryLock>(m_store);
     const DiaryLock::Result result = m_lock->tryLock();
     reason = m_lock->reason();
+    if (holder)
+        *holder = m_lock->holder();
+    if (holderText)
+        *holderText = m_lock->holderText();
     return result;
 }
 

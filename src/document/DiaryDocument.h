@@ -169,8 +169,10 @@ public:
 
     // ---- Start-up ------------------------------------------------------------------------
 
-    // One window per diary: the folder's lock, held while the document lives.
-    DiaryLock::Result lock(QString& reason);
+    // One window per diary: the folder's lock, held while the document lives. After
+    // HeldElsewhere, `holder` says who has it (DiaryLock::holderText).
+    DiaryLock::Result lock(QString& reason, DiaryLock::Holder* holder = nullptr,
+                           QString* holderText = nullptr);
     // The temporaries of a save that a crash interrupted, beside the diary, in the backup
     // folder and beside the files that links of the diary point at.
     void removeLeftovers();

@@ -9,6 +9,7 @@
 #include "RecordMerge.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
+#include "SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,7 @@ WriteStatus putAway(DiaryStore& store, const QString& path, QString& movedTo)
             return WriteStatus::success();
         }
         if (errno != EEXIST)
-            return failed(QString::fromLocal8Bit(std::strerror(errno)));
+            return failed(SystemText::reason(errno));
     }
     return failed(QStringLiteral("同じ名前のファイルが多すぎます"));
 }

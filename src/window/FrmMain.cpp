@@ -13,6 +13,7 @@
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
+#include "store/SystemText.h"
 #include "ui/AccessibleNames.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
@@ -493,14 +494,25 @@ void FrmMain::continueStartUp()
 bool FrmMain::lockDiary()
 {
     QString reason;
-    const DiaryLock::Result result = m_diary.document().lock(reason);
+    DiaryLock::Holder holder = DiaryLock::Holder::Unknown;
+    QString holderText;
+    const DiaryLock::Result result = m_diary.document().lock(reason, &holder, &holderText);
     if (result == DiaryLock::Result::HeldElsewhere) {
         // Two windows saving into one diary would each overwrite the other's records.
-        m_diary.dialogs().warning(
-            QStringLiteral("二重起動"),
-            QStringLiteral("この日記はほかのポラリノで開かれています。\r\n\r\n%1\r\n\r\n"
-                           "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
-                .arg(QDir::toNativeSeparators(m_diary.document().folderPath())));
+        const QString folder = QDir::toNativeSeparators(m_diary.document().folderPath());
+        QString text;
+        if (holder == DiaryLock::Holder::Command)
+            text = holderText + QStringLiteral("\r\n\r\n%1\r\n\r\n"
+                                               "それが終わってから、もう一度起動してください。")
+                                    .arg(folder);
+        else
+            text = (holder == DiaryLock::Holder::Window
+                        ? QStringLiteral("この日記はほかのポラリノのウィンドウで開かれています。")
+                        : QStringLiteral("この日記はほかのポラリノで開かれています。")) +
+                   QStringLiteral("\r\n\r\n%1\r\n\r\n"
+                                  "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
+                       .arg(folder);
+        m_diary.dialogs().warning(QStringLiteral("二重起動"), text);
         m_refused = true;
         endProgram();
         return false;
@@ -567,7 +579,7 @@ void FrmMain::checkMissingFiles()
             QFile source(resource);
             if (!source.open(QIODevice::ReadOnly)) {
                 failures.append(QStringLiteral("サンプルの「%1」を用意できませんでした（%2）。")
-                                    .arg(name, source.errorString()));
+                                    .arg(name, SystemText::reason(source, 0)));
                 continue;
             }
             const WriteStatus status = document.createFile(name, source.readAll());

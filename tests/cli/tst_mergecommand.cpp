@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
         const Run r = run({u"--merge"_s, diary(CopyName)});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains(u"ポラリノで開かれています"_s));
+        QVERIFY2(r.err.contains(u"ポラリノのウィンドウで開かれています"_s), qPrintable(r.err));
         QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
         // Looking changes nothing, so it is allowed.
         QCOMPARE(run({u"--merge"_s, diary(CopyName), u"--dry-run"_s}).code, 0);

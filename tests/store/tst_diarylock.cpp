@@ -82,7 +82,8 @@ private slots:
             DiaryLock window(windowStore);
             QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
             QVERIFY(window.isLocked());
-            QCOMPARE(window.holdsFolder(), kind != u"file"_s);
+            QVERIFY(window.holdsFolder());
+            QCOMPARE(window.usesLockFile(), kind == u"file"_s);
             // The window's own saves are not held up by its lock.
             const WriteStatus saved =
                 windowStore.records().append(record(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, 1));
@@ -121,7 +122,7 @@ private slots:
         (firstRefused ? first : second).setSystemCalls(&refused);
         DiaryLock window(first);
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
-        QCOMPARE(window.holdsFolder(), firstRefused);
+        QCOMPARE(window.usesLockFile(), !firstRefused);
         DiaryLock other(second);
         QCOMPARE(other.tryLock(), DiaryLock::Result::HeldElsewhere);
     }
