@@ -82,10 +82,9 @@ void DiaryLock::readHolder(int fd)
 
 void DiaryLock::readHolderFromPath()
 {
-    const int fd = m_store->systemCalls().open(QFile::encodeName(m_path).constData(),
-                                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
-                                                   O_CLOEXEC,
-                                               0);
+    const int fd =
+        m_store->systemCalls().open(QFile::encodeName(m_path).constData(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
     struct stat info = {};
