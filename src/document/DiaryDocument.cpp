@@ -525,6 +525,11 @@ DiaryLock::Result DiaryDocument::lock(QString& reason, DiaryLock::Holder* holder
     return result;
 }
 
+SyncIgnore::Outcome DiaryDocument::keepOwnFilesOutOfSync()
+{
+    return SyncIgnore::ensure(m_store.systemCalls(), m_store.path());
+}
+
 void DiaryDocument::removeLeftovers()
 {
     const DiaryFolder& diary = folder();

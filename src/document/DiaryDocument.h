@@ -13,6 +13,7 @@
 #include "store/RecordFile.h"
 #include "store/ReminderFile.h"
 #include "store/StoreResult.h"
+#include "store/SyncIgnore.h"
 #include "store/UndoHistory.h"
 
 #include <QFileSystemWatcher>
@@ -177,6 +178,9 @@ public:
     // folder and beside the files that links of the diary point at.
     void removeLeftovers();
     ItemRename::Finished finishInterruptedRename();
+    // In a Syncthing folder, the lock file and the temporaries kept from the other machines
+    // (the ignore file's lines added once, SyncIgnore).
+    SyncIgnore::Outcome keepOwnFilesOutOfSync();
     // A missing file made: with `content`, or, for the private files, both written with the
     // values of the one still there.
     WriteStatus createFile(const QString& name, const QByteArray& content);

@@ -13,6 +13,7 @@
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
+#include "store/SyncIgnore.h"
 #include "store/SystemText.h"
 #include "ui/AccessibleNames.h"
 #include "ui/GraphicalButton.h"
@@ -426,6 +427,7 @@ void FrmMain::Form_Load()
         return;
     m_diary.notifier().holdMessages();
     finishInterruptedRename();
+    keepOwnFilesOutOfSync();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
     setWindowState(Qt::WindowNoState);
@@ -551,6 +553,28 @@ void FrmMain::finishInterruptedRename()
         QStringLiteral("前回、項目『%1』を『%2』に変更する途中でポラリノが終了しました。"
                        "\r\n\r\n記録とメニューリストの両方で『%2』への変更を終えました。")
             .arg(finished.oldName, finished.newName));
+}
+
+void FrmMain::keepOwnFilesOutOfSync()
+{
+    const SyncIgnore::Outcome outcome = m_diary.document().keepOwnFilesOutOfSync();
+    const QString file = QDir::toNativeSeparators(outcome.ignoreFile);
+    const QString lines = SyncIgnore::lines().join(QStringLiteral("\r\n"));
+    if (!outcome.status.ok())
+        m_diary.notifier().tell(
+            true, QStringLiteral("Syncthing の設定"),
+            QStringLiteral("日記のフォルダは Syncthing で同期されています。ロックファイルと保存中の"
+                           "一時ファイルをほかのパソコンに送らないよう「%1」に行を加えようとしま"
+                           "したが、できませんでした。\r\n\r\n%2\r\n\r\n「%1」に次の行を"
+                           "加えてください:\r\n%3")
+                .arg(file, outcome.status.error, lines));
+    else if (!outcome.added.isEmpty())
+        m_diary.notifier().tell(
+            false, QStringLiteral("Syncthing の設定"),
+            QStringLiteral("日記のフォルダは Syncthing で同期されています。ロックファイルと保存中の"
+                           "一時ファイルをほかのパソコンに送らないよう、「%1」に次の行を加えました"
+                           "（ほかの行はそのままです）:\r\n%2")
+                .arg(file, outcome.added.join(QStringLiteral("\r\n"))));
 }
 
 void FrmMain::checkMissingFiles()

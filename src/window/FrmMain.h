@@ -110,6 +110,8 @@ private:
     void setTitleFromPrivate();
     void checkMissingFiles();
     void finishInterruptedRename();
+    // In a Syncthing folder: the lock file and the temporaries kept from the other machines.
+    void keepOwnFilesOutOfSync();
     // One window per diary: false (the user told, the program ended) when another has it.
     bool lockDiary();
     void removeLeftovers();

@@ -61,6 +61,7 @@ private slots:
     void secondWindowOnTheDiaryIsRefused_data();
     void secondWindowOnTheDiaryIsRefused();
     void lockOfACrashedWindowIsTakenOver();
+    void syncthingIsToldToLeaveTheLockOnceAndSaysSo();
     void aLockFileReplacedBySyncLetsNoSecondStartIn_data();
     void aLockFileReplacedBySyncLetsNoSecondStartIn();
     void leftoversOfACrashAreRemoved();
@@ -467,6 +468,29 @@ void TestStartup::aLockFileReplacedBySyncLetsNoSecondStartIn()
     const WriteStatus saved = d.window->diary().document().addRecord(
         DiaryRecord{"2004/10/27", "08:00:00", "A", 1, QString(), QString()});
     QVERIFY2(saved.ok(), qPrintable(saved.error));
+}
+
+// A diary in a Syncthing folder: the first start adds the ignore lines after the user's and
+// says so; the next start finds them and says nothing.
+void TestStartup::syncthingIsToldToLeaveTheLockOnceAndSaysSo()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    QVERIFY(QDir(d.path()).mkdir(".stfolder"));
+    d.writeBytes(".stignore", "*.bak\n");
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList{"Syncthing の設定"});
+    QCOMPARE(d.dialogs.log()[0].icon, QString("information"));
+    QVERIFY(d.dialogs.log()[0].text.contains("polarino.lock\r\n.polarino-*.tmp"));
+    QCOMPARE(d.readBytes(".stignore"),
+             QByteArray("*.bak\n"
+                        "// ポラリノ: ロックと保存中の一時ファイルは送らない\n"
+                        "polarino.lock\n"
+                        ".polarino-*.tmp\n"));
+    d.window.reset();
+    d.dialogs.clearLog();
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList());
 }
 
 // A lock file left by a window that was killed holds no lock any more.
