@@ -30,25 +30,43 @@ struct Pattern
     QRegularExpression expression;
 };
 
+QVector<Pattern> patternsOf(const QString& file)
+{
+    QVector<Pattern> list;
+    const QFileInfo info(file);
+    const QString base = QRegularExpression::escape(info.completeBaseName());
+    const QString suffix = QRegularExpression::escape(info.suffix());
+    for (const Tag& tag : Tags)
+        list.append(
+            {file, QString::fromLatin1(tag.tool),
+             QRegularExpression(
+                 QStringLiteral("^%1%2\\.%3$").arg(base, QString::fromUtf8(tag.pattern), suffix),
+                 QRegularExpression::CaseInsensitiveOption |
+                     QRegularExpression::UseUnicodePropertiesOption)});
+    return list;
+}
+
 const QVector<Pattern>& patterns()
 {
     static const QVector<Pattern> all = [] {
         QVector<Pattern> list;
-        for (const QString& file : ConflictCopies::diaryFiles()) {
-            const QFileInfo info(file);
-            const QString base = QRegularExpression::escape(info.completeBaseName());
-            const QString suffix = QRegularExpression::escape(info.suffix());
-            for (const Tag& tag : Tags)
-                list.append(
-                    {file, QString::fromLatin1(tag.tool),
-                     QRegularExpression(QStringLiteral("^%1%2\\.%3$")
-                                            .arg(base, QString::fromUtf8(tag.pattern), suffix),
-                                        QRegularExpression::CaseInsensitiveOption |
-                                            QRegularExpression::UseUnicodePropertiesOption)});
-        }
+        for (const QString& file : ConflictCopies::diaryFiles())
+            list += patternsOf(file);
         return list;
     }();
     return all;
+}
+
+bool matchAny(const QVector<Pattern>& among, const QString& name, ConflictCopies::Copy& copy)
+{
+    const QString normalized = name.normalized(QString::NormalizationForm_C);
+    for (const Pattern& p : among) {
+        if (p.expression.match(normalized).hasMatch()) {
+            copy = {name, p.fileName, p.tool};
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -63,14 +81,12 @@ QStringList diaryFiles()
 
 bool match(const QString& name, Copy& copy)
 {
-    const QString normalized = name.normalized(QString::NormalizationForm_C);
-    for (const Pattern& p : patterns()) {
-        if (p.expression.match(normalized).hasMatch()) {
-            copy = {name, p.fileName, p.tool};
-            return true;
-        }
-    }
-    return false;
+    return matchAny(patterns(), name, copy);
+}
+
+bool matchOf(const QString& name, const QString& fileName, Copy& copy)
+{
+    return matchAny(patternsOf(fileName), name, copy);
 }
 
 QVector<Copy> find(const QString& folder)

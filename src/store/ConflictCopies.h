@@ -30,6 +30,9 @@ QStringList diaryFiles();
 // The diary file `name` is a conflict copy of; false for any other name.
 bool match(const QString& name, Copy& copy);
 
+// The same for a copy of any file (the backup folder's own index, say).
+bool matchOf(const QString& name, const QString& fileName, Copy& copy);
+
 // The conflict copies in a folder (not below it), by name.
 QVector<Copy> find(const QString& folder);
 
