@@ -301,6 +301,11 @@ QString DiaryDocument::backupFolderPath()
     return Backups(m_store).folderPath();
 }
 
+ReadResult<QByteArray> DiaryDocument::readBackup(const QString& backupName)
+{
+    return Backups(m_store).read(backupName);
+}
+
 ReadResult<QByteArray> DiaryDocument::readNow(const QString& fileName) const
 {
     return m_store.readNow(m_store.filePath(fileName));
@@ -528,6 +533,11 @@ DiaryLock::Result DiaryDocument::lock(QString& reason, DiaryLock::Holder* holder
 SyncIgnore::Outcome DiaryDocument::keepOwnFilesOutOfSync()
 {
     return SyncIgnore::ensure(m_store.systemCalls(), m_store.path());
+}
+
+WriteStatus DiaryDocument::mergeBackupIndexCopies()
+{
+    return Backups(m_store).mergeIndexCopies();
 }
 
 void DiaryDocument::removeLeftovers()

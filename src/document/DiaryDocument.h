@@ -95,6 +95,8 @@ public:
     // The backups, newest first, and what a copy or one of the diary's files holds now.
     QVector<BackupEntry> listBackups();
     QString backupFolderPath();
+    // A copy's bytes in the diary's encoding (Backups::read).
+    ReadResult<QByteArray> readBackup(const QString& backupName);
     ReadResult<QByteArray> readNow(const QString& fileName) const;
     // What a sync tool's conflict copy (or another diary's file) holds that the diary lacks,
     // and the records of a CSV file the diary lacks.
@@ -181,6 +183,9 @@ public:
     // In a Syncthing folder, the lock file and the temporaries kept from the other machines
     // (the ignore file's lines added once, SyncIgnore).
     SyncIgnore::Outcome keepOwnFilesOutOfSync();
+    // The lines of the backups' index that a sync tool kept in conflict copies, written into
+    // the index (Backups::mergeIndexCopies).
+    WriteStatus mergeBackupIndexCopies();
     // A missing file made: with `content`, or, for the private files, both written with the
     // values of the one still there.
     WriteStatus createFile(const QString& name, const QByteArray& content);

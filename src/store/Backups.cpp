@@ -126,7 +126,8 @@ bool conflictEntry(const QFileInfo& info, BackupEntry& entry)
     }
     entry.name = name;
     entry.fileName = copy.fileName;
-    entry.made = info.lastModified();
+    // The tool's time of the conflict, else the time the file was last written.
+    entry.made = copy.made.isValid() ? copy.made : info.lastModified();
     entry.made.setTime(
         QTime(entry.made.time().hour(), entry.made.time().minute(), entry.made.time().second()));
     entry.sequence = sequence;
@@ -322,7 +323,7 @@ ReadResult<QByteArray> Backups::read(const QString& name) const
     BackupEntry entry;
     const QString path = QDir(folderPath()).filePath(name);
     ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
-    if (!read.ok() || !find(name, entry) || !entry.conflictCopy)
+    if (!read.ok() || !entryFor(QFileInfo(path), entry) || !entry.conflictCopy)
         return read;
     SourceText::Converted converted = SourceText::toDiaryEncoding(read.value);
     if (!converted.ok()) {

@@ -21,8 +21,8 @@ struct BackupEntry
                     // index recorded it
     // A sync tool's conflict copy of the file, moved here once merged
     // ("データ.sync-conflict-20261220-101010-ABCDEFG.txt", "-2" before the extension for a second
-    // of that name): listed, put back and removed like the copies made here, made when the
-    // tool wrote it (its time stamp).
+    // of that name): listed, put back and removed like the copies made here, made at the time
+    // the tool put in its name (else when it was written).
     bool conflictCopy = false;
 };
 

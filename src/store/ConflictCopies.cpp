@@ -14,14 +14,30 @@ struct Tag
     const char* pattern; // what stands between the file's base name and its extension
 };
 
-// One line per form a tool gives its copies.
+// One line per form a tool gives its copies; the date and the time of day the tool puts in
+// the name, where it does, are the groups "date" and "time".
 const Tag Tags[] = {
-    {"Syncthing", R"(\.sync-conflict-\d{8}-\d{6}-[A-Z0-9]{7})"},
-    {"Nextcloud/ownCloud", R"( \(conflicted copy (?:[^()]+ )?\d{4}-\d{2}-\d{2} \d{6}\))"},
-    {"Nextcloud/ownCloud", R"(_conflict(?:[-_][^()]+)?-\d{8}-\d{6})"},
-    {"Dropbox", R"( \([^()]+'s conflicted copy(?: \d{4}-\d{2}-\d{2})?(?: \(\d+\))?\))"},
-    {"Dropbox", R"( \([^()]*競合コピー(?: \d{4}-\d{2}-\d{2})?(?: \(\d+\))?\))"},
+    {"Syncthing", R"(\.sync-conflict-(?<date>\d{8})-(?<time>\d{6})-[A-Z0-9]{7})"},
+    {"Nextcloud/ownCloud",
+     R"( \(conflicted copy (?:[^()]+ )?(?<date>\d{4}-\d{2}-\d{2}) (?<time>\d{6})\))"},
+    {"Nextcloud/ownCloud", R"(_conflict(?:[-_][^()]+)?-(?<date>\d{8})-(?<time>\d{6}))"},
+    {"Dropbox", R"( \([^()]+'s conflicted copy(?: (?<date>\d{4}-\d{2}-\d{2}))?(?: \(\d+\))?\))"},
+    {"Dropbox", R"( \([^()]*競合コピー(?: (?<date>\d{4}-\d{2}-\d{2}))?(?: \(\d+\))?\))"},
 };
+
+// The time in the name: a date alone stands for its midnight.
+QDateTime madeIn(const QRegularExpressionMatch& match)
+{
+    QString date = match.captured(QStringLiteral("date"));
+    date.remove(QLatin1Char('-'));
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
+    if (!day.isValid())
+        return QDateTime();
+    const QString time = match.captured(QStringLiteral("time"));
+    const QTime at =
+        time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, QStringLiteral("HHmmss"));
+    return at.isValid() ? QDateTime(day, at) : QDateTime();
+}
 
 struct Pattern
 {
@@ -61,8 +77,9 @@ bool matchAny(const QVector<Pattern>& among, const QString& name, ConflictCopies
 {
     const QString normalized = name.normalized(QString::NormalizationForm_C);
     for (const Pattern& p : among) {
-        if (p.expression.match(normalized).hasMatch()) {
-            copy = {name, p.fileName, p.tool};
+        const QRegularExpressionMatch found = p.expression.match(normalized);
+        if (found.hasMatch()) {
+            copy = {name, p.fileName, p.tool, madeIn(found)};
             return true;
         }
     }

@@ -428,6 +428,7 @@ void FrmMain::Form_Load()
     m_diary.notifier().holdMessages();
     finishInterruptedRename();
     keepOwnFilesOutOfSync();
+    mergeBackupLabels();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
     setWindowState(Qt::WindowNoState);
@@ -553,6 +554,12 @@ void FrmMain::finishInterruptedRename()
         QStringLiteral("前回、項目『%1』を『%2』に変更する途中でポラリノが終了しました。"
                        "\r\n\r\n記録とメニューリストの両方で『%2』への変更を終えました。")
             .arg(finished.oldName, finished.newName));
+}
+
+void FrmMain::mergeBackupLabels()
+{
+    if (const WriteStatus merged = m_diary.document().mergeBackupIndexCopies(); !merged.ok())
+        m_diary.notifier().tell(true, QStringLiteral("バックアップ"), merged.error);
 }
 
 void FrmMain::keepOwnFilesOutOfSync()
