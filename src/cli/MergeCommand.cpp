@@ -6,6 +6,7 @@
 #include "store/DiaryLock.h"
 #include "store/DiaryStore.h"
 #include "store/Numbers.h"
+#include "store/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
     const QString& file = line.arguments[0];
     const QString folder = TerminalCommand::folder(line, 1, context);
     const QFileInfo given(QDir(file).absolutePath());
-    if (!given.exists()) {
+    if (!given.exists() && !SafeWrite::entryExists(given.filePath())) {
         // A conflict copy beside the diary that is gone was merged: here before, or by
         // another machine, whose move the sync tool carried out here.
         bool conflictCopy = false;

@@ -325,11 +325,10 @@ ReadResult<QByteArray> Backups::read(const QString& name) const
     ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
     if (!read.ok() || !entryFor(QFileInfo(path), entry) || !entry.conflictCopy)
         return read;
-    SourceText::Converted converted = SourceText::toDiaryEncoding(read.value);
+    SourceText::Converted converted = SourceText::toDiaryEncoding(read.value, name);
     if (!converted.ok()) {
         read.status = ReadStatus::Unreadable;
-        read.error = StoreText::fileLabel(path) + QStringLiteral("は") + converted.error +
-                     QStringLiteral("。");
+        read.error = converted.error;
         read.value.clear();
         return read;
     }

@@ -87,10 +87,10 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
         offer.error = copy.error;
         return offer;
     }
-    SourceText::Converted text = SourceText::toDiaryEncoding(copy.value);
+    SourceText::Converted text =
+        SourceText::toDiaryEncoding(copy.value, QFileInfo(path).fileName());
     if (!text.ok()) {
-        offer.error = StoreText::fileLabel(path) + QStringLiteral("は") + text.error +
-                      QStringLiteral("。何も取り込んでいません。");
+        offer.error = text.error + QStringLiteral("何も取り込んでいません。");
         return offer;
     }
     offer.bytes = std::move(text.bytes);

@@ -7,8 +7,9 @@
 
 namespace SourceText {
 
-Converted toDiaryEncoding(const QByteArray& bytes)
+Converted toDiaryEncoding(const QByteArray& bytes, const QString& name)
 {
+    const QString file = QStringLiteral("「%1」は ").arg(name);
     Converted converted;
     const QString encoding = StoreText::otherEncoding(bytes);
     if (encoding.isEmpty()) {
@@ -16,23 +17,24 @@ Converted toDiaryEncoding(const QByteArray& bytes)
         return converted;
     }
     if (encoding == StoreText::Utf16) {
-        converted.error = QStringLiteral("UTF-16 で保存されているため読めません。Shift_JIS "
-                                         "(CP932) か UTF-8 で保存し直してください");
+        converted.error = file + QStringLiteral("UTF-16 で保存されているため読めません。"
+                                                "Shift_JIS (CP932) か UTF-8 で保存し直して"
+                                                "ください。");
         return converted;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(encoding == StoreText::Utf8WithBom ? bytes.mid(3) : bytes);
     if (utf8.hasError()) {
-        converted.error = QStringLiteral("UTF-8 の印が付いていますが、UTF-8 として読めないバイトが"
-                                         "あるため読めません");
+        converted.error = file + QStringLiteral("UTF-8 の印が付いていますが、UTF-8 として読め"
+                                                "ないバイトがあるため読めません。");
         return converted;
     }
     QString bad;
     if (!Cp932::encode(text, converted.bytes, &bad)) {
         converted.bytes.clear();
-        converted.error = QStringLiteral("UTF-8 で保存されていて、%1は Shift_JIS で保存できない"
-                                         "文字のため読めません")
-                              .arg(Cp932::describeChar(bad));
+        converted.error = file + QStringLiteral("UTF-8 で保存されていて、%1は Shift_JIS で保存"
+                                                "できない文字のため読めません。")
+                                     .arg(Cp932::describeChar(bad));
         return converted;
     }
     converted.encoding = StoreText::Utf8;

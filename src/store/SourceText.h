@@ -14,11 +14,13 @@ struct Converted
 {
     QByteArray bytes; // CP932
     QString encoding; // what the file was read as, when it was not CP932 ("UTF-8")
-    QString error;    // why it cannot be read as the diary's text: nothing else is meaningful
+    QString error;    // why it cannot be read as the diary's text, a sentence naming the file:
+                      // nothing else is meaningful
     bool ok() const { return error.isEmpty(); }
 };
 
-Converted toDiaryEncoding(const QByteArray& bytes);
+// `name` names the file in the refusal.
+Converted toDiaryEncoding(const QByteArray& bytes, const QString& name);
 
 // 「データ.sync-conflict-….txt」は UTF-8 で保存されているため、UTF-8 として読みました。
 QString readAsNotice(const QString& name, const QString& encoding);
