@@ -66,7 +66,7 @@ int restore(const QString& name, const QString& folder, QTextStream& out, QTextS
         return 1;
     }
     BackupEntry entry;
-    Backups::parseName(name, entry);
+    backups.find(name, entry);
     out << QStringLiteral("「%1」を %2 の内容に戻しました。\n").arg(entry.fileName, entry.name);
     if (!saved.isEmpty())
         out << QStringLiteral("戻す前の内容は %1 に保存しました。\n")

@@ -177,8 +177,11 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
                        .arg(source.fileName);
             continue;
         }
+        // The backups it makes say what made them, as the window's merge does.
+        store.setCurrentAction(QStringLiteral("競合コピーの取り込み ") + name);
         const CopyMerge::Outcome outcome =
             CopyMerge::apply(store, offer, CopyMerge::everything(offer), source.putAway);
+        store.setCurrentAction(QString());
         if (!outcome.status.ok()) {
             err << outcome.status.error << '\n';
             status = 1;

@@ -472,7 +472,7 @@ WriteStatus DiaryDocument::putBackMenuItems(const QStringList& items)
 WriteStatus DiaryDocument::restoreBackup(const QString& backupName)
 {
     BackupEntry entry;
-    const bool named = Backups::parseName(backupName, entry);
+    const bool named = Backups(m_store).find(backupName, entry);
     const Change change(
         *this, Source::Window,
         named ? QStringLiteral("復元 %1 %2")
