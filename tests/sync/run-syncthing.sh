@@ -68,7 +68,9 @@ sleep 3 # the copy itself settled
 # Both machines backed up while apart: Syncthing kept the other's index of the backups as a
 # conflict copy too.
 indexCopies() { ls "$work/$1/diary/バックアップ" | grep -E '^polarino-backups\.sync-conflict-' || true; }
-waitFor 60 "the backups' index in conflict on side A" test -n "$(indexCopies A)"
+hasIndexCopy() { test -n "$(indexCopies "$1")"; }
+noIndexCopy() { test -z "$(indexCopies "$1")"; }
+waitFor 60 "the backups' index in conflict on side A" hasIndexCopy A
 "$polarino" --merge "$work/A/diary/$copy" "$work/A/diary"
 
 # The merged diary goes to side B; the copy is in バックアップ/ on both sides.
@@ -90,8 +92,8 @@ test -e "$work/A/diary/バックアップ/$copy"
 
 # The merge's backup took the index's conflict copy in: gone on both sides, every copy of
 # both machines named with its label, the moved conflict copy among them.
-waitFor 60 "the index's conflict copy gone on side A" test -z "$(indexCopies A)"
-waitFor 60 "the index's conflict copy gone on side B" test -z "$(indexCopies B)"
+waitFor 60 "the index's conflict copy gone on side A" noIndexCopy A
+waitFor 60 "the index's conflict copy gone on side B" noIndexCopy B
 for backup in "$work/A/diary/バックアップ"/*; do
     name=$(basename "$backup")
     test "$name" = polarino-backups.txt && continue

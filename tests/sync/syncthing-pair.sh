@@ -93,7 +93,8 @@ waitFor() { # seconds description command...
         sleep 0.5
     done
     echo "FAIL: $what within ${seconds}s"
-    ls -la --time-style=full-iso "$work/A/diary" "$work/B/diary"; iconv -f CP932 -t UTF-8 "$work/A/diary/データ.txt" "$work/B/diary/データ.txt" || true
+    ls -la --time-style=full-iso "$work/A/diary" "$work/B/diary" "$work/A/diary/バックアップ" "$work/B/diary/バックアップ" 2>/dev/null || true
+    iconv -f CP932 -t UTF-8 "$work/A/diary/データ.txt" "$work/B/diary/データ.txt" || true
     tail -n 30 "$work/A/log" "$work/B/log"
     exit 1
 }
