@@ -111,10 +111,14 @@ void MergeController::offerCopies(bool again)
 
     QStringList described;
     for (const Found& f : found) {
-        if (!f.offer.notice.isEmpty())
-            described.append(f.offer.notice);
-        described.append(QStringLiteral("「%1」（%2 が作った「%3」のコピー）: %4")
-                             .arg(f.copy.name, f.copy.tool, f.copy.fileName, f.offer.summary()));
+        // A copy not in the diary's encoding says what it was read as.
+        const QString readAs = f.offer.encoding.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("。%1 で保存されているため %1 として読みました")
+                                         .arg(f.offer.encoding);
+        described.append(
+            QStringLiteral("「%1」（%2 が作った「%3」のコピー%4）: %5")
+                .arg(f.copy.name, f.copy.tool, f.copy.fileName, readAs, f.offer.summary()));
     }
     const QString question =
         QStringLiteral("同期ツールが作った競合コピーが日記のフォルダにあります。") + Br + Br +
