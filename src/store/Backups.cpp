@@ -269,9 +269,12 @@ QStringList Backups::indexCopies() const
 {
     QStringList paths;
     const QDir dir(folderPath());
+    const QString base = QFileInfo(IndexName).completeBaseName();
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         ConflictCopies::Copy copy;
-        if (ConflictCopies::matchOf(name, IndexName, copy))
+        // Only a name that starts as the index's is worth the tools' patterns.
+        if (name.startsWith(base, Qt::CaseInsensitive) &&
+            ConflictCopies::matchOf(name, IndexName, copy))
             paths.append(dir.filePath(name));
     }
     return paths;

@@ -24,6 +24,7 @@ namespace {
 
 const QLatin1String ProgramLabel("program: ");
 const QLatin1String WindowProgram("window");
+const QLatin1String CommandPrefix("polarino ");
 
 QString noteIn(int fd)
 {
@@ -50,8 +51,7 @@ QString DiaryLock::note(const QString& program)
     return QStringLiteral("pid %1 on %2, since %3\n%4%5\n")
         .arg(::getpid())
         .arg(QSysInfo::machineHostName(), QDateTime::currentDateTime().toString(Qt::ISODate),
-             ProgramLabel,
-             program.isEmpty() ? QString(WindowProgram) : QStringLiteral("polarino ") + program);
+             ProgramLabel, program.isEmpty() ? QString(WindowProgram) : CommandPrefix + program);
 }
 
 DiaryLock::Holder DiaryLock::readNote(const QString& note, QString& program)
@@ -69,9 +69,11 @@ DiaryLock::Holder DiaryLock::readNote(const QString& note, QString& program)
     const QString which = named.mid(ProgramLabel.size());
     if (which == WindowProgram)
         return Holder::Window;
-    if (!which.startsWith(QStringLiteral("polarino --")))
+    program = which.mid(CommandPrefix.size());
+    if (!which.startsWith(CommandPrefix) || !program.startsWith(QLatin1String("--"))) {
+        program.clear();
         return Holder::Unknown;
-    program = which.mid(9);
+    }
     return Holder::Command;
 }
 
