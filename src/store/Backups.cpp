@@ -373,8 +373,9 @@ bool Backups::hasOneOfToday(const QString& fileName) const
 {
     const QDate today = m_store->now().date();
     const QVector<BackupEntry> entries = list();
+    // A sync tool's copy holds another machine's file, not this one's of today.
     return std::any_of(entries.begin(), entries.end(), [&](const BackupEntry& e) {
-        return e.fileName == fileName && e.made.date() == today;
+        return e.fileName == fileName && !e.conflictCopy && e.made.date() == today;
     });
 }
 
@@ -399,8 +400,9 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
     QVector<std::pair<QString, QByteArray>> indexCopiesRead;
     QVector<Made> index = readIndex(indexPath(), indexCopies(), &indexCopiesRead);
     // The same bytes as the file's newest copy are not kept twice: that copy stands for them.
-    const auto newest = std::find_if(existing.begin(), existing.end(),
-                                     [&](const BackupEntry& e) { return e.fileName == fileName; });
+    const auto newest = std::find_if(existing.begin(), existing.end(), [&](const BackupEntry& e) {
+        return e.fileName == fileName && !e.conflictCopy;
+    });
     if (newest != existing.end() && newest->size == content.size()) {
         const QString newestPath = QDir(folder).filePath(newest->name);
         // Compared a piece at a time: a long diary's copy is not read whole beside it.

@@ -709,8 +709,15 @@ private slots:
         placeCopy(recent, QDate(2026, 12, 15));
         QVERIFY(Backups(store()).adopt(recent, u"Syncthing の競合コピー（取り込み済み）"_s).ok());
 
+        // Another machine's file of today is no copy of this one's: the first save of the day
+        // still backs the file up.
+        const QString today = u"データ.sync-conflict-20261220-070000-TODAYAB.txt"_s;
+        placeCopy(today, QDate(2026, 12, 20));
+        QVERIFY(!Backups(store()).hasOneOfToday(DiaryFiles::Data));
+
         QVector<BackupEntry> entries = Backups(store()).list();
-        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.size(), 3);
+        entries.removeIf([&](const BackupEntry& e) { return e.name == today; });
         QCOMPARE(entries[0].name, recent);
         QCOMPARE(entries[0].fileName, DiaryFiles::Data);
         QVERIFY(entries[0].conflictCopy);
@@ -734,6 +741,7 @@ private slots:
             there.append(e.name);
         QVERIFY(there.contains(recent));
         QVERIFY(!there.contains(old));
+        QVERIFY(!there.contains(today));
         QVERIFY(!QFile::exists(QDir(backupFolder()).filePath(old)));
         QCOMPARE(there.size(), Backups::Newest + 1);
     }
