@@ -45,10 +45,9 @@ int restore(const QString& name, const QString& folder, QTextStream& out, QTextS
 {
     // A window saving while its file is put back would undo one or the other.
     DiaryStore store(folder);
-    DiaryLock lock(store);
+    DiaryLock lock(store, QStringLiteral("--restore"));
     if (lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
-        err << QStringLiteral("この日記はポラリノで開かれています。ポラリノを終了してから、もう一度"
-                              "実行してください。\n");
+        err << lock.busyText() << '\n';
         return 1;
     }
     // A copy is named by its bare name: a path would look like a copy elsewhere while the
@@ -67,7 +66,7 @@ int restore(const QString& name, const QString& folder, QTextStream& out, QTextS
         return 1;
     }
     BackupEntry entry;
-    Backups::parseName(name, entry);
+    backups.find(name, entry);
     out << QStringLiteral("「%1」を %2 の内容に戻しました。\n").arg(entry.fileName, entry.name);
     if (!saved.isEmpty())
         out << QStringLiteral("戻す前の内容は %1 に保存しました。\n")

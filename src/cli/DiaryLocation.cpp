@@ -3,6 +3,7 @@
 #include "document/Dialogs.h"
 #include "store/DiaryFiles.h"
 #include "store/DiaryFolder.h"
+#include "store/SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ QString makeFolders(const QString& folder)
     }
     for (const QString& path : missing) {
         if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-            return qt_error_string(errno);
+            return SystemText::reason(errno);
     }
     return QString();
 }
@@ -82,9 +83,12 @@ QString prepare(const QString& folder)
         return QStringLiteral("日記のフォルダ「%1」を読めません（権限がありません）。").arg(shown);
     // Every save writes a temporary file beside the diary and renames it: try it once.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".polarino-probe-XXXXXX")));
-    if (!probe.open())
+    errno = 0;
+    if (!probe.open()) {
+        const int error = errno;
         return QStringLiteral("日記のフォルダ「%1」に書き込めません（%2）。")
-            .arg(shown, probe.errorString());
+            .arg(shown, SystemText::reason(probe, error));
+    }
     return QString();
 }
 

@@ -50,11 +50,11 @@ int ImportCommand::execute(const Parsed& line, const CommandContext& context) co
     const QString folder = TerminalCommand::folder(line, 1, context);
 
     DiaryStore store(folder);
-    DiaryLock lock(store);
+    DiaryLock lock(store, QStringLiteral("--import-csv"));
     if (lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
-        err << QStringLiteral("この日記はポラリノで開かれています。ポラリノを終了してから、もう一度"
-                              "実行してください（ウィンドウでは ファイル → CSV から読み込む で"
-                              "読み込めます）。\n");
+        err << lock.busyText(
+                   QStringLiteral("ウィンドウでは ファイル → CSV から読み込む で読み込めます"))
+            << '\n';
         return 1;
     }
     const CsvImport::Plan plan = CsvImport::plan(store, source);

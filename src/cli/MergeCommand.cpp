@@ -6,6 +6,7 @@
 #include "store/DiaryLock.h"
 #include "store/DiaryStore.h"
 #include "store/Numbers.h"
+#include "store/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,17 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
     const QString& file = line.arguments[0];
     const QString folder = TerminalCommand::folder(line, 1, context);
     const QFileInfo given(QDir(file).absolutePath());
-    if (!given.exists()) {
+    if (!given.exists() && !SafeWrite::entryExists(given.filePath())) {
+        // A conflict copy beside the diary that is gone was merged: here before, or by
+        // another machine, whose move the sync tool carried out here.
+        bool conflictCopy = false;
+        standsFor(given.fileName(), conflictCopy);
+        if (conflictCopy && canonical(given.absolutePath()) == canonical(folder)) {
+            DiaryStore store(folder);
+            const bool merged = CopyMerge::mergedBefore(store, given.fileName());
+            (merged ? out : err) << CopyMerge::goneText(given.fileName(), merged) << '\n';
+            return merged ? 0 : 1;
+        }
         err << QStringLiteral("「%1」が見つかりません。\n").arg(QDir::toNativeSeparators(file));
         return 1;
     }
@@ -125,22 +136,28 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
 
     // A window saving while the records are put in would undo one or the other.
     DiaryStore store(folder);
-    DiaryLock lock(store);
+    DiaryLock lock(store, QStringLiteral("--merge"));
     if (!dryRun && lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
-        err << QStringLiteral("この日記はポラリノで開かれています。ポラリノを終了してから、もう一度"
-                              "実行してください（ウィンドウでは競合コピーを見つけると取り込みを"
-                              "尋ねます）。\n");
+        err << lock.busyText(QStringLiteral("ウィンドウでは競合コピーを見つけると取り込みを"
+                                            "尋ねます"))
+            << '\n';
         return 1;
     }
     int status = 0;
     for (const Source& source : sources) {
         const QString name = QFileInfo(source.path).fileName();
         const CopyMerge::Offer offer = CopyMerge::examine(store, source.path, source.fileName);
+        if (offer.gone) {
+            out << offer.error << '\n';
+            continue;
+        }
         if (!offer.ok()) {
             err << offer.error << '\n';
             status = 1;
             continue;
         }
+        if (!offer.notice.isEmpty())
+            out << offer.notice << '\n';
         out << QStringLiteral("「%1」（「%2」として）: %3\n")
                    .arg(name, source.fileName, offer.summary());
         if (!offer.badLines.isEmpty())
@@ -160,8 +177,11 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
                        .arg(source.fileName);
             continue;
         }
+        // The backups it makes say what made them, as the window's merge does.
+        store.setCurrentAction(QStringLiteral("競合コピーの取り込み ") + name);
         const CopyMerge::Outcome outcome =
             CopyMerge::apply(store, offer, CopyMerge::everything(offer), source.putAway);
+        store.setCurrentAction(QString());
         if (!outcome.status.ok()) {
             err << outcome.status.error << '\n';
             status = 1;
@@ -175,9 +195,15 @@ int MergeCommand::execute(const Parsed& line, const CommandContext& context) con
             out << QStringLiteral("項目 %1 つを「%2」に加えました。\n")
                        .arg(outcome.items)
                        .arg(DiaryFiles::Menu);
+        if (!offer.unlisted.isEmpty())
+            out << QStringLiteral("メニューにない項目（%1）はメニューに加えていません（ウィンドウで"
+                                  "加えられます）。\n")
+                       .arg(offer.unlisted.join(QStringLiteral("、")));
         if (!outcome.movedTo.isEmpty())
             out << QStringLiteral("「%1」は %2 に移しました。\n")
                        .arg(name, QDir::toNativeSeparators(outcome.movedTo));
+        if (outcome.gone)
+            out << outcome.goneText << '\n';
     }
     if (dryRun)
         out << QStringLiteral("（--dry-run: 何も変えていません）\n");

@@ -314,6 +314,11 @@ QString DiaryDocument::backupFolderPath()
     return Backups(m_store).folderPath();
 }
 
+ReadResult<QByteArray> DiaryDocument::readBackup(const QString& backupName)
+{
+    return Backups(m_store).read(backupName);
+}
+
 ReadResult<QByteArray> DiaryDocument::readNow(const QString& fileName) const
 {
     return m_store.readNow(m_store.filePath(fileName));
@@ -491,7 +496,7 @@ WriteStatus DiaryDocument::putBackMenuItems(const QStringList& items)
 WriteStatus DiaryDocument::restoreBackup(const QString& backupName)
 {
     BackupEntry entry;
-    const bool named = Backups::parseName(backupName, entry);
+    const bool named = Backups(m_store).find(backupName, entry);
     const Change change(
         *this, Source::Window,
         named ? QStringLiteral("復元 %1 %2")
@@ -561,12 +566,27 @@ WriteStatus DiaryDocument::writeHelpTour(int on)
 
 // ---- Start-up ------------------------------------------------------------------------------
 
-DiaryLock::Result DiaryDocument::lock(QString& reason)
+DiaryLock::Result DiaryDocument::lock(QString& reason, DiaryLock::Holder* holder,
+                                      QString* holderText)
 {
     m_lock = std::make_unique<DiaryLock>(m_store);
     const DiaryLock::Result result = m_lock->tryLock();
     reason = m_lock->reason();
+    if (holder)
+        *holder = m_lock->holder();
+    if (holderText)
+        *holderText = m_lock->holderText();
     return result;
+}
+
+SyncIgnore::Outcome DiaryDocument::keepOwnFilesOutOfSync()
+{
+    return SyncIgnore::ensure(m_store.systemCalls(), m_store.path());
+}
+
+WriteStatus DiaryDocument::mergeBackupIndexCopies()
+{
+    return Backups(m_store).mergeIndexCopies();
 }
 
 void DiaryDocument::removeLeftovers()

@@ -14,6 +14,7 @@
 #include "store/ReminderFile.h"
 #include "store/RestFile.h"
 #include "store/StoreResult.h"
+#include "store/SyncIgnore.h"
 #include "store/UndoHistory.h"
 
 #include <QFileSystemWatcher>
@@ -96,6 +97,8 @@ public:
     // The backups, newest first, and what a copy or one of the diary's files holds now.
     QVector<BackupEntry> listBackups();
     QString backupFolderPath();
+    // A copy's bytes in the diary's encoding (Backups::read).
+    ReadResult<QByteArray> readBackup(const QString& backupName);
     ReadResult<QByteArray> readNow(const QString& fileName) const;
     // What a sync tool's conflict copy (or another diary's file) holds that the diary lacks.
     CopyMerge::Offer examineCopy(const QString& path, const QString& fileName);
@@ -183,12 +186,20 @@ public:
 
     // ---- Start-up ------------------------------------------------------------------------
 
-    // One window per diary: the folder's lock, held while the document lives.
-    DiaryLock::Result lock(QString& reason);
+    // One window per diary: the folder's lock, held while the document lives. After
+    // HeldElsewhere, `holder` says who has it (DiaryLock::holderText).
+    DiaryLock::Result lock(QString& reason, DiaryLock::Holder* holder = nullptr,
+                           QString* holderText = nullptr);
     // The temporaries of a save that a crash interrupted, beside the diary, in the backup
     // folder and beside the files that links of the diary point at.
     void removeLeftovers();
     ItemRename::Finished finishInterruptedRename();
+    // In a Syncthing folder, the lock file and the temporaries kept from the other machines
+    // (the ignore file's lines added once, SyncIgnore).
+    SyncIgnore::Outcome keepOwnFilesOutOfSync();
+    // The lines of the backups' index that a sync tool kept in conflict copies, written into
+    // the index (Backups::mergeIndexCopies).
+    WriteStatus mergeBackupIndexCopies();
     // A missing file made: with `content`, or, for the private files, both written with the
     // values of the one still there.
     WriteStatus createFile(const QString& name, const QByteArray& content);

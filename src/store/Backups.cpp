@@ -1,11 +1,13 @@
 #include "Backups.h"
 
+#include "ConflictCopies.h"
 #include "DiaryFiles.h"
 #include "DiaryStore.h"
 #include "GoalFile.h"
 #include "ReminderFile.h"
 #include "RestFile.h"
 #include "SafeWrite.h"
+#include "SourceText.h"
 #include "StoreText.h"
 
 #include <QDir>
@@ -48,13 +50,10 @@ struct Made
 
 const QLatin1String KeptMark("kept");
 
-QVector<Made> readIndex(const QString& path)
+QVector<Made> indexLines(const QByteArray& bytes)
 {
     QVector<Made> index;
-    const ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
-    if (!read.ok())
-        return index;
-    for (const QByteArray& line : read.value.split('\n')) {
+    for (const QByteArray& line : bytes.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split('\t');
         if (fields.first().isEmpty())
             continue;
@@ -63,6 +62,93 @@ QVector<Made> readIndex(const QString& path)
                           fields.size() > 2 ? QString::fromUtf8(fields[2]) : QString()});
     }
     return index;
+}
+
+// The lines of another machine's index put among this one's: a line both name keeps what
+// either says (kept when either keeps it, the action either names), a line only the other
+// names goes after the line it follows there, so that each machine's order stays.
+void mergeIndex(QVector<Made>& into, const QVector<Made>& other)
+{
+    qsizetype after = -1;
+    for (const Made& m : other) {
+        const auto found =
+            std::find_if(into.begin(), into.end(), [&](const Made& o) { return o.name == m.name; });
+        if (found != into.end()) {
+            found->kept = found->kept || m.kept;
+            if (found->action.isEmpty())
+                found->action = m.action;
+            after = found - into.begin();
+        } else {
+            into.insert(++after, m);
+        }
+    }
+}
+
+// The index as read with the lines of its conflict copies; `copies` receives each copy read
+// (its path and bytes), to be removed once the index holds their lines.
+QVector<Made> readIndex(const QString& path, const QStringList& copyPaths,
+                        QVector<std::pair<QString, QByteArray>>* copies = nullptr)
+{
+    const ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
+    QVector<Made> index = read.ok() ? indexLines(read.value) : QVector<Made>();
+    for (const QString& copyPath : copyPaths) {
+        const ReadResult<QByteArray> copy = SafeWrite::readCurrent(copyPath);
+        if (!copy.ok())
+            continue;
+        mergeIndex(index, indexLines(copy.value));
+        if (copies)
+            copies->append({copyPath, copy.value});
+    }
+    return index;
+}
+
+// Removes the index's conflict copies whose lines the index now holds (not one that a sync
+// tool changed again meanwhile).
+void removeCopies(const QVector<std::pair<QString, QByteArray>>& copies)
+{
+    for (const auto& [path, bytes] : copies)
+        if (SafeWrite::holds(path, SafeWrite::Snapshot{true, bytes}))
+            QFile::remove(path);
+}
+
+// A sync tool's conflict copy moved into the backup folder: its name, or its name with "-2",
+// "-3", ... before the extension (CopyMerge::putAway), read as a copy of a diary file.
+bool conflictEntry(const QFileInfo& info, BackupEntry& entry)
+{
+    ConflictCopies::Copy copy;
+    const QString name = info.fileName();
+    int sequence = 1;
+    if (!ConflictCopies::match(name, copy)) {
+        static const QRegularExpression numbered(QStringLiteral("^(.+)-(\\d{1,3})(\\.[^.]*)$"));
+        const QRegularExpressionMatch m = numbered.match(name);
+        if (!m.hasMatch() || !ConflictCopies::match(m.captured(1) + m.captured(3), copy))
+            return false;
+        sequence = m.captured(2).toInt();
+    }
+    entry.name = name;
+    entry.fileName = copy.fileName;
+    // The tool's time of the conflict, else the time the file was last written.
+    entry.made = copy.made.isValid() ? copy.made : info.lastModified();
+    entry.made.setTime(
+        QTime(entry.made.time().hour(), entry.made.time().minute(), entry.made.time().second()));
+    entry.sequence = sequence;
+    entry.conflictCopy = true;
+    entry.action = QStringLiteral("%1 の競合コピー").arg(copy.tool);
+    return true;
+}
+
+// A backup this program made, or a conflict copy; a backup of which a sync tool kept a
+// conflict copy (both machines made one in the same second) counts as a backup of the file.
+bool entryFor(const QFileInfo& info, BackupEntry& entry)
+{
+    if (!Backups::parseName(info.fileName(), entry))
+        return conflictEntry(info, entry);
+    ConflictCopies::Copy copy;
+    if (ConflictCopies::match(entry.fileName, copy)) {
+        entry.fileName = copy.fileName;
+        entry.conflictCopy = true;
+    }
+    return true;
 }
 
 QByteArray indexBytes(const QVector<Made>& index)
@@ -180,10 +266,25 @@ QString Backups::indexPath() const
     return QDir(folderPath()).filePath(IndexName);
 }
 
+QStringList Backups::indexCopies() const
+{
+    QStringList paths;
+    const QDir dir(folderPath());
+    const QString base = QFileInfo(IndexName).completeBaseName();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        ConflictCopies::Copy copy;
+        // Only a name that starts as the index's is worth the tools' patterns.
+        if (name.startsWith(base, Qt::CaseInsensitive) &&
+            ConflictCopies::matchOf(name, IndexName, copy))
+            paths.append(dir.filePath(name));
+    }
+    return paths;
+}
+
 QVector<BackupEntry> Backups::list() const
 {
     QHash<QString, int> places;
-    const QVector<Made> index = readIndex(indexPath());
+    const QVector<Made> index = readIndex(indexPath(), indexCopies());
     for (qsizetype i = 0; i < index.size(); ++i)
         places.insert(index[i].name, int(i) + 1);
     QVector<BackupEntry> entries;
@@ -192,12 +293,13 @@ QVector<BackupEntry> Backups::list() const
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo& info : infos) {
         BackupEntry entry;
-        if (!parseName(info.fileName(), entry))
+        if (!entryFor(info, entry))
             continue;
         entry.size = info.size();
         if (const int place = places.value(entry.name, 0); place > 0) {
             entry.kept = index[place - 1].kept;
-            entry.action = index[place - 1].action;
+            if (!index[place - 1].action.isEmpty())
+                entry.action = index[place - 1].action;
         }
         entries.append(entry);
     }
@@ -210,12 +312,71 @@ QVector<BackupEntry> Backups::list() const
     return entries;
 }
 
+bool Backups::find(const QString& name, BackupEntry& entry) const
+{
+    for (const BackupEntry& e : list())
+        if (e.name == name) {
+            entry = e;
+            return true;
+        }
+    return false;
+}
+
+ReadResult<QByteArray> Backups::read(const QString& name) const
+{
+    BackupEntry entry;
+    const QString path = QDir(folderPath()).filePath(name);
+    ReadResult<QByteArray> read = SafeWrite::readCurrent(path);
+    if (!read.ok() || !entryFor(QFileInfo(path), entry) || !entry.conflictCopy)
+        return read;
+    SourceText::Converted converted = SourceText::toDiaryEncoding(read.value, name);
+    if (!converted.ok()) {
+        read.status = ReadStatus::Unreadable;
+        read.error = converted.error;
+        read.value.clear();
+        return read;
+    }
+    read.value = std::move(converted.bytes);
+    if (!converted.encoding.isEmpty())
+        read.notice = SourceText::readAsNotice(name, converted.encoding);
+    return read;
+}
+
+WriteStatus Backups::mergeIndexCopies() const
+{
+    const DiaryStore::WriteLock lock(*m_store);
+    QVector<std::pair<QString, QByteArray>> copies;
+    const QVector<Made> index = readIndex(indexPath(), indexCopies(), &copies);
+    if (copies.isEmpty())
+        return WriteStatus::success();
+    const WriteStatus written =
+        SafeWrite::writeFile(m_store->systemCalls(), indexPath(), indexBytes(index));
+    if (written.ok())
+        removeCopies(copies);
+    return written;
+}
+
+WriteStatus Backups::adopt(const QString& name, const QString& action) const
+{
+    const DiaryStore::WriteLock lock(*m_store);
+    QVector<std::pair<QString, QByteArray>> copies;
+    QVector<Made> index = readIndex(indexPath(), indexCopies(), &copies);
+    index.removeIf([&](const Made& m) { return m.name == name; });
+    index.append(Made{name, false, oneField(action)});
+    const WriteStatus written =
+        SafeWrite::writeFile(m_store->systemCalls(), indexPath(), indexBytes(index));
+    if (written.ok())
+        removeCopies(copies);
+    return written;
+}
+
 bool Backups::hasOneOfToday(const QString& fileName) const
 {
     const QDate today = m_store->now().date();
     const QVector<BackupEntry> entries = list();
+    // A sync tool's copy holds another machine's file, not this one's of today.
     return std::any_of(entries.begin(), entries.end(), [&](const BackupEntry& e) {
-        return e.fileName == fileName && e.made.date() == today;
+        return e.fileName == fileName && !e.conflictCopy && e.made.date() == today;
     });
 }
 
@@ -237,10 +398,12 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
             backupFailed(fileName, QStringLiteral("フォルダが読み取り専用です")));
 
     const QVector<BackupEntry> existing = list();
-    QVector<Made> index = readIndex(indexPath());
+    QVector<std::pair<QString, QByteArray>> indexCopiesRead;
+    QVector<Made> index = readIndex(indexPath(), indexCopies(), &indexCopiesRead);
     // The same bytes as the file's newest copy are not kept twice: that copy stands for them.
-    const auto newest = std::find_if(existing.begin(), existing.end(),
-                                     [&](const BackupEntry& e) { return e.fileName == fileName; });
+    const auto newest = std::find_if(existing.begin(), existing.end(), [&](const BackupEntry& e) {
+        return e.fileName == fileName && !e.conflictCopy;
+    });
     if (newest != existing.end() && newest->size == content.size()) {
         const QString newestPath = QDir(folder).filePath(newest->name);
         // Compared a piece at a time: a long diary's copy is not read whole beside it.
@@ -256,6 +419,7 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
                                                                indexBytes(index));
                     !written.ok())
                     return WriteStatus::failure(backupFailed(fileName, written.error));
+                removeCopies(indexCopiesRead);
             }
             if (made)
                 *made = newestPath;
@@ -311,6 +475,7 @@ WriteStatus Backups::save(const QString& fileName, const QByteArray& content, QS
             SafeWrite::writeFile(m_store->systemCalls(), indexPath(), indexBytes(index));
         !written.ok())
         return WriteStatus::failure(backupFailed(fileName, written.error));
+    removeCopies(indexCopiesRead);
     for (const QString& name : removed)
         QFile::remove(QDir(folder).filePath(name));
     if (made)
@@ -326,15 +491,12 @@ WriteStatus Backups::restore(const QString& backupName, QString* savedCurrent) c
     // The six files and the files of the program's own beside them (goals, reminder, rest).
     const QStringList restorable = DiaryFiles::all() << GoalFile::FileName << ReminderFile::FileName
                                                      << RestFile::FileName;
-    if (!parseName(backupName, entry) || !restorable.contains(entry.fileName))
+    // A bare name of a copy in the folder (a link is never listed: it could point at any file).
+    if (backupName != QFileInfo(backupName).fileName() || !find(backupName, entry) ||
+        !restorable.contains(entry.fileName))
         return WriteStatus::failure(
             QStringLiteral("「%1」はバックアップの名前ではありません。").arg(backupName));
-    const QString source = QDir(folderPath()).filePath(backupName);
-    // Only a copy this program made: a link of that name could point at any file.
-    if (QFileInfo(source).isSymLink())
-        return WriteStatus::failure(
-            QStringLiteral("「%1」はバックアップの名前ではありません。").arg(backupName));
-    const ReadResult<QByteArray> backup = SafeWrite::readCurrent(source);
+    const ReadResult<QByteArray> backup = read(backupName);
     if (!backup.ok())
         return WriteStatus::failure(backup.error);
 

@@ -19,6 +19,11 @@ struct BackupEntry
     bool kept = false; // kept until the user removes it: rotation leaves it
     QString action; // what made it ("記録の削除", "復元"); empty for a copy made before the
                     // index recorded it
+    // A sync tool's conflict copy of the file, moved here once merged
+    // ("データ.sync-conflict-20261220-101010-ABCDEFG.txt", "-2" before the extension for a second
+    // of that name): listed, put back and removed like the copies made here, made at the time
+    // the tool put in its name (else when it was written).
+    bool conflictCopy = false;
 };
 
 // The copies of "データ.txt" and "メニュー.txt" kept in "バックアップ/" beside the six files.
@@ -33,7 +38,10 @@ struct BackupEntry
 // per copy, oldest first, "name", "name<TAB>kept" or "name<TAB>kept-or-empty<TAB>action"), not
 // their names, which come from a clock that may have been set wrong; copies the index does not
 // name are older than those it names. The action is the store's (DiaryStore::currentAction)
-// while the copy is made.
+// while the copy is made. Where a sync tool kept a conflict copy of the index (both machines
+// made copies while apart), its lines are read with the index's, each copy's labels kept, and
+// the index written once with all of them the next time it is written; the conflict copy then
+// goes.
 class DiaryStore;
 
 class Backups
@@ -71,6 +79,18 @@ public:
 
     // Every copy, the newest made first.
     QVector<BackupEntry> list() const;
+    // The copy of that bare name; false when there is none.
+    bool find(const QString& name, BackupEntry& entry) const;
+    // A copy's bytes; a sync tool's copy in UTF-8 read as the diary's own encoding
+    // (SourceText), so that its records compare and go back as the diary's.
+    ReadResult<QByteArray> read(const QString& name) const;
+
+    // Writes the lines of the index's conflict copies into the index and removes the copies
+    // (nothing when there are none).
+    WriteStatus mergeIndexCopies() const;
+    // A conflict copy just moved into the folder (by its bare name) is named in the index as
+    // made now, under `action`, so that it counts as the newest copy of its file.
+    WriteStatus adopt(const QString& name, const QString& action) const;
 
     // Puts a copy back in place of its file, atomically; what the file holds now is saved as a
     // copy first, kept until removed (savedCurrent receives its path, empty when there was
@@ -82,6 +102,8 @@ public:
 
 private:
     QString indexPath() const;
+    // The index's conflict copies, by path.
+    QStringList indexCopies() const;
 
     DiaryStore* m_store;
 };

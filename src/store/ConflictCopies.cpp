@@ -14,14 +14,30 @@ struct Tag
     const char* pattern; // what stands between the file's base name and its extension
 };
 
-// One line per form a tool gives its copies.
+// One line per form a tool gives its copies; the date and the time of day the tool puts in
+// the name, where it does, are the groups "date" and "time".
 const Tag Tags[] = {
-    {"Syncthing", R"(\.sync-conflict-\d{8}-\d{6}-[A-Z0-9]{7})"},
-    {"Nextcloud/ownCloud", R"( \(conflicted copy (?:[^()]+ )?\d{4}-\d{2}-\d{2} \d{6}\))"},
-    {"Nextcloud/ownCloud", R"(_conflict(?:[-_][^()]+)?-\d{8}-\d{6})"},
-    {"Dropbox", R"( \([^()]+'s conflicted copy(?: \d{4}-\d{2}-\d{2})?(?: \(\d+\))?\))"},
-    {"Dropbox", R"( \([^()]*競合コピー(?: \d{4}-\d{2}-\d{2})?(?: \(\d+\))?\))"},
+    {"Syncthing", R"(\.sync-conflict-(?<date>\d{8})-(?<time>\d{6})-[A-Z0-9]{7})"},
+    {"Nextcloud/ownCloud",
+     R"( \(conflicted copy (?:[^()]+ )?(?<date>\d{4}-\d{2}-\d{2}) (?<time>\d{6})\))"},
+    {"Nextcloud/ownCloud", R"(_conflict(?:[-_][^()]+)?-(?<date>\d{8})-(?<time>\d{6}))"},
+    {"Dropbox", R"( \([^()]+'s conflicted copy(?: (?<date>\d{4}-\d{2}-\d{2}))?(?: \(\d+\))?\))"},
+    {"Dropbox", R"( \([^()]*競合コピー(?: (?<date>\d{4}-\d{2}-\d{2}))?(?: \(\d+\))?\))"},
 };
+
+// The time in the name: a date alone stands for its midnight.
+QDateTime madeIn(const QRegularExpressionMatch& match)
+{
+    QString date = match.captured(QStringLiteral("date"));
+    date.remove(QLatin1Char('-'));
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
+    if (!day.isValid())
+        return QDateTime();
+    const QString time = match.captured(QStringLiteral("time"));
+    const QTime at =
+        time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, QStringLiteral("HHmmss"));
+    return at.isValid() ? QDateTime(day, at) : QDateTime();
+}
 
 struct Pattern
 {
@@ -30,25 +46,44 @@ struct Pattern
     QRegularExpression expression;
 };
 
+QVector<Pattern> patternsOf(const QString& file)
+{
+    QVector<Pattern> list;
+    const QFileInfo info(file);
+    const QString base = QRegularExpression::escape(info.completeBaseName());
+    const QString suffix = QRegularExpression::escape(info.suffix());
+    for (const Tag& tag : Tags)
+        list.append(
+            {file, QString::fromLatin1(tag.tool),
+             QRegularExpression(
+                 QStringLiteral("^%1%2\\.%3$").arg(base, QString::fromUtf8(tag.pattern), suffix),
+                 QRegularExpression::CaseInsensitiveOption |
+                     QRegularExpression::UseUnicodePropertiesOption)});
+    return list;
+}
+
 const QVector<Pattern>& patterns()
 {
     static const QVector<Pattern> all = [] {
         QVector<Pattern> list;
-        for (const QString& file : ConflictCopies::diaryFiles()) {
-            const QFileInfo info(file);
-            const QString base = QRegularExpression::escape(info.completeBaseName());
-            const QString suffix = QRegularExpression::escape(info.suffix());
-            for (const Tag& tag : Tags)
-                list.append(
-                    {file, QString::fromLatin1(tag.tool),
-                     QRegularExpression(QStringLiteral("^%1%2\\.%3$")
-                                            .arg(base, QString::fromUtf8(tag.pattern), suffix),
-                                        QRegularExpression::CaseInsensitiveOption |
-                                            QRegularExpression::UseUnicodePropertiesOption)});
-        }
+        for (const QString& file : ConflictCopies::diaryFiles())
+            list += patternsOf(file);
         return list;
     }();
     return all;
+}
+
+bool matchAny(const QVector<Pattern>& among, const QString& name, ConflictCopies::Copy& copy)
+{
+    const QString normalized = name.normalized(QString::NormalizationForm_C);
+    for (const Pattern& p : among) {
+        const QRegularExpressionMatch found = p.expression.match(normalized);
+        if (found.hasMatch()) {
+            copy = {name, p.fileName, p.tool, madeIn(found)};
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -63,14 +98,12 @@ QStringList diaryFiles()
 
 bool match(const QString& name, Copy& copy)
 {
-    const QString normalized = name.normalized(QString::NormalizationForm_C);
-    for (const Pattern& p : patterns()) {
-        if (p.expression.match(normalized).hasMatch()) {
-            copy = {name, p.fileName, p.tool};
-            return true;
-        }
-    }
-    return false;
+    return matchAny(patterns(), name, copy);
+}
+
+bool matchOf(const QString& name, const QString& fileName, Copy& copy)
+{
+    return matchAny(patternsOf(fileName), name, copy);
 }
 
 QVector<Copy> find(const QString& folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -22,6 +23,7 @@ struct Copy
     QString name;     // the copy's file name
     QString fileName; // the diary file it is a copy of ("データ.txt")
     QString tool;     // "Syncthing", "Nextcloud/ownCloud", "Dropbox"
+    QDateTime made;   // the time the tool put in the name (Dropbox's: the day), or invalid
 };
 
 // The diary files a copy is looked for of.
@@ -29,6 +31,9 @@ QStringList diaryFiles();
 
 // The diary file `name` is a conflict copy of; false for any other name.
 bool match(const QString& name, Copy& copy);
+
+// The same for a copy of any file (the backup folder's own index, say).
+bool matchOf(const QString& name, const QString& fileName, Copy& copy);
 
 // The conflict copies in a folder (not below it), by name.
 QVector<Copy> find(const QString& folder);

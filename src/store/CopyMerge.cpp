@@ -1,6 +1,7 @@
 #include "CopyMerge.h"
 
 #include "Backups.h"
+#include "ConflictCopies.h"
 #include "Cp932.h"
 #include "DiaryFiles.h"
 #include "DiaryStore.h"
@@ -8,7 +9,9 @@
 #include "MenuFile.h"
 #include "RecordMerge.h"
 #include "SafeWrite.h"
+#include "SourceText.h"
 #include "StoreText.h"
+#include "SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +61,9 @@ QString Offer::summary() const
                          .arg(items.join(QStringLiteral("、"))));
     if (differs)
         parts.append(QStringLiteral("「%1」と違う内容").arg(fileName));
+    if (!unlisted.isEmpty())
+        parts.append(QStringLiteral("メニューにない項目（%1）の記録")
+                         .arg(unlisted.join(QStringLiteral("、"))));
     if (!badLines.isEmpty())
         parts.append(QStringLiteral("記録として読めない行 %1 行").arg(badLines.size()));
     if (parts.isEmpty())
@@ -71,11 +77,26 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
     offer.path = path;
     offer.fileName = fileName;
     const ReadResult<QByteArray> copy = SafeWrite::readCurrent(path);
+    if (copy.status == ReadStatus::Missing) {
+        const QString name = QFileInfo(path).fileName();
+        offer.gone = true;
+        offer.error = goneText(name, mergedBefore(store, name));
+        return offer;
+    }
     if (!copy.ok()) {
         offer.error = copy.error;
         return offer;
     }
-    offer.bytes = copy.value;
+    SourceText::Converted text =
+        SourceText::toDiaryEncoding(copy.value, QFileInfo(path).fileName());
+    if (!text.ok()) {
+        offer.error = text.error + QStringLiteral("何も取り込んでいません。");
+        return offer;
+    }
+    offer.bytes = std::move(text.bytes);
+    offer.encoding = text.encoding;
+    if (!offer.encoding.isEmpty())
+        offer.notice = SourceText::readAsNotice(QFileInfo(path).fileName(), offer.encoding);
     const ReadResult<QByteArray> own = store.readNow(store.filePath(fileName));
     if (!own.ok() && own.status != ReadStatus::Missing) {
         offer.error = own.error;
@@ -90,6 +111,11 @@ Offer examine(DiaryStore& store, const QString& path, const QString& fileName)
             offer.records.begin(), offer.records.end(),
             [](const DiaryRecord& a, const DiaryRecord& b) { return a.date < b.date; });
         offer.badLines = std::move(d.badLines);
+        QStringList recordItems;
+        for (const DiaryRecord& r : std::as_const(offer.records))
+            recordItems.append(r.item);
+        const ReadResult<QByteArray> menu = store.readNow(store.filePath(DiaryFiles::Menu));
+        offer.unlisted = RecordMerge::missingItems(menuItems(menu.value), recordItems);
     } else if (fileName == DiaryFiles::Menu) {
         offer.items = RecordMerge::missingItems(menuItems(own.value), menuItems(offer.bytes));
     } else {
@@ -122,7 +148,9 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
                     choice.records);
             },
             outcome.records);
-    } else if (offer.fileName == DiaryFiles::Menu && !choice.items.isEmpty()) {
+    }
+    const bool listed = offer.fileName == DiaryFiles::Menu || offer.fileName == DiaryFiles::Data;
+    if (outcome.status.ok() && listed && !choice.items.isEmpty()) {
         const MenuFile menu = store.menu();
         const ReadResult<QByteArray> now = SafeWrite::readCurrent(store.filePath(DiaryFiles::Menu));
         const QStringList items = RecordMerge::missingItems(menuItems(now.value), choice.items);
@@ -132,7 +160,7 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
                 break;
             ++outcome.items;
         }
-    } else if (choice.takeCopy && offer.differs) {
+    } else if (outcome.status.ok() && choice.takeCopy && offer.differs) {
         const QString target = store.filePath(offer.fileName);
         outcome.status =
             FileUpdate::update(store, offer.fileName, target, FileUpdate::Backup::BeforeChange,
@@ -143,13 +171,35 @@ Outcome apply(DiaryStore& store, const Offer& offer, const Choice& choice, bool 
                                });
         outcome.replaced = outcome.status.ok();
     }
-    if (outcome.status.ok() && putAwayCopy)
-        outcome.status = putAway(store, offer.path, outcome.movedTo);
+    if (outcome.status.ok() && putAwayCopy) {
+        outcome.status = putAway(store, offer.path, outcome.movedTo, &outcome.gone);
+        if (outcome.gone)
+            outcome.goneText = goneText(QFileInfo(offer.path).fileName(), false);
+    }
     return outcome;
 }
 
-WriteStatus putAway(DiaryStore& store, const QString& path, QString& movedTo)
+bool mergedBefore(DiaryStore& store, const QString& name)
 {
+    return QFileInfo::exists(QDir(store.backups().folderPath()).filePath(name));
+}
+
+QString goneText(const QString& name, bool merged)
+{
+    if (merged)
+        return QStringLiteral("「%1」はもう取り込まれています（「%2」フォルダに移してあります。"
+                              "ほかのパソコンで取り込まれたものが同期で届いたようです）。")
+            .arg(name, Backups::FolderName);
+    return QStringLiteral("「%1」は日記のフォルダにもうありません。ほかのパソコンのポラリノが"
+                          "取り込んで、そのパソコンの「%2」フォルダに移したようです（同期で"
+                          "このパソコンにも届きます）。")
+        .arg(name, Backups::FolderName);
+}
+
+WriteStatus putAway(DiaryStore& store, const QString& path, QString& movedTo, bool* gone)
+{
+    if (gone)
+        *gone = false;
     const QString folder = store.backups().folderPath();
     const QString name = QFileInfo(path).fileName();
     auto failed = [&](const QString& reason) {
@@ -172,10 +222,30 @@ WriteStatus putAway(DiaryStore& store, const QString& path, QString& movedTo)
             SafeWrite::syncFolder(store.systemCalls(), folder);
             SafeWrite::syncFolder(store.systemCalls(), QFileInfo(path).absolutePath());
             movedTo = target;
+            // The copy counts among the backups as the newest of its file.
+            ConflictCopies::Copy copy;
+            const QString action =
+                ConflictCopies::match(name, copy)
+                    ? QStringLiteral("%1 の競合コピー（取り込み済み）").arg(copy.tool)
+                    : QStringLiteral("取り込んだコピー");
+            if (const WriteStatus named =
+                    store.backups().adopt(QFileInfo(target).fileName(), action);
+                !named.ok())
+                return WriteStatus::failure(
+                    QStringLiteral("「%1」は「%2」フォルダに移しましたが、その一覧に書けません"
+                                   "でした: %3")
+                        .arg(name, Backups::FolderName, named.error));
             return WriteStatus::success();
         }
-        if (errno != EEXIST)
-            return failed(QString::fromLocal8Bit(std::strerror(errno)));
+        const int error = errno;
+        if (error == ENOENT && !SafeWrite::entryExists(path)) {
+            if (!gone)
+                return WriteStatus::failure(goneText(name, false));
+            *gone = true;
+            return WriteStatus::success();
+        }
+        if (error != EEXIST)
+            return failed(SystemText::reason(error));
     }
     return failed(QStringLiteral("同じ名前のファイルが多すぎます"));
 }

@@ -7,6 +7,7 @@
 #include "RecordFile.h"
 #include "SafeWrite.h"
 #include "StoreText.h"
+#include "SystemText.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ WriteStatus ItemRename::removeIntent() const
     SystemCalls& calls = m_store->systemCalls();
     if (calls.unlink(QFile::encodeName(intentPath()).constData()) != 0 && errno != ENOENT)
         return WriteStatus::failure(
-            StoreText::writeFailed(intentPath(), QString::fromLocal8Bit(std::strerror(errno))));
+            StoreText::writeFailed(intentPath(), SystemText::reason(errno)));
     SafeWrite::syncFolder(calls, m_store->path());
     return WriteStatus::success();
 }

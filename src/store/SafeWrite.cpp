@@ -2,6 +2,7 @@
 
 #include "LargeBuffer.h"
 #include "StoreText.h"
+#include "SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ namespace {
 
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemText::reason(error);
 }
 
 QByteArray nativePath(const QString& path)
@@ -65,9 +66,15 @@ bool writeFully(QIODevice& device, const QByteArray& content, QString& reason)
         const qint64 written = device.write(data, left);
         if (written <= 0) {
             const int error = errno;
-            reason = device.errorString();
-            if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-                reason = error != 0 ? systemReason(error) : QStringLiteral("書き込みエラー");
+            if (error != 0) {
+                reason = systemReason(error);
+                return false;
+            }
+            // A device that is no file keeps its reason in its own words only.
+            const QString own = device.errorString();
+            reason = own.isEmpty() || own == QLatin1String("Unknown error")
+                         ? QStringLiteral("書き込みのエラー")
+                         : QStringLiteral("書き込みのエラー (%1)").arg(own);
             return false;
         }
         data += written;

@@ -72,17 +72,22 @@ bool readsAsUtf8(const QByteArray& bytes)
 
 } // namespace
 
+QString otherEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Utf8WithBom;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Utf16;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) &&
+        readsAsUtf8(bytes))
+        // Text in CP932 with any Japanese in it is practically never valid UTF-8 as well.
+        return Utf8;
+    return QString();
+}
+
 QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes)
 {
-    QString encoding;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        encoding = QStringLiteral("UTF-8 (BOM 付き)");
-    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        encoding = QStringLiteral("UTF-16");
-    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) &&
-             readsAsUtf8(bytes))
-        // Text in CP932 with any Japanese in it is practically never valid UTF-8 as well.
-        encoding = QStringLiteral("UTF-8");
+    const QString encoding = otherEncoding(bytes);
     if (!encoding.isEmpty())
         return fileLabel(path) +
                QStringLiteral("は %1 で保存されているようです。ポラリノのファイルは "

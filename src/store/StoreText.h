@@ -37,6 +37,12 @@ QString missing(const QString& path);
 // UTF-16 (it then reads as wrong characters) is named by its encoding; otherwise, when
 // `decodes` is false, the bytes that are not CP932 are told.
 QString encodingNotice(const QString& path, const QByteArray& bytes, bool decodes);
+// The encoding bytes look written in when it is not CP932: Utf8WithBom, Utf16 (by their byte
+// order mark) or Utf8 (some byte above 0x7F, and every one of them valid UTF-8); else empty.
+inline const QString Utf8 = QStringLiteral("UTF-8");
+inline const QString Utf8WithBom = QStringLiteral("UTF-8 (BOM 付き)");
+inline const QString Utf16 = QStringLiteral("UTF-16");
+QString otherEncoding(const QByteArray& bytes);
 QString readFailed(const QString& path, const QString& reason);
 
 struct Field

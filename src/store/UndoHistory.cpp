@@ -7,6 +7,7 @@
 #include "SafeWrite.h"
 #include "SharedBytes.h"
 #include "StoreText.h"
+#include "SystemText.h"
 #include "UndoText.h"
 
 #include <QFile>
@@ -285,7 +286,7 @@ WriteStatus UndoHistory::remove(const QString& path, const SafeWrite::Snapshot& 
         return WriteStatus::conflicted(UndoText::changedSince(path));
     SystemCalls& calls = m_store.systemCalls();
     if (calls.unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = SystemText::reason(errno);
         return WriteStatus::failure(UndoText::removeFailed(path, reason), reason);
     }
     SafeWrite::syncFolder(calls, QFileInfo(path).absolutePath());

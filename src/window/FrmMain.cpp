@@ -14,6 +14,8 @@
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
 #include "ui/AccessibleFaces.h"
+#include "store/SyncIgnore.h"
+#include "store/SystemText.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
@@ -526,6 +528,8 @@ void FrmMain::Form_Load()
         return;
     m_diary.notifier().holdMessages();
     finishInterruptedRename();
+    keepOwnFilesOutOfSync();
+    mergeBackupLabels();
     checkMissingFiles();
     s.HelpFileName = QStringLiteral("PolarinoHelp.chm");
     setWindowState(Qt::WindowNoState);
@@ -595,14 +599,25 @@ void FrmMain::continueStartUp()
 bool FrmMain::lockDiary()
 {
     QString reason;
-    const DiaryLock::Result result = m_diary.document().lock(reason);
+    DiaryLock::Holder holder = DiaryLock::Holder::Unknown;
+    QString holderText;
+    const DiaryLock::Result result = m_diary.document().lock(reason, &holder, &holderText);
     if (result == DiaryLock::Result::HeldElsewhere) {
         // Two windows saving into one diary would each overwrite the other's records.
-        m_diary.dialogs().warning(
-            QStringLiteral("二重起動"),
-            QStringLiteral("この日記はほかのポラリノで開かれています。\r\n\r\n%1\r\n\r\n"
-                           "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
-                .arg(QDir::toNativeSeparators(m_diary.document().folderPath())));
+        const QString folder = QDir::toNativeSeparators(m_diary.document().folderPath());
+        QString text;
+        if (holder == DiaryLock::Holder::Command)
+            text = holderText + QStringLiteral("\r\n\r\n%1\r\n\r\n"
+                                               "それが終わってから、もう一度起動してください。")
+                                    .arg(folder);
+        else
+            text = (holder == DiaryLock::Holder::Window
+                        ? QStringLiteral("この日記はほかのポラリノのウィンドウで開かれています。")
+                        : QStringLiteral("この日記はほかのポラリノで開かれています。")) +
+                   QStringLiteral("\r\n\r\n%1\r\n\r\n"
+                                  "同じ日記を二つの画面で使うと記録が失われるため、終了します。")
+                       .arg(folder);
+        m_diary.dialogs().warning(QStringLiteral("二重起動"), text);
         m_refused = true;
         endProgram();
         return false;
@@ -643,6 +658,34 @@ void FrmMain::finishInterruptedRename()
             .arg(finished.oldName, finished.newName));
 }
 
+void FrmMain::mergeBackupLabels()
+{
+    if (const WriteStatus merged = m_diary.document().mergeBackupIndexCopies(); !merged.ok())
+        m_diary.notifier().tell(true, QStringLiteral("バックアップ"), merged.error);
+}
+
+void FrmMain::keepOwnFilesOutOfSync()
+{
+    const SyncIgnore::Outcome outcome = m_diary.document().keepOwnFilesOutOfSync();
+    const QString file = QDir::toNativeSeparators(outcome.ignoreFile);
+    const QString lines = SyncIgnore::lines().join(QStringLiteral("\r\n"));
+    if (!outcome.status.ok())
+        m_diary.notifier().tell(
+            true, QStringLiteral("Syncthing の設定"),
+            QStringLiteral("日記のフォルダは Syncthing で同期されています。ロックファイルと保存中の"
+                           "一時ファイルをほかのパソコンに送らないよう「%1」に行を加えようとしま"
+                           "したが、できませんでした。\r\n\r\n%2\r\n\r\n「%1」に次の行を"
+                           "加えてください:\r\n%3")
+                .arg(file, outcome.status.error, lines));
+    else if (!outcome.added.isEmpty())
+        m_diary.notifier().tell(
+            false, QStringLiteral("Syncthing の設定"),
+            QStringLiteral("日記のフォルダは Syncthing で同期されています。ロックファイルと保存中の"
+                           "一時ファイルをほかのパソコンに送らないよう、「%1」に次の行を加えました"
+                           "（ほかの行はそのままです）:\r\n%2")
+                .arg(file, outcome.added.join(QStringLiteral("\r\n"))));
+}
+
 void FrmMain::checkMissingFiles()
 {
     DiaryDocument& document = m_diary.document();
@@ -669,7 +712,7 @@ void FrmMain::checkMissingFiles()
             QFile source(resource);
             if (!source.open(QIODevice::ReadOnly)) {
                 failures.append(QStringLiteral("サンプルの「%1」を用意できませんでした（%2）。")
-                                    .arg(name, source.errorString()));
+                                    .arg(name, SystemText::reason(source, 0)));
                 continue;
             }
             const WriteStatus status = document.createFile(name, source.readAll());

@@ -115,6 +115,10 @@ private:
     void setTitleFromPrivate();
     void checkMissingFiles();
     void finishInterruptedRename();
+    // In a Syncthing folder: the lock file and the temporaries kept from the other machines.
+    void keepOwnFilesOutOfSync();
+    // Both machines backed up while apart: the labels of the other's copies come in.
+    void mergeBackupLabels();
     // One window per diary: false (the user told, the program ended) when another has it.
     bool lockDiary();
     void removeLeftovers();

@@ -75,6 +75,8 @@ void MergeController::offerCopies(bool again)
         if (!again && m_letBe.contains(key))
             continue;
         CopyMerge::Offer offer = m_diary.document().examineCopy(path, copy.fileName);
+        if (offer.gone)
+            continue; // merged by another machine meanwhile: nothing left to offer
         if (!offer.ok()) {
             unreadable.append(offer.error);
             m_letBe.insert(key);
@@ -93,10 +95,36 @@ void MergeController::offerCopies(bool again)
         return;
     }
 
-    QStringList described;
+    // The items of the new records that the menu lacks and no copy of the menu brings: offered
+    // once each, unticked (the other machine may have deleted them from its menu).
+    QSet<QString> offeredItems;
     for (const Found& f : found)
-        described.append(QStringLiteral("「%1」（%2 が作った「%3」のコピー）: %4")
-                             .arg(f.copy.name, f.copy.tool, f.copy.fileName, f.offer.summary()));
+        for (const QString& item : f.offer.items)
+            offeredItems.insert(item);
+    QVector<QStringList> unlisted;
+    QStringList allUnlisted;
+    for (const Found& f : found) {
+        QStringList own;
+        for (const QString& item : f.offer.unlisted)
+            if (!offeredItems.contains(item)) {
+                offeredItems.insert(item);
+                own.append(item);
+            }
+        unlisted.append(own);
+        allUnlisted += own;
+    }
+
+    QStringList described;
+    for (const Found& f : found) {
+        // A copy not in the diary's encoding says what it was read as.
+        const QString readAs = f.offer.encoding.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("。%1 で保存されているため %1 として読みました")
+                                         .arg(f.offer.encoding);
+        described.append(
+            QStringLiteral("「%1」（%2 が作った「%3」のコピー%4）: %5")
+                .arg(f.copy.name, f.copy.tool, f.copy.fileName, readAs, f.offer.summary()));
+    }
     const QString question =
         QStringLiteral("同期ツールが作った競合コピーが日記のフォルダにあります。") + Br + Br +
         described.join(Br) + Br + Br +
@@ -117,7 +145,8 @@ void MergeController::offerCopies(bool again)
     QStringList items;
     QVector<bool> ticked;
     QStringList notes;
-    for (const Found& f : found) {
+    for (qsizetype n = 0; n < found.size(); ++n) {
+        const Found& f = found[n];
         for (const DiaryRecord& r : f.offer.records) {
             items.append(QStringLiteral("記録: ") + recordText(r));
             ticked.append(true);
@@ -125,6 +154,12 @@ void MergeController::offerCopies(bool again)
         for (const QString& item : f.offer.items) {
             items.append(QStringLiteral("メニューに加える: ") + item);
             ticked.append(true);
+        }
+        for (const QString& item : unlisted[n]) {
+            items.append(
+                QStringLiteral("メニューに加える: %1（記録の項目。今のメニューにありません）")
+                    .arg(item));
+            ticked.append(false);
         }
         if (f.offer.differs) {
             items.append(QStringLiteral("「%1」をコピーの内容にする（今の内容はバックアップに残り"
@@ -142,6 +177,12 @@ void MergeController::offerCopies(bool again)
         QString text = QStringLiteral("取り込むものを選んでください。ほかのパソコンで変えた記録は"
                                       "古い形で戻ってくることがあります。要らないものは外して"
                                       "ください。");
+        if (!allUnlisted.isEmpty())
+            text += Br + Br +
+                    QStringLiteral("記録の項目「%1」は今のメニューにありません。メニューに加える"
+                                   "ときはチェックを付けてください（付けなくても記録は取り込み"
+                                   "ます）。")
+                        .arg(allUnlisted.join(QStringLiteral("」「")));
         if (!notes.isEmpty())
             text += Br + Br + notes.join(Br);
         if (!m_diary.dialogs().chooseItems(QStringLiteral("競合コピーの取り込み"), text, items,
@@ -154,15 +195,21 @@ void MergeController::offerCopies(bool again)
     int at = 0;
     int records = 0;
     int menuItems = 0;
+    qsizetype leftOut = 0; // records unticked, in copies now in the backup folder
     bool replaced = false;
     QStringList failures;
     QStringList moved;
-    for (const Found& f : found) {
+    QStringList gone;
+    for (qsizetype n = 0; n < found.size(); ++n) {
+        const Found& f = found[n];
         CopyMerge::Choice choice;
         for (const DiaryRecord& r : f.offer.records)
             if (ticked[at++])
                 choice.records.append(r);
         for (const QString& item : f.offer.items)
+            if (ticked[at++])
+                choice.items.append(item);
+        for (const QString& item : unlisted[n])
             if (ticked[at++])
                 choice.items.append(item);
         if (f.offer.differs)
@@ -172,10 +219,14 @@ void MergeController::offerCopies(bool again)
         records += outcome.records;
         menuItems += outcome.items;
         replaced = replaced || outcome.replaced;
-        if (!outcome.status.ok())
+        if (!outcome.status.ok()) {
             failures.append(outcome.status.error);
-        else
+        } else if (outcome.gone) {
+            gone.append(outcome.goneText);
+        } else {
             moved.append(f.copy.name);
+            leftOut += f.offer.records.size() - choice.records.size();
+        }
     }
     QStringList taken;
     if (records > 0)
@@ -191,6 +242,14 @@ void MergeController::offerCopies(bool again)
         told += Br + Br +
                 QStringLiteral("次のコピーは「%1」フォルダに移しました:").arg(Backups::FolderName) +
                 Br + moved.join(Br);
+    if (leftOut > 0)
+        told += Br + Br +
+                QStringLiteral("チェックを外した記録 %1 件は取り込んでいません。コピーに残っている"
+                               "ので、ファイル → バックアップから戻す... でコピーを選ぶと、後から"
+                               "戻せます。")
+                    .arg(leftOut);
+    if (!gone.isEmpty())
+        told += Br + Br + gone.join(Br);
     if (!failures.isEmpty())
         m_diary.notifier().tell(true, CopiesTitle, told + Br + Br + failures.join(Br));
     else

@@ -203,8 +203,7 @@ void RestoreWindow::countNext()
             m_counting->start(0);
             return;
         }
-        const ReadResult<QByteArray> copy =
-            SafeWrite::readCurrent(QDir(m_diary.document().backupFolderPath()).filePath(e.name));
+        const ReadResult<QByteArray> copy = m_diary.document().readBackup(e.name);
         read += copy.value.size() + 1;
         m_counts.insert(e.name, e.fileName == DiaryFiles::Menu
                                     ? BackupDiff::itemCount(copy.value)
@@ -249,8 +248,7 @@ void RestoreWindow::showDifference()
         updateButtons();
         return;
     }
-    const ReadResult<QByteArray> copy =
-        SafeWrite::readCurrent(QDir(m_diary.document().backupFolderPath()).filePath(entry->name));
+    const ReadResult<QByteArray> copy = m_diary.document().readBackup(entry->name);
     if (!copy.ok()) {
         lblMissing->setText(copy.error);
         lblAdded->clear();

@@ -113,10 +113,14 @@ private slots:
         DiaryStore store(m_dir->path());
         DiaryLock window(store);
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
-        QCOMPARE(window.holdsFolder(), !inPlace.isEmpty());
+        QVERIFY(window.holdsFolder());
+        QCOMPARE(window.usesLockFile(), inPlace.isEmpty());
         const Run r = run({"--restore", "20261219-070000_データ.txt", m_dir->path()});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains("開かれています"));
+        // Only the lock file's note tells that a window holds it.
+        QVERIFY2(r.err.contains(inPlace.isEmpty() ? "ポラリノのウィンドウで開かれています"
+                                                  : "ほかのポラリノ（ウィンドウかコマンド）"),
+                 qPrintable(r.err));
         QCOMPARE(get(path(DiaryFiles::Data)), QByteArray("records now\r\n"));
     }
 

@@ -151,16 +151,19 @@ private slots:
         QTest::addColumn<QString>("problem"); // %1: the folder
         QTest::newRow("a file") << u"file"_s << u"「%1」はフォルダではありません。"_s;
         QTest::newRow("below a file")
-            << u"below file"_s << u"日記のフォルダ「%1」を作れません（Not a directory）。"_s;
+            << u"below file"_s
+            << u"日記のフォルダ「%1」を作れません（途中にフォルダでないものがあります）。"_s;
         QTest::newRow("a link to nowhere")
             << u"dangling link"_s
             << u"日記のフォルダ「%1」を作れません（リンク先がありません）。"_s;
         QTest::newRow("no write permission")
-            << u"read only"_s << u"日記のフォルダ「%1」に書き込めません（Permission denied）。"_s;
+            << u"read only"_s
+            << u"日記のフォルダ「%1」に書き込めません（アクセスする権限がありません）。"_s;
         QTest::newRow("no read permission")
             << u"write only"_s << u"日記のフォルダ「%1」を読めません（権限がありません）。"_s;
         QTest::newRow("cannot create below a read-only folder")
-            << u"below read only"_s << u"日記のフォルダ「%1」を作れません（Permission denied）。"_s;
+            << u"below read only"_s
+            << u"日記のフォルダ「%1」を作れません（アクセスする権限がありません）。"_s;
     }
 
     void prepareRefuses()

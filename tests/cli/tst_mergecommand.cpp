@@ -98,10 +98,106 @@ private slots:
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
         const Run r = run({u"--merge"_s, diary(CopyName)});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains(u"ポラリノで開かれています"_s));
+        QVERIFY2(r.err.contains(u"ポラリノのウィンドウで開かれています"_s), qPrintable(r.err));
         QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
         // Looking changes nothing, so it is allowed.
         QCOMPARE(run({u"--merge"_s, diary(CopyName), u"--dry-run"_s}).code, 0);
+    }
+
+    // Every refusal of a merge says why, in words of its own: a copy merged by another machine
+    // is no failure, a busy diary names what holds it, a system error is told in Japanese.
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString gone =
+            u"「%1」は日記のフォルダにもうありません。ほかのパソコンのポラリノが取り"
+            "込んで、そのパソコンの「バックアップ」フォルダに移したようです（同期で"
+            "このパソコンにも届きます）。\n"_s.arg(CopyName);
+        QTest::newRow("merged by another machine, the move synced here")
+            << u"moved"_s << 0
+            << u"「%1」はもう取り込まれています（「バックアップ」フォルダに移してあります。ほかの"
+               "パソコンで取り込まれたものが同期で届いたようです）。\n"_s.arg(CopyName)
+            << QString();
+        QTest::newRow("merged by another machine, the move not here yet")
+            << u"gone"_s << 1 << QString() << gone;
+        QTest::newRow("a window has the diary")
+            << u"window"_s << 1 << QString()
+            << u"この日記はポラリノのウィンドウで開かれています。ポラリノを終了してから、もう一度"
+               "実行してください（ウィンドウでは競合コピーを見つけると取り込みを尋ねます）。\n"_s;
+        QTest::newRow("another merge has the diary")
+            << u"merge"_s << 1 << QString()
+            << u"この日記はいま polarino --merge が使っています。それが終わってから、もう一度"
+               "実行してください。\n"_s;
+        QTest::newRow("a system error")
+            << u"loop"_s << 1 << QString()
+            << u"「%1」を読み込めませんでした（リンクをたどれません）。\n"_s.arg(CopyName);
+        QTest::newRow("UTF-16")
+            << u"utf16"_s << 1 << QString()
+            << u"「%1」は UTF-16 で保存されているため読めません。Shift_JIS (CP932) か UTF-8 で"
+               "保存し直してください。何も取り込んでいません。\n"_s.arg(CopyName);
+        QTest::newRow("UTF-8 that CP932 cannot hold")
+            << u"utf8"_s << 1 << QString()
+            << u"「%1」は UTF-8 で保存されていて、「ş」(U+015F)は Shift_JIS で保存できない文字の"
+               "ため読めません。何も取り込んでいません。\n"_s.arg(CopyName);
+    }
+
+    void refusalsSayWhy()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString copy = diary(CopyName);
+        QVERIFY(QFile::remove(copy));
+        DiaryStore holderStore(m_diary);
+        std::unique_ptr<DiaryLock> holder;
+        if (setup == u"moved"_s) {
+            QVERIFY(QDir(m_diary).mkdir(Backups::FolderName));
+            put(QDir(diary(Backups::FolderName)).filePath(CopyName), A + B);
+        } else if (setup == u"window"_s || setup == u"merge"_s) {
+            put(copy, A + B);
+            holder = std::make_unique<DiaryLock>(holderStore,
+                                                 setup == u"merge"_s ? u"--merge"_s : QString());
+            QCOMPARE(holder->tryLock(), DiaryLock::Result::Acquired);
+        } else if (setup == u"loop"_s) {
+            QVERIFY(QFile::link(copy, copy));
+        } else if (setup == u"utf16"_s) {
+            QByteArray bytes("\xFF\xFE");
+            const QString text = A + B;
+            bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            put(copy, bytes);
+        } else if (setup == u"utf8"_s) {
+            put(copy, (A + u"\"2026/12/19\",\"07:00:00\",\"Koşu\",3,\"\",\"\"\r\n"_s).toUtf8());
+        }
+        const Run r = run({u"--merge"_s, copy});
+        QCOMPARE(r.err, err);
+        if (!out.isEmpty())
+            QCOMPARE(r.out, out);
+        QCOMPARE(r.code, code);
+        QCOMPARE(readText(diary(DiaryFiles::Data)), A + C);
+    }
+
+    // A copy an editor saved in UTF-8 is read as UTF-8 once the user is told; its records come
+    // in as the diary's text, never as mojibake.
+    void aUtf8CopyIsReadAsUtf8AfterTellingSo()
+    {
+        const QString yoga = u"\"2026/12/19\",\"08:00:00\",\"ヨガ\",1,\"朝〜\",\"\"\r\n"_s;
+        put(diary(CopyName), (A + yoga).toUtf8());
+        const Run dry = run({u"--merge"_s, diary(CopyName), u"--dry-run"_s});
+        QVERIFY2(
+            dry.out.startsWith(
+                u"「%1」は UTF-8 で保存されているため、UTF-8 として読みました。\n"_s.arg(CopyName)),
+            qPrintable(dry.out));
+        QVERIFY2(dry.out.contains(u"  2026/12/19 08:00:00 ヨガ 1 「朝～」\n"_s),
+                 qPrintable(dry.out));
+        const Run r = run({u"--merge"_s, diary(CopyName)});
+        QCOMPARE(r.code, 0);
+        // The wave dash an editor on Linux types is the diary's own (CP932's FULLWIDTH TILDE).
+        QCOMPARE(readText(diary(DiaryFiles::Data)),
+                 A + u"\"2026/12/19\",\"08:00:00\",\"ヨガ\",1,\"朝～\",\"\"\r\n"_s + C);
     }
 
     void wrongUse_data()

@@ -623,6 +623,159 @@ private slots:
         QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
     }
 
+    // Both machines backed up while apart: the sync tool kept the other's index as a conflict
+    // copy. Its labels show at once; the next write of the index (a merge at the start, or the
+    // next backup) takes every label of both and removes the copy.
+    void theIndexsConflictCopyIsMergedIntoIt_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("byASave");
+        QTest::newRow("Syncthing's, merged at the start")
+            << u"polarino-backups.sync-conflict-20261220-101010-ABCDEFG.txt"_s << false;
+        QTest::newRow("Syncthing's, merged by the next backup")
+            << u"polarino-backups.sync-conflict-20261220-101010-ABCDEFG.txt"_s << true;
+        QTest::newRow("Nextcloud's")
+            << u"polarino-backups (conflicted copy 2026-12-20 101010).txt"_s << false;
+    }
+
+    void theIndexsConflictCopyIsMergedIntoIt()
+    {
+        QFETCH(QString, copy);
+        QFETCH(bool, byASave);
+        QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
+        const QString here1 = u"20261218-070000_データ.txt"_s;
+        const QString there1 = u"20261218-210000_データ.txt"_s;
+        const QString there2 = u"20261219-210000_メニュー.txt"_s;
+        const QString here2 = u"20261219-070000_データ.txt"_s;
+        for (const QString& name : {here1, there1, there2, here2})
+            writeBytes(QDir(backupFolder()).filePath(name), name.toUtf8() + "\r\n");
+        const QString index = QDir(backupFolder()).filePath(Backups::IndexName);
+        writeBytes(index, (here1 + u"\t\t記録の削除\n"_s + here2 + u"\tkept\t復元\n"_s).toUtf8());
+        const QString copyPath = QDir(backupFolder()).filePath(copy);
+        writeBytes(copyPath, (here1 + u"\tkept\n"_s + there1 + u"\t\t記録の変更\n"_s + there2 +
+                              u"\tkept\t項目名の変更\n"_s)
+                                 .toUtf8());
+
+        auto labels = [&] {
+            QStringList shown;
+            for (const BackupEntry& e : Backups(store()).list())
+                shown.append(e.name + u" "_s + (e.kept ? u"kept "_s : u""_s) + e.action);
+            return shown;
+        };
+        // Newest made first: this machine's index order, the other's lines after the line
+        // they follow there.
+        const QStringList expected{here2 + u" kept 復元"_s, there2 + u" kept 項目名の変更"_s,
+                                   there1 + u" 記録の変更"_s, here1 + u" kept 記録の削除"_s};
+        QCOMPARE(labels(), expected);
+
+        if (byASave) {
+            m_now = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
+            QVERIFY(Backups(store()).save(DiaryFiles::Data, "new\r\n").ok());
+        } else {
+            QVERIFY(Backups(store()).mergeIndexCopies().ok());
+        }
+        QVERIFY(!QFile::exists(copyPath));
+        QCOMPARE(labels().mid(byASave ? 1 : 0), expected);
+        const QByteArray merged = readBytes(index);
+        QVERIFY2(
+            merged.startsWith((here1 + u"\tkept\t記録の削除\n"_s + there1 + u"\t\t記録の変更\n"_s +
+                               there2 + u"\tkept\t項目名の変更\n"_s + here2 + u"\tkept\t復元\n"_s)
+                                  .toUtf8()),
+            merged.constData());
+        // Nothing left to merge: nothing written.
+        QVERIFY(Backups(store()).mergeIndexCopies().ok());
+        QCOMPARE(readBytes(index), merged);
+    }
+
+    // A sync tool's conflict copy moved into the backup folder (by a merge, or by one before
+    // the index named such copies) is one of the copies of its file: listed with its tool,
+    // the newest when just moved, and removed by the rule like the others.
+    void movedConflictCopiesCountInTheRotation()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
+        auto placeCopy = [&](const QString& name, const QDate& written) {
+            const QString at = QDir(backupFolder()).filePath(name);
+            writeBytes(at, name.toUtf8() + "\r\n");
+            QFile file(at);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(written, QTime(10, 10, 10)),
+                                     QFileDevice::FileModificationTime));
+        };
+        // Moved long ago, never named by the index: older than every copy it names.
+        const QString old = u"データ.sync-conflict-20261201-101010-ABCDEFG.txt"_s;
+        placeCopy(old, QDate(2026, 12, 1));
+        // Just moved, the second copy of its name.
+        const QString recent = u"データ.sync-conflict-20261215-101010-HIJKLMN-2.txt"_s;
+        placeCopy(recent, QDate(2026, 12, 15));
+        QVERIFY(Backups(store()).adopt(recent, u"Syncthing の競合コピー（取り込み済み）"_s).ok());
+
+        // Another machine's file of today is no copy of this one's: the first save of the day
+        // still backs the file up.
+        const QString today = u"データ.sync-conflict-20261220-070000-TODAYAB.txt"_s;
+        placeCopy(today, QDate(2026, 12, 20));
+        QVERIFY(!Backups(store()).hasOneOfToday(DiaryFiles::Data));
+
+        QVector<BackupEntry> entries = Backups(store()).list();
+        QCOMPARE(entries.size(), 3);
+        entries.removeIf([&](const BackupEntry& e) { return e.name == today; });
+        QCOMPARE(entries[0].name, recent);
+        QCOMPARE(entries[0].fileName, DiaryFiles::Data);
+        QVERIFY(entries[0].conflictCopy);
+        QCOMPARE(entries[0].sequence, 2);
+        QCOMPARE(entries[0].action, u"Syncthing の競合コピー（取り込み済み）"_s);
+        QCOMPARE(entries[1].name, old);
+        QCOMPARE(entries[1].action, u"Syncthing の競合コピー"_s);
+        QCOMPARE(entries[1].made, QDateTime(QDate(2026, 12, 1), QTime(10, 10, 10)));
+
+        // Ten copies of today: the old one is neither among the newest ten nor the newest of
+        // its day or month; the recent one is the newest of its day.
+        const RecordFile records(store());
+        for (int i = 0; i < Backups::Newest; ++i) {
+            m_now = m_now.addSecs(1);
+            QVector<DiaryRecord> list = records.readAll().value.records;
+            list[0].count = float(i + 100);
+            QVERIFY(records.rewriteAll(list).ok());
+        }
+        QStringList there;
+        for (const BackupEntry& e : Backups(store()).list())
+            there.append(e.name);
+        QVERIFY(there.contains(recent));
+        QVERIFY(!there.contains(old));
+        QVERIFY(!there.contains(today));
+        QVERIFY(!QFile::exists(QDir(backupFolder()).filePath(old)));
+        QCOMPARE(there.size(), Backups::Newest + 1);
+    }
+
+    // A conflict copy in the backup folder goes back like a copy made here; one an editor
+    // wrote in UTF-8 goes back as the diary's text (read as UTF-8, told so).
+    void aMovedConflictCopyGoesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("notice");
+        const QString record = u"\"2004/10/24\",\"07:00:00\",\"ヨガ\",1,\"\",\"\"\r\n"_s;
+        QTest::newRow("CP932") << sjis(record) << QString();
+        QTest::newRow("UTF-8") << record.toUtf8()
+                               << u"「データ.sync-conflict-20261219-101010-ABCDEFG.txt」は UTF-8 "
+                                  "で保存されているため、UTF-8 として読みました。"_s;
+    }
+
+    void aMovedConflictCopyGoesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, notice);
+        QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
+        const QString name = u"データ.sync-conflict-20261219-101010-ABCDEFG.txt"_s;
+        writeBytes(QDir(backupFolder()).filePath(name), bytes);
+        const ReadResult<QByteArray> read = Backups(store()).read(name);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.notice, notice);
+        QCOMPARE(read.value, sjis(u"\"2004/10/24\",\"07:00:00\",\"ヨガ\",1,\"\",\"\"\r\n"_s));
+        const WriteStatus restored = Backups(store()).restore(name);
+        QVERIFY2(restored.ok(), qPrintable(restored.error));
+        QCOMPARE(readBytes(path(DiaryFiles::Data)), read.value);
+        QCOMPARE(readBytes(QDir(backupFolder()).filePath(name)), bytes);
+    }
+
     // The goals are the program's own file beside the six: a copy of them goes back too.
     void aCopyOfTheGoalsIsRestored()
     {

@@ -5,10 +5,13 @@
 #include "store/DiaryStore.h"
 #include "store/RecordFile.h"
 
+#include <QCoreApplication>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +52,17 @@ void putInPlace(const QString& kind, const QString& folder)
     }
 }
 
+// The highest process id the system hands out plus one: no process has it.
+qint64 pidOfNoProcess()
+{
+    QFile file(u"/proc/sys/kernel/pid_max"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 4194304;
+}
+
+// Another machine's lock file, as a sync tool brings it.
+const QByteArray OtherMachinesNote = "pid 4321 on the-other-machine, since 2026-12-20T07:00:00\n"
+                                     "program: window\n";
+
 } // namespace
 
 class TestDiaryLock : public QObject
@@ -82,7 +96,8 @@ private slots:
             DiaryLock window(windowStore);
             QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
             QVERIFY(window.isLocked());
-            QCOMPARE(window.holdsFolder(), kind != u"file"_s);
+            QVERIFY(window.holdsFolder());
+            QCOMPARE(window.usesLockFile(), kind == u"file"_s);
             // The window's own saves are not held up by its lock.
             const WriteStatus saved =
                 windowStore.records().append(record(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, 1));
@@ -121,9 +136,123 @@ private slots:
         (firstRefused ? first : second).setSystemCalls(&refused);
         DiaryLock window(first);
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
-        QCOMPARE(window.holdsFolder(), firstRefused);
+        QCOMPARE(window.usesLockFile(), !firstRefused);
         DiaryLock other(second);
         QCOMPARE(other.tryLock(), DiaryLock::Result::HeldElsewhere);
+    }
+
+    // A sync tool puts the other machine's lock file in place of the window's (Syncthing
+    // renames its temporary over it) or deletes it: the window still holds the folder, a
+    // second start is refused, and the window saves on.
+    void aReplacedLockFileLetsNoSecondIn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("renamed over") << u"renamed"_s;
+        QTest::newRow("deleted") << u"deleted"_s;
+    }
+
+    void aReplacedLockFileLetsNoSecondIn()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        DiaryStore windowStore(dir.path());
+        DiaryStore secondStore(dir.path());
+        DiaryLock window(windowStore);
+        QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
+        const QString lock = dir.filePath(DiaryLock::FileName);
+        if (how == u"renamed"_s) {
+            const QString synced = dir.filePath(u".syncthing.polarino.lock.tmp"_s);
+            writeBytes(synced, OtherMachinesNote);
+            QCOMPARE(::rename(QFile::encodeName(synced).constData(),
+                              QFile::encodeName(lock).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::remove(lock));
+        }
+
+        DiaryLock second(secondStore);
+        QCOMPARE(second.tryLock(), DiaryLock::Result::HeldElsewhere);
+        QVERIFY(!second.isLocked());
+        // The note came from elsewhere: it names nobody of this machine.
+        QCOMPARE(second.holder(), DiaryLock::Holder::Unknown);
+        const WriteStatus saved =
+            windowStore.records().append(record(u"2004/10/23"_s, u"07:00:00"_s, u"腹筋"_s, 1));
+        QVERIFY2(saved.ok(), qPrintable(saved.error));
+        if (how == u"renamed"_s)
+            QCOMPARE(readBytes(lock), OtherMachinesNote);
+    }
+
+    // What the lock file says is believed only of a process of this machine that still runs.
+    void theNoteTellsWhoHoldsTheDiary_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("holder");
+        QTest::addColumn<QString>("program");
+        const QString here = QSysInfo::machineHostName();
+        const qint64 me = QCoreApplication::applicationPid();
+        QTest::newRow("a window") << DiaryLock::note(QString()) << int(DiaryLock::Holder::Window)
+                                  << QString();
+        QTest::newRow("a command")
+            << DiaryLock::note(u"--merge"_s) << int(DiaryLock::Holder::Command) << u"--merge"_s;
+        QTest::newRow("another machine")
+            << QString::fromUtf8(OtherMachinesNote) << int(DiaryLock::Holder::Unknown) << QString();
+        QTest::newRow("a process that is gone")
+            << u"pid %1 on %2, since 2026-12-20T07:00:00\nprogram: window\n"_s.arg(pidOfNoProcess())
+                   .arg(here)
+            << int(DiaryLock::Holder::Unknown) << QString();
+        QTest::newRow("a note without the program")
+            << u"pid %1 on %2, since 2026-12-20T07:00:00\n"_s.arg(me).arg(here)
+            << int(DiaryLock::Holder::Unknown) << QString();
+        QTest::newRow("an unknown program")
+            << u"pid %1 on %2, since 2026-12-20T07:00:00\nprogram: vi\n"_s.arg(me).arg(here)
+            << int(DiaryLock::Holder::Unknown) << QString();
+        QTest::newRow("nothing") << QString() << int(DiaryLock::Holder::Unknown) << QString();
+    }
+
+    void theNoteTellsWhoHoldsTheDiary()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, holder);
+        QFETCH(QString, program);
+        QString named;
+        QCOMPARE(int(DiaryLock::readNote(note, named)), holder);
+        QCOMPARE(named, program);
+    }
+
+    // A command's refusal names who holds the diary: the window (with the way to do it
+    // there), another command, or, when the lock file tells nothing, either.
+    void aRefusalNamesTheHolder_data()
+    {
+        QTest::addColumn<QString>("holderProgram"); // "window", a command, or "" for no note
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a window")
+            << u"window"_s
+            << u"この日記はポラリノのウィンドウで開かれています。ポラリノを終了してから、もう一度"
+               "実行してください（ウィンドウでは競合コピーを取り込めます）。"_s;
+        QTest::newRow("another merge")
+            << u"--merge"_s
+            << u"この日記はいま polarino --merge が使っています。それが終わってから、もう一度"
+               "実行してください。"_s;
+        QTest::newRow("no note")
+            << QString()
+            << u"この日記はほかのポラリノ（ウィンドウかコマンド）が使っています。それが終わって"
+               "から、もう一度実行してください。"_s;
+    }
+
+    void aRefusalNamesTheHolder()
+    {
+        QFETCH(QString, holderProgram);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        DiaryStore holderStore(dir.path());
+        DiaryStore commandStore(dir.path());
+        DiaryLock held(holderStore, holderProgram == u"window"_s ? QString() : holderProgram);
+        QCOMPARE(held.tryLock(), DiaryLock::Result::Acquired);
+        if (holderProgram.isEmpty())
+            writeBytes(dir.filePath(DiaryLock::FileName), QByteArray());
+        DiaryLock command(commandStore, u"--merge"_s);
+        QCOMPARE(command.tryLock(), DiaryLock::Result::HeldElsewhere);
+        QCOMPARE(command.busyText(u"ウィンドウでは競合コピーを取り込めます"_s), text);
     }
 };
 

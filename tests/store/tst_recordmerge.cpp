@@ -147,10 +147,14 @@ private slots:
         QCOMPARE(outcome.movedTo,
                  QDir(m_store->backups().folderPath()).filePath(QFileInfo(copyPath()).fileName()));
         QCOMPARE(readBytes(outcome.movedTo), lines(copy));
+        // Both are backups now, the moved copy the newest of them.
         const QVector<BackupEntry> backups = m_store->backups().list();
+        QVERIFY(!backups.isEmpty());
+        QCOMPARE(backups[0].name, QFileInfo(copyPath()).fileName());
+        QVERIFY(backups[0].conflictCopy);
         if (offered > 0 && !diary.isEmpty()) {
-            QCOMPARE(backups.size(), 1);
-            QCOMPARE(readBytes(QDir(m_store->backups().folderPath()).filePath(backups[0].name)),
+            QCOMPARE(backups.size(), 2);
+            QCOMPARE(readBytes(QDir(m_store->backups().folderPath()).filePath(backups[1].name)),
                      lines(diary));
         }
 
@@ -283,8 +287,9 @@ private slots:
         QCOMPARE(readBytes(outcome.movedTo), sjis(u"あちら\r\n"_s));
         if (takeCopy) {
             const QVector<BackupEntry> backups = m_store->backups().list();
-            QCOMPARE(backups.size(), 1);
-            QCOMPARE(backups[0].fileName, DiaryFiles::Memo);
+            QCOMPARE(backups.size(), 2); // the moved copy and the memo before
+            QCOMPARE(backups[1].fileName, DiaryFiles::Memo);
+            QVERIFY(!backups[1].conflictCopy);
         }
         writeBytes(path, sjis(u"あちら\r\n"_s));
         QCOMPARE(CopyMerge::examine(*m_store, path, DiaryFiles::Memo).differs, !takeCopy);

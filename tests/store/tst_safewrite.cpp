@@ -173,7 +173,7 @@ private slots:
         QVERIFY(!status.ok());
         QVERIFY2(status.error.contains(QStringLiteral("「%1」").arg(fileName)),
                  qPrintable(status.error));
-        QVERIFY2(status.error.contains(u"File too large"_s), qPrintable(status.error));
+        QVERIFY2(status.error.contains(u"（ファイルが大きすぎます）"_s), qPrintable(status.error));
         if (fileName != DiaryFiles::Private)
             QCOMPARE(readBytes(path), old);
         QCOMPARE(entriesOf(dir.path()), before);
@@ -270,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("FIFO") << u"fifo"_s << u"通常のファイルではありません"_s;
         QTest::newRow("link to /dev/zero") << u"zero"_s << u"通常のファイルではありません"_s;
-        QTest::newRow("symlink loop") << u"loop"_s << u"Too many levels of symbolic links"_s;
+        QTest::newRow("symlink loop") << u"loop"_s << u"リンクをたどれません"_s;
         QTest::newRow("link to nothing") << u"dangling"_s << u"リンク先のファイルがありません"_s;
         QTest::newRow("beyond 256 MB") << u"huge"_s << u"256 MB を超える"_s;
     }

@@ -10,6 +10,7 @@
 #include "store/MenuFile.h"
 #include "store/RecordFile.h"
 #include "store/SystemCalls.h"
+#include "store/SystemText.h"
 #include "store/UndoHistory.h"
 #include "store/UndoText.h"
 
@@ -73,7 +74,7 @@ private:
 
 QString eio()
 {
-    return QString::fromLocal8Bit(std::strerror(EIO));
+    return SystemText::reason(EIO);
 }
 
 // An item renamed in the records and in the menu: one step of two files.

@@ -16,97 +16,8 @@ if ! command -v syncthing >/dev/null 2>&1; then
     exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/syncthing-pair.sh"
 
-# Free ports from the system: a listening socket for each, closed right away.
-read -r portA portB guiA guiB < <(python3 -c '
-import socket
-s = [socket.socket() for _ in range(4)]
-for x in s: x.bind(("127.0.0.1", 0))
-print(*[x.getsockname()[1] for x in s])')
-
-for side in A B; do
-    mkdir -p "$work/$side/home" "$work/$side/diary/.stfolder"
-    syncthing generate --home="$work/$side/home" >/dev/null 2>&1
-done
-idA=$(syncthing --home="$work/A/home" --device-id)
-idB=$(syncthing --home="$work/B/home" --device-id)
-
-configure() { # side port gui peerId peerPort
-    python3 - "$work/$1/home/config.xml" "$work/$1/diary" "$2" "$3" "$4" "$5" "$idA" "$idB" <<'PY'
-import sys, xml.etree.ElementTree as ET
-path, diary, port, gui, peer, peerPort, idA, idB = sys.argv[1:]
-tree = ET.parse(path)
-root = tree.getroot()
-for old in root.findall("folder"):
-    root.remove(old)
-folder = ET.Element("folder", id="diary", label="diary", path=diary, type="sendreceive",
-                    rescanIntervalS="2", fsWatcherEnabled="true", fsWatcherDelayS="1")
-for device in (idA, idB):
-    ET.SubElement(folder, "device", id=device)
-# Without it Syncthing keeps no conflict copy and the losing version is gone.
-ET.SubElement(folder, "maxConflicts").text = "10"
-root.insert(0, folder)
-mine = root.find("device")
-device = ET.Element("device", id=peer, name="peer", compression="metadata")
-ET.SubElement(device, "address").text = "tcp://127.0.0.1:" + peerPort
-root.insert(2, device)
-gui_el = root.find("gui")
-gui_el.find("address").text = "127.0.0.1:" + gui
-options = root.find("options")
-def opt(name, value):
-    el = options.find(name)
-    if el is None:
-        el = ET.SubElement(options, name)
-    el.text = value
-for el in options.findall("listenAddress"):
-    options.remove(el)
-ET.SubElement(options, "listenAddress").text = "tcp://127.0.0.1:" + port
-opt("globalAnnounceEnabled", "false")
-opt("localAnnounceEnabled", "false")
-opt("relaysEnabled", "false")
-opt("natEnabled", "false")
-opt("urAccepted", "-1")
-opt("startBrowser", "false")
-opt("autoUpgradeIntervalH", "0")
-opt("crashReportingEnabled", "false")
-tree.write(path)
-PY
-}
-configure A "$portA" "$guiA" "$idB" "$portB"
-configure B "$portB" "$guiB" "$idA" "$portA"
-
-start() { # side
-    STNODEFAULTFOLDER=1 STNOUPGRADE=1 syncthing serve --home="$work/$1/home" --no-browser \
-        --no-restart >"$work/$1/log" 2>&1 &
-    pids+=($!)
-    eval "pid$1=$!"
-}
-stop() { # side
-    local pid
-    eval "pid=\$pid$1"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-}
-waitFor() { # seconds description command...
-    local seconds=$1 what=$2
-    shift 2
-    for ((i = 0; i < seconds * 2; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.5
-    done
-    echo "FAIL: $what within ${seconds}s"
-    ls -la --time-style=full-iso "$work/A/diary" "$work/B/diary"; iconv -f CP932 -t UTF-8 "$work/A/diary/データ.txt" "$work/B/diary/データ.txt" || true
-    tail -n 30 "$work/A/log" "$work/B/log"
-    exit 1
-}
 same() { cmp -s "$1" "$2"; }
 
 csv() { # file rows...
@@ -154,6 +65,12 @@ waitFor 120 "a conflict copy on side A" hasCopy
 copy=$(copyOf)
 echo "conflict copy: $copy"
 sleep 3 # the copy itself settled
+# Both machines backed up while apart: Syncthing kept the other's index of the backups as a
+# conflict copy too.
+indexCopies() { ls "$work/$1/diary/バックアップ" | grep -E '^polarino-backups\.sync-conflict-' || true; }
+hasIndexCopy() { test -n "$(indexCopies "$1")"; }
+noIndexCopy() { test -z "$(indexCopies "$1")"; }
+waitFor 60 "the backups' index in conflict on side A" hasIndexCopy A
 "$polarino" --merge "$work/A/diary/$copy" "$work/A/diary"
 
 # The merged diary goes to side B; the copy is in バックアップ/ on both sides.
@@ -172,4 +89,23 @@ if ! sort "$work/A/diary/データ.txt" | cmp -s - "$expected"; then
     exit 1
 fi
 test -e "$work/A/diary/バックアップ/$copy"
-echo "PASS: every record of both sides exactly once, on both sides"
+
+# The merge's backup took the index's conflict copy in: gone on both sides, every copy of
+# both machines named with its label, the moved conflict copy among them.
+waitFor 60 "the index's conflict copy gone on side A" noIndexCopy A
+waitFor 60 "the index's conflict copy gone on side B" noIndexCopy B
+for backup in "$work/A/diary/バックアップ"/*; do
+    name=$(basename "$backup")
+    test "$name" = polarino-backups.txt && continue
+    if ! grep -q "^$name"$'\t' "$work/A/diary/バックアップ/polarino-backups.txt"; then
+        echo "FAIL: the backups' index does not name $name:"
+        cat "$work/A/diary/バックアップ/polarino-backups.txt"
+        exit 1
+    fi
+done
+if ! "$polarino" --list-backups "$work/A/diary" | grep -q "$copy.*Syncthing の競合コピー（取り込み済み）"; then
+    echo "FAIL: the moved conflict copy is not listed among the backups:"
+    "$polarino" --list-backups "$work/A/diary"
+    exit 1
+fi
+echo "PASS: every record of both sides exactly once, on both sides; every backup label kept"

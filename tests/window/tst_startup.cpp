@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -60,6 +61,9 @@ private slots:
     void secondWindowOnTheDiaryIsRefused_data();
     void secondWindowOnTheDiaryIsRefused();
     void lockOfACrashedWindowIsTakenOver();
+    void syncthingIsToldToLeaveTheLockOnceAndSaysSo();
+    void aLockFileReplacedBySyncLetsNoSecondStartIn_data();
+    void aLockFileReplacedBySyncLetsNoSecondStartIn();
     void leftoversOfACrashAreRemoved();
     void interruptedRenameIsFinishedAndTold();
     void menuTooLargeIsToldAndLeftAsItIs();
@@ -412,6 +416,81 @@ void TestStartup::secondWindowOnTheDiaryIsRefused()
     FrmMain third(AppContext{d.path(), &dialogs, &clock, &help});
     StartUp::run(third);
     QVERIFY(!third.isEnded());
+}
+
+// Syncthing without the ignore lines renames the other machine's lock file over the open
+// window's, or a tool deletes it: a second window (in this process) and a command (in another)
+// are refused all the same, and the first window goes on saving.
+void TestStartup::aLockFileReplacedBySyncLetsNoSecondStartIn_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("renamed over") << true;
+    QTest::newRow("deleted") << false;
+}
+
+void TestStartup::aLockFileReplacedBySyncLetsNoSecondStartIn()
+{
+    QFETCH(bool, renamed);
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    d.start();
+    const QByteArray lock = QFile::encodeName(d.filePath("polarino.lock"));
+    if (renamed) {
+        d.writeBytes(".syncthing.polarino.lock.tmp",
+                     "pid 4321 on the-other-machine, since 2026-12-20T07:00:00\nprogram: window\n");
+        QCOMPARE(::rename(QFile::encodeName(d.filePath(".syncthing.polarino.lock.tmp")).constData(),
+                          lock.constData()),
+                 0);
+    } else {
+        QCOMPARE(::unlink(lock.constData()), 0);
+    }
+
+    ScriptedDialogs dialogs;
+    ScriptedClock clock;
+    HelpSystem help;
+    FrmMain second(AppContext{d.path(), &dialogs, &clock, &help});
+    StartUp::run(second);
+    QVERIFY(second.wasRefused());
+    QCOMPARE(dialogs.log().size(), 1);
+    QCOMPARE(dialogs.log()[0].title, QString("二重起動"));
+    QVERIFY(dialogs.log()[0].text.startsWith("この日記はほかのポラリノで開かれています。"));
+
+    d.writeBytes("copy.txt", "\"2004/10/28\",\"07:00:00\",\"A\",1,\"\",\"\"\r\n");
+    QProcess command;
+    command.start(POLARINO_EXE, {"--merge", d.filePath("copy.txt"), d.path()});
+    QVERIFY(command.waitForFinished(30000));
+    QCOMPARE(command.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(command.readAllStandardError()).trimmed(),
+             QString("この日記はほかのポラリノ（ウィンドウかコマンド）が使っています。"
+                     "それが終わってから、もう一度実行してください。"));
+
+    QVERIFY(!d.window->isEnded());
+    const WriteStatus saved = d.window->diary().document().addRecord(
+        DiaryRecord{"2004/10/27", "08:00:00", "A", 1, QString(), QString()});
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+}
+
+// A diary in a Syncthing folder: the first start adds the ignore lines after the user's and
+// says so; the next start finds them and says nothing.
+void TestStartup::syncthingIsToldToLeaveTheLockOnceAndSaysSo()
+{
+    DiaryFixture d;
+    writeSample(d, "A", "", "2004/10/23", 0);
+    QVERIFY(QDir(d.path()).mkdir(".stfolder"));
+    d.writeBytes(".stignore", "*.bak\n");
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList{"Syncthing の設定"});
+    QCOMPARE(d.dialogs.log()[0].icon, QString("information"));
+    QVERIFY(d.dialogs.log()[0].text.contains("polarino.lock\r\n.polarino-*.tmp"));
+    QCOMPARE(d.readBytes(".stignore"),
+             QByteArray("*.bak\n"
+                        "// ポラリノ: ロックと保存中の一時ファイルは送らない\n"
+                        "polarino.lock\n"
+                        ".polarino-*.tmp\n"));
+    d.window.reset();
+    d.dialogs.clearLog();
+    d.start();
+    QCOMPARE(d.messageTitles(), QStringList());
 }
 
 // A lock file left by a window that was killed holds no lock any more.

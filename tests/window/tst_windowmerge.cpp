@@ -88,6 +88,60 @@ private slots:
         Q_UNUSED(w);
     }
 
+    // A copy an editor saved in UTF-8: the offer says it is read as UTF-8, its records come in
+    // as the diary's text; the item the menu lacks is named and, ticked, added to the menu.
+    void aUtf8CopyIsReadAsUtf8AndItsNewItemAddedWhenTicked()
+    {
+        DiaryFixture d;
+        d.writeDiary({u"腕立て"_s}, {R1});
+        const QString yoga =
+            DiaryFixture::record(u"2008/03/01"_s, u"08:00:00"_s, u"ヨガ"_s, u"1"_s);
+        d.writeBytes(CopyName, (R1 + u"\r\n"_s + yoga + u"\r\n"_s).toUtf8());
+        d.dialogs.queueConfirm(true);
+        d.dialogs.queueChoice(QVector<bool>{true, true});
+        d.start();
+        const QVector<ScriptedDialogs::Entry>& log = d.dialogs.log();
+        QCOMPARE(log.size(), 3);
+        QVERIFY2(log[0].text.contains(u"「%1」（Syncthing が作った「データ.txt」のコピー。UTF-8 で"
+                                      "保存されているため UTF-8 として読みました）: 記録 1 件、"
+                                      "メニューにない項目（ヨガ）の記録"_s.arg(CopyName)),
+                 qPrintable(log[0].text));
+        QCOMPARE(log[1].items, (QStringList{u"記録: 2008/03/01 08:00:00  ヨガ  1"_s,
+                                            u"メニューに加える: ヨガ（記録の項目。今のメニューに"
+                                            "ありません）"_s}));
+        QCOMPARE(log[1].ticked, (QVector<bool>{true, false}));
+        QVERIFY(log[1].text.contains(u"記録の項目「ヨガ」は今のメニューにありません。"_s));
+        QCOMPARE(d.readLines(DiaryFiles::Data), (QStringList{R1, yoga}));
+        QCOMPARE(d.readLines(DiaryFiles::Menu), (QStringList{u"腕立て"_s, u"ヨガ"_s}));
+        QVERIFY2(log[2].text.startsWith(u"記録 1 件、メニューの項目 1 つを取り込みました。"_s),
+                 qPrintable(log[2].text));
+    }
+
+    // Another machine merged the same copy while the list was open: Syncthing took the copy
+    // away. What was ticked comes in all the same, and the message says where the copy went,
+    // not that the move failed.
+    void aCopyMergedElsewhereMeanwhileIsToldAsSuch()
+    {
+        DiaryFixture d;
+        d.writeDiary({u"腕立て"_s, u"腹筋"_s}, {R1});
+        d.write(CopyName, {R1, R2});
+        d.dialogs.queueConfirm(true);
+        d.dialogs.queueChoice(QVector<bool>{});
+        d.dialogs.onShown([&](const ScriptedDialogs::Entry& entry) {
+            if (entry.type == ScriptedDialogs::Entry::Type::Choice)
+                QFile::remove(d.filePath(CopyName));
+        });
+        d.start();
+        const ScriptedDialogs::Entry& told = d.dialogs.log().last();
+        QCOMPARE(told.icon, u"information"_s);
+        QCOMPARE(
+            told.text,
+            u"記録 1 件を取り込みました。\r\n\r\n「%1」は日記のフォルダにもうありません。ほかの"
+            "パソコンのポラリノが取り込んで、そのパソコンの「バックアップ」フォルダに移した"
+            "ようです（同期でこのパソコンにも届きます）。"_s.arg(CopyName));
+        QCOMPARE(d.readLines(DiaryFiles::Data), (QStringList{R1, R2}));
+    }
+
     void aCopyLetBeIsNotAskedAboutAgain()
     {
         DiaryFixture d;
