@@ -49,12 +49,13 @@ private slots:
 
     void theExportReadsBackByteForByte()
     {
-        // The writer's own form, made by the program's writer.
+        // The writer's own form, made by the program's writer; each day in time order, as an
+        // import puts it.
         QTemporaryDir source;
         DiaryStore from(source.path());
         for (const DiaryRecord& r :
              {record(u"2004/10/27"_s, u"07:05:09"_s, u"腕立て伏せ"_s, 20, u"朝、早起き"_s),
-              record(u"2004/10/27"_s, u"06:00:00"_s, u"腹筋"_s, 1.5f, u"前後 , 空白 "_s),
+              record(u"2004/10/27"_s, u"07:30:00"_s, u"腹筋"_s, 1.5f, u"前後 , 空白 "_s),
               record(u"2004/10/28"_s, u"21:10:00"_s, u"腕立て伏せ"_s, 0.1f),
               record(u"2004/10/28"_s, u"21:10:00"_s, u"腕立て伏せ"_s, 0.1f),
               record(u"2004/11/01"_s, u"00:00:00"_s, u"ス～ト"_s, 100000)})
