@@ -65,7 +65,8 @@ public:
     bool done() const { return m_next == m_dates.size(); }
     const NewDate& nextDate() const { return m_dates[m_next]; }
     // True when a line can count for nothing to the records still to be placed (see
-    // passesAtAGlance).
+    // passesAtAGlance). Once a record of the next day is met, an earlier day's record after it
+    // still moves the place, so every line is then read whole.
     bool unneeded(QByteArrayView raw) const
     {
         return m_dayLines.isEmpty() && passesAtAGlance(raw, nextDate(), !m_timed);
@@ -81,9 +82,11 @@ public:
                 m_floor = start;
                 continue;
             }
-            if (line.date == nextDate().text && m_timed)
+            if (line.date == nextDate().text && m_timed) {
                 m_dayLines.append({line.time, Pending});
-            else {
+            } else {
+                // An earlier day's record (or, not timed, one of the day): the day's records
+                // go after it, whatever was met before.
                 m_floor = Pending;
                 m_dayLines.clear();
             }
@@ -148,7 +151,7 @@ private:
     QVector<qsizetype> m_at;
     qsizetype m_next = 0; // the first record not placed yet
     // Where the next day's records go when none of its lines met has a time not later than
-    // theirs: right after the last record of an earlier day met.
+    // theirs: right after the last record met of an earlier day (or of that day, not timed).
     qsizetype m_floor = Pending;
     QVector<DayLine> m_dayLines; // the next day's records met since that one, in file order
 };

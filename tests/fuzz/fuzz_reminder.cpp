@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray canonical = Fuzz::readBack(path);
     QByteArray both = input;
     if (!both.isEmpty() && !both.endsWith('\n'))
-        both += "\r\n";
+        both += both.endsWith('\r') ? "\n" : "\r\n"; // a lone CR ends the line already
     check(readFrom(file, path, both + canonical) == later,
           "settings after the file's own are the ones read");
     return 0;

@@ -140,6 +140,8 @@ private slots:
             << u"昨日,07:00:00,腕立て,20,"_s << u"日付「昨日」が読めません"_s;
         QTest::newRow("no such day")
             << u"2026/02/30,07:00:00,腕立て,20,"_s << u"日付「2026/02/30」が読めません"_s;
+        QTest::newRow("a year that is no number")
+            << u"20x4/10/23,07:00:00,腕立て,20,"_s << u"日付「20x4/10/23」が読めません"_s;
         QTest::newRow("not a time") << u"2026/12/20,朝,腕立て,20,"_s << u"時刻「朝」が読めません"_s;
         QTest::newRow("no item") << u"2026/12/20,07:00:00,,20,"_s << u"項目がありません"_s;
         QTest::newRow("count no number")
