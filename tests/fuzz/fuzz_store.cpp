@@ -116,12 +116,12 @@ QList<QByteArray> badRaws(const QList<QByteArray>& lines)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    static Fuzz::NoSync calls;
+    const QDir dir(Fuzz::freshFolder());
     DiaryStore folder(dir.path());
+    folder.setSystemCalls(&calls);
     const QString path = dir.filePath(DiaryFiles::Data);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    QDir(dir.path()).removeRecursively();
-    QDir().mkpath(dir.path());
     put(path, input);
 
     const RecordFile file(folder);
