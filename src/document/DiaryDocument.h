@@ -158,9 +158,9 @@ public:
 
     // ---- The window's writes (Source::Window) --------------------------------------------
 
-    // What a backup holds that the files lack, put back as one step: records each after the
-    // records of its day, in date order (the records saved since stay); items at the menu's
-    // end.
+    // What a backup holds that the files lack, put back as one step: records in date order,
+    // each after the records of its day with a time not later than its own (the records saved
+    // since stay); items at the menu's end.
     WriteStatus putBackRecords(QVector<DiaryRecord> records);
     WriteStatus putBackMenuItems(const QStringList& items);
     // Puts the backup in place of its file, as one step (Backups::restore: what the file held

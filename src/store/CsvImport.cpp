@@ -83,8 +83,10 @@ std::optional<QDate> numericDate(QStringView t)
         const QList<QStringView> parts = t.split(separator);
         if (parts.size() != 3 || parts[0].size() != 4)
             continue;
-        const QDate date(number(parts[0], 4), number(parts[1], 2), number(parts[2], 2));
-        if (date.isValid())
+        // A year that is no number reads as -1, which QDate takes as 1 BC.
+        const int year = number(parts[0], 4);
+        const QDate date(year, number(parts[1], 2), number(parts[2], 2));
+        if (year > 0 && date.isValid())
             return date;
     }
     return std::nullopt;

@@ -162,7 +162,7 @@ WriteStatus RecordFile::insertInDateOrder(const QVector<DiaryRecord>& records) c
     if (records.isEmpty())
         return WriteStatus::success();
     return addRecords([&](const QByteArray& bytes, QByteArray& content) {
-        return RecordInsert::inDateOrder(bytes, records, content);
+        return RecordInsert::inDateOrder(bytes, records, content, RecordInsert::Within::ByTime);
     });
 }
 
@@ -181,7 +181,8 @@ WriteStatus RecordFile::add(const DiaryRecord& record) const
         // another program added meanwhile counts.
         QString last;
         if (lastRecordDate(bytes, last) && last > record.date)
-            return RecordInsert::inDateOrder(bytes, {record}, content);
+            return RecordInsert::inDateOrder(bytes, {record}, content,
+                                             RecordInsert::Within::AfterTheDay);
         content = StoreText::withLine(bytes, line);
         return WriteStatus::success();
     });
@@ -200,7 +201,8 @@ WriteStatus RecordFile::insertPicked(const Pick& pick, int& added) const
                 skip = true;
                 return WriteStatus::success();
             }
-            return RecordInsert::inDateOrder(current.bytes, records, content);
+            return RecordInsert::inDateOrder(current.bytes, records, content,
+                                             RecordInsert::Within::ByTime);
         });
     if (!status.ok())
         added = 0;

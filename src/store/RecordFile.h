@@ -62,22 +62,24 @@ public:
     // its CR LF gets one first).
     WriteStatus append(const DiaryRecord& record) const;
 
-    // Puts the records in, each after every record of its own day and before the first record
-    // of a later day, the file as it is at this moment (see RecordInsert: every other line
-    // keeps its bytes). One rewrite for all of them: they are all put in or, when one is
+    // Puts the records in, each after the records of its own day with a time not later than
+    // its own and before the first record of a later day, the file as it is at this moment
+    // (see RecordInsert::Within::ByTime: every other line keeps its bytes). The put back from
+    // a backup uses this. One rewrite for all of them: they are all put in or, when one is
     // refused or the write fails, none, the file as it was. Nothing is written for none.
     WriteStatus insertInDateOrder(const QVector<DiaryRecord>& records) const;
     WriteStatus insertInDateOrder(const DiaryRecord& record) const;
 
     // Adds the record where it belongs, decided from the file as it is at this moment: as the
-    // last line, or (when the file's last record is of a later day) as insertInDateOrder puts
-    // it. The save of a new record uses this.
+    // last line, or (when the file's last record is of a later day) after every record of its
+    // own day (RecordInsert::Within::AfterTheDay), whatever its time: a record stands where the
+    // user saved it. The save of a new record uses this.
     WriteStatus add(const DiaryRecord& record) const;
 
     // The records a merge or an import brings, chosen by pick() from the file's bytes as they
     // are at the moment of writing (under the folder's lock: a change by another program just
-    // before is read and kept, and a record already there is not added twice), put in as
-    // insertInDateOrder puts them, after a backup of the old file. Nothing is written when
+    // before is read and kept, and a record already there is not added twice), put in by time
+    // as insertInDateOrder puts them, after a backup of the old file. Nothing is written when
     // pick() chooses none. added receives the number of records written.
     using Pick = std::function<QVector<DiaryRecord>(const QByteArray& current)>;
     WriteStatus insertPicked(const Pick& pick, int& added) const;

@@ -133,9 +133,10 @@ private slots:
         QTest::newRow("unknown backup")
             << QStringList{"--restore", "20201010-101010_データ.txt"} << 1;
         QTest::newRow("not a backup name") << QStringList{"--restore", "データ.txt"} << 1;
-        // Only a string: the command refuses it before it looks at any file.
-        QTest::newRow("a path to a copy's name")
-            << QStringList{"--restore", "/etc/20261219-070000_データ.txt"} << 1;
+        // The command refuses it before it looks at any file, a copy that is there too
+        // (<diary> is the test's diary folder).
+        QTest::newRow("a path to a copy")
+            << QStringList{"--restore", "<diary>/バックアップ/20261219-070000_データ.txt"} << 1;
         QTest::newRow("a folder before the name")
             << QStringList{"--restore", "バックアップ/20261219-070000_データ.txt"} << 1;
     }
@@ -144,6 +145,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
+        arguments.replaceInStrings("<diary>", m_dir->path());
         if (code == 1)
             arguments.append(m_dir->path());
         const Run r = run(arguments);

@@ -24,6 +24,7 @@ private slots:
     void anUndoNamesEveryFileItPutBack();
     void anotherProgramsChangeIsNamedAndFollowed();
     void restDaysAreStepsThatFollowTheMenu();
+    void aPutBackGoesByTimeASavedRecordAfterItsDay();
 };
 
 namespace {
@@ -275,6 +276,28 @@ void TestDiaryDocument::restDaysAreStepsThatFollowTheMenu()
     QCOMPARE(changes[0][0].toStringList(), QStringList{RestFile::FileName});
     QCOMPARE(changes[0][1].value<DiaryDocument::Source>(), DiaryDocument::Source::Outside);
     QVERIFY(d.dialogs.log().isEmpty());
+}
+
+// Records put back from a backup go among their day's records by their time; a record saved in
+// the window goes after its day's records, whatever its time.
+void TestDiaryDocument::aPutBackGoesByTimeASavedRecordAfterItsDay()
+{
+    DiaryFixture d;
+    const auto line = [](const char* time, const char* item, const char* count) {
+        return DiaryFixture::record("2008/03/01", time, item, count);
+    };
+    const QString nextDay = DiaryFixture::record("2008/03/02", "07:00:00", "腹筋", "3");
+    d.writeDiary({"腹筋"}, {line("08:29:08", "腹筋", "1"), line("12:10:20", "腹筋", "2"), nextDay});
+    DiaryContext diary(AppContext{d.path(), &d.dialogs, &d.clock, &d.help});
+    QVERIFY(diary.document()
+                .putBackRecords({{"2008/03/01", "09:01:57", "背筋", 5, {}, {}},
+                                 {"2008/03/01", "06:00:00", "背筋", 6, {}, {}}})
+                .ok());
+    QVERIFY(diary.document().addRecord({"2008/03/01", "09:00:00", "腹筋", 4, {}, {}}).ok());
+    QCOMPARE(d.readLines(DiaryFiles::Data),
+             (QStringList{line("06:00:00", "背筋", "6"), line("08:29:08", "腹筋", "1"),
+                          line("09:01:57", "背筋", "5"), line("12:10:20", "腹筋", "2"),
+                          line("09:00:00", "腹筋", "4"), nextDay}));
 }
 
 QTEST_MAIN(TestDiaryDocument)

@@ -3,6 +3,11 @@
 // - every line that is not blank is a record or a bad line carrying its exact bytes;
 // - append, add, insert, item rename and rewrite keep every other line (bad lines byte for
 //   byte), and what they write reads back;
+// - insert puts the record after the records of earlier days and of its own day with a time
+//   not later than its own, before any later one; add (the window's save) after every record
+//   of its day, or at the end when no later day is last (the added record takes the date of
+//   the file's middle record and the time of its first where it can, so that days and times
+//   meet);
 // - nothing crashes, leaks memory out of bounds or reaches undefined behaviour (the target is
 //   built with AddressSanitizer and UndefinedBehaviorSanitizer, float-cast-overflow included).
 #include "store/Cp932.h"
@@ -15,23 +20,15 @@
 #include "store/RecordWriter.h"
 #include "store/StoreText.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "FuzzSupport.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+using Fuzz::check;
+using Fuzz::put;
+using Fuzz::readBack;
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "violated: %s\n", what);
-        std::abort();
-    }
-}
 
 bool isBlank(const QByteArray& raw)
 {
@@ -54,19 +51,6 @@ QList<QByteArray> filledLines(const QByteArray& bytes)
     return lines;
 }
 
-QByteArray readBack(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "fixture written");
-    file.write(bytes);
-}
-
 // The reading rule of a record line, written out plainly as the oracle the store's one reader
 // is checked against: decoded from CP932, split into six fields, the fourth a count.
 bool referenceRecord(const QByteArray& raw, DiaryRecord& record)
@@ -81,6 +65,39 @@ bool referenceRecord(const QByteArray& raw, DiaryRecord& record)
         return false;
     record = {fields[0], fields[1], fields[2], count, fields[4], fields[5]};
     return true;
+}
+
+// Where the reference puts a record among the lines (its index before it): before the first
+// record of a later day; timed, right before the record that follows the last one of an
+// earlier day or of its day with a time not later than its own; else right before that later
+// day's record.
+qsizetype referencePlace(const QList<QByteArray>& lines, const DiaryRecord& added, bool timed)
+{
+    qsizetype bound = lines.size();
+    DiaryRecord r;
+    for (qsizetype i = 0; i < lines.size() && bound == lines.size(); ++i)
+        if (referenceRecord(lines[i], r) && r.date > added.date)
+            bound = i;
+    qsizetype after = -1;
+    for (qsizetype i = 0; i < bound; ++i)
+        if (referenceRecord(lines[i], r) && (!timed || r.date < added.date || r.time <= added.time))
+            after = i;
+    for (qsizetype i = after + 1; i < bound; ++i)
+        if (referenceRecord(lines[i], r))
+            return i;
+    return bound;
+}
+
+// The reference's place of a record the window saves: after its day's records when the file's
+// last record is of a later day, else at the end.
+qsizetype referenceSavePlace(const QList<QByteArray>& lines, const DiaryRecord& added)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        DiaryRecord r;
+        if (referenceRecord(lines[i], r))
+            return r.date > added.date ? referencePlace(lines, added, false) : lines.size();
+    }
+    return lines.size();
 }
 
 // The bad lines of the content, in order.
@@ -99,12 +116,12 @@ QList<QByteArray> badRaws(const QList<QByteArray>& lines)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    static Fuzz::NoSync calls;
+    const QDir dir(Fuzz::freshFolder());
     DiaryStore folder(dir.path());
+    folder.setSystemCalls(&calls);
     const QString path = dir.filePath(DiaryFiles::Data);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    QDir(dir.path()).removeRecursively();
-    QDir().mkpath(dir.path());
     put(path, input);
 
     const RecordFile file(folder);
@@ -128,13 +145,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    const DiaryRecord added{QStringLiteral("2004/10/24"),
-                            QStringLiteral("07:00:00"),
-                            QStringLiteral("腹筋"),
-                            1.5f,
-                            QString(),
-                            QString()};
+    DiaryRecord added{QStringLiteral("2004/10/24"),
+                      QStringLiteral("07:00:00"),
+                      QStringLiteral("腹筋"),
+                      1.5f,
+                      QString(),
+                      QString()};
     QByteArray addedLine;
+    if (!list.records.isEmpty()) {
+        const DiaryRecord& middle = list.records[list.records.size() / 2];
+        DiaryRecord there = added;
+        there.date = middle.date;
+        there.time = list.records.first().time;
+        if (RecordWriter::line(there, addedLine).ok())
+            added = there;
+    }
     check(RecordWriter::line(added, addedLine).ok(), "the added record encodes");
 
     // Append: the old bytes, a line end where one was missing (a last CR gets its LF), the new
@@ -145,23 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected += expected.endsWith('\r') ? "\n" : "\r\n";
     check(readBack(path) == expected + addedLine + "\r\n", "append keeps every byte");
 
-    // Insert and add: the other lines stay in order, the new one is there once.
+    // Insert and add: the other lines stay in order, the new one is there once, at its place.
     for (int op = 0; op < 2; ++op) {
         put(path, input);
         check((op == 0 ? file.insertInDateOrder(added) : file.add(added)).ok(), "insert succeeds");
-        // The file may hold a line equal to the new one already: some place of the new line
-        // must leave the others as they were.
-        const QList<QByteArray> after = filledLines(readBack(path));
-        check(after.count(addedLine) == lines.count(addedLine) + 1, "the inserted line is there");
-        bool kept = false;
-        for (qsizetype at = 0; !kept && at < after.size(); ++at) {
-            if (after[at] != addedLine)
-                continue;
-            QList<QByteArray> others = after;
-            others.removeAt(at);
-            kept = others == lines;
-        }
-        check(kept, "insert keeps every other line");
+        QList<QByteArray> expectedLines = lines;
+        expectedLines.insert(op == 0 ? referencePlace(lines, added, true)
+                                     : referenceSavePlace(lines, added),
+                             addedLine);
+        check(filledLines(readBack(path)) == expectedLines,
+              op == 0 ? "insert keeps every other line and puts the record by its time"
+                      : "add keeps every other line and puts the record after its day");
     }
 
     // Item rename: the lines that are not renamed records keep their bytes.

@@ -618,7 +618,11 @@ private slots:
     {
         QFETCH(QString, name);
         QVERIFY(QDir(m_dir->path()).mkpath(Backups::FolderName));
-        QVERIFY(QFile::link(u"/etc/hostname"_s, backupFolder() + u"/20261220-090000_データ.txt"_s));
+        // The link points at a stand-in of the test's own, outside the diary folder.
+        QTemporaryDir elsewhere;
+        writeBytes(elsewhere.filePath(u"stand-in.txt"_s), "stand-in\r\n");
+        QVERIFY(QFile::link(elsewhere.filePath(u"stand-in.txt"_s),
+                            backupFolder() + u"/20261220-090000_データ.txt"_s));
         QVERIFY(!Backups(store()).restore(name).ok());
         QCOMPARE(readBytes(path(DiaryFiles::Data)), Records);
     }

@@ -51,12 +51,13 @@ private slots:
 
     void theExportReadsBackByteForByte()
     {
-        // The writer's own form, made by the program's writer.
+        // The writer's own form, made by the program's writer; each day in time order, as an
+        // import puts it.
         QTemporaryDir source;
         DiaryStore from(source.path());
         for (const DiaryRecord& r :
              {record(u"2004/10/27"_s, u"07:05:09"_s, u"腕立て伏せ"_s, 20, u"朝、早起き"_s),
-              record(u"2004/10/27"_s, u"06:00:00"_s, u"腹筋"_s, 1.5f, u"前後 , 空白 "_s),
+              record(u"2004/10/27"_s, u"07:30:00"_s, u"腹筋"_s, 1.5f, u"前後 , 空白 "_s),
               record(u"2004/10/28"_s, u"21:10:00"_s, u"腕立て伏せ"_s, 0.1f),
               record(u"2004/10/28"_s, u"21:10:00"_s, u"腕立て伏せ"_s, 0.1f),
               record(u"2004/11/01"_s, u"00:00:00"_s, u"ス～ト"_s, 100000)})
@@ -164,6 +165,8 @@ private slots:
             << u"昨日,07:00:00,腕立て,20,"_s << u"日付「昨日」が読めません"_s;
         QTest::newRow("no such day")
             << u"2026/02/30,07:00:00,腕立て,20,"_s << u"日付「2026/02/30」が読めません"_s;
+        QTest::newRow("a year that is no number")
+            << u"20x4/10/23,07:00:00,腕立て,20,"_s << u"日付「20x4/10/23」が読めません"_s;
         QTest::newRow("not a time") << u"2026/12/20,朝,腕立て,20,"_s << u"時刻「朝」が読めません"_s;
         QTest::newRow("no such hour of the afternoon")
             << u"2026/12/20,13:00 PM,腕立て,20,"_s << u"時刻「13:00 PM」が読めません"_s;

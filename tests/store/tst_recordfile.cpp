@@ -208,8 +208,9 @@ private slots:
     {
         QFETCH(QString, date);
         QFETCH(int, position);
-        // Records of one day stand in the order of saving; a later time on the same day does
-        // not make a record go first (the new one here is saved at 06:00).
+        // A record saved in the window: records of one day stand in the order of saving; a
+        // later time on the same day does not make a record go first (the new one here is saved
+        // at 06:00). Records from elsewhere go by their time (tst_recordinsert).
         QList<QByteArray> lines{
             line(u"2004/10/23"_s, u"07:00:00"_s, u"腕立て伏せ"_s, "20", u"初日"_s),
             line(u"2004/10/25"_s, u"21:00:00"_s, u"腹筋"_s, "30"),
@@ -218,7 +219,7 @@ private slots:
             line(u"2004/10/27"_s, u"07:05:09"_s, u"体操"_s, "20", u"よし"_s)};
         writeBytes(dataPath(), crlfLines(lines));
 
-        QVERIFY(file().insertInDateOrder(record(date, u"06:00:00"_s, u"スクワット"_s, 12)).ok());
+        QVERIFY(file().add(record(date, u"06:00:00"_s, u"スクワット"_s, 12)).ok());
         lines.insert(position, line(date, u"06:00:00"_s, u"スクワット"_s, "12"));
         QCOMPARE(readBytes(dataPath()), crlfLines(lines));
         QCOMPARE(entriesOf(m_dir->path()), QStringList{DiaryFiles::Data}); // no copy left

@@ -160,24 +160,24 @@ private slots:
         const QString d27 = u"2004/10/27"_s;
         QTest::newRow("before, between, after and on days, given out of order")
             << smallDiary()
-            << QVector<DiaryRecord>{rec(u"2004/10/30"_s, u"06:00:00"_s), rec(d25, u"06:00:00"_s),
+            << QVector<DiaryRecord>{rec(u"2004/10/30"_s, u"06:00:00"_s), rec(d25, u"08:00:00"_s),
                                     rec(u"2004/10/20"_s, u"06:00:00"_s),
                                     rec(u"2004/10/24"_s, u"06:00:00"_s)}
             << crlf({line(u"2004/10/20"_s, u"06:00:00"_s), line(d23, u"07:00:00"_s),
                      line(u"2004/10/24"_s, u"06:00:00"_s), line(d25, u"07:00:00"_s),
-                     line(d25, u"06:00:00"_s), line(d27, u"07:00:00"_s),
+                     line(d25, u"08:00:00"_s), line(d27, u"07:00:00"_s),
                      line(u"2004/10/30"_s, u"06:00:00"_s)});
-        // The day's records stand in the order of saving, its times out of order: the new ones
-        // follow the last of them, each in its given order whatever its time.
+        // The day's records stand in the order of saving, its times out of order: a new one
+        // follows the last of them with a time not later than its own, or comes first.
         QTest::newRow("a day of several records, times out of order")
             << crlf({line(d23, u"07:00:00"_s), line(d25, u"21:00:00"_s), line(d25, u"07:00:00"_s),
                      line(d25, u"12:00:00"_s), line(d27, u"07:00:00"_s)})
             << QVector<DiaryRecord>{rec(d25, u"23:00:00"_s, u"背筋"_s), rec(d27, u"06:00:00"_s),
                                     rec(d25, u"05:00:00"_s, u"背筋"_s)}
-            << crlf({line(d23, u"07:00:00"_s), line(d25, u"21:00:00"_s), line(d25, u"07:00:00"_s),
-                     line(d25, u"12:00:00"_s), line(d25, u"23:00:00"_s, u"背筋"_s),
-                     line(d25, u"05:00:00"_s, u"背筋"_s), line(d27, u"07:00:00"_s),
-                     line(d27, u"06:00:00"_s)});
+            << crlf({line(d23, u"07:00:00"_s), line(d25, u"05:00:00"_s, u"背筋"_s),
+                     line(d25, u"21:00:00"_s), line(d25, u"07:00:00"_s), line(d25, u"12:00:00"_s),
+                     line(d25, u"23:00:00"_s, u"背筋"_s), line(d27, u"06:00:00"_s),
+                     line(d27, u"07:00:00"_s)});
         // Lines that are not records never decide, a later date of theirs neither; they,
         // the blank lines and the line ends stay as they were.
         const QByteArray fiveFields = sjis(u"\"2004/10/29\",\"x\",\"腹筋\",1,\"\""_s);
@@ -230,6 +230,92 @@ private slots:
         for (const DiaryRecord& r : std::as_const(byDate))
             QVERIFY(m_store->records().insertInDateOrder(r).ok());
         QCOMPARE(readBytes(path(DiaryFiles::Data)), expected);
+    }
+
+    // Records from elsewhere keep a day in time order: each goes after the day's records with
+    // a time not later than its own, whether put back, merged from a copy or imported.
+    void aDayInTimeOrder_data()
+    {
+        QTest::addColumn<QVector<DiaryRecord>>("own");      // the diary's of 2004/10/25
+        QTest::addColumn<QVector<DiaryRecord>>("brought");  // in the order they come
+        QTest::addColumn<QVector<DiaryRecord>>("expected"); // the day afterwards
+        const auto own = [](const QString& time) { return rec(u"2004/10/25"_s, time); };
+        const auto brought = [](const QString& time) {
+            return rec(u"2004/10/25"_s, time, u"背筋"_s);
+        };
+        const QVector<DiaryRecord> day{own(u"08:29:08"_s), own(u"12:10:20"_s)};
+        QTest::newRow("between") << day << QVector<DiaryRecord>{brought(u"09:01:57"_s)}
+                                 << QVector<DiaryRecord>{own(u"08:29:08"_s), brought(u"09:01:57"_s),
+                                                         own(u"12:10:20"_s)};
+        QTest::newRow("before all")
+            << day << QVector<DiaryRecord>{brought(u"06:00:00"_s)}
+            << QVector<DiaryRecord>{brought(u"06:00:00"_s), own(u"08:29:08"_s), own(u"12:10:20"_s)};
+        QTest::newRow("after all")
+            << day << QVector<DiaryRecord>{brought(u"21:00:00"_s)}
+            << QVector<DiaryRecord>{own(u"08:29:08"_s), own(u"12:10:20"_s), brought(u"21:00:00"_s)};
+        QTest::newRow("an equal time: after the day's own")
+            << day << QVector<DiaryRecord>{brought(u"08:29:08"_s)}
+            << QVector<DiaryRecord>{own(u"08:29:08"_s), brought(u"08:29:08"_s), own(u"12:10:20"_s)};
+        // The import reads it from a row whose time cell is empty.
+        QTest::newRow("without a time, before the day's 12:10:20")
+            << QVector<DiaryRecord>{own(u"12:10:20"_s)}
+            << QVector<DiaryRecord>{brought(u"00:00:00"_s)}
+            << QVector<DiaryRecord>{brought(u"00:00:00"_s), own(u"12:10:20"_s)};
+        QTest::newRow("several of the day, in time order among the day's own")
+            << day
+            << QVector<DiaryRecord>{brought(u"21:00:00"_s), brought(u"06:00:00"_s),
+                                    brought(u"09:01:57"_s)}
+            << QVector<DiaryRecord>{brought(u"06:00:00"_s), own(u"08:29:08"_s),
+                                    brought(u"09:01:57"_s), own(u"12:10:20"_s),
+                                    brought(u"21:00:00"_s)};
+        QTest::newRow("a day the diary has no record of")
+            << QVector<DiaryRecord>{}
+            << QVector<DiaryRecord>{brought(u"09:01:57"_s), brought(u"08:29:08"_s)}
+            << QVector<DiaryRecord>{brought(u"08:29:08"_s), brought(u"09:01:57"_s)};
+    }
+    void aDayInTimeOrder()
+    {
+        QFETCH(QVector<DiaryRecord>, own);
+        QFETCH(QVector<DiaryRecord>, brought);
+        QFETCH(QVector<DiaryRecord>, expected);
+        const auto diary = [](const QVector<DiaryRecord>& day) {
+            QList<QByteArray> lines{line(u"2004/10/24"_s, u"22:00:00"_s)};
+            for (const DiaryRecord& r : day)
+                lines.append(line(r.date, r.time, r.item));
+            lines.append(line(u"2004/10/26"_s, u"06:00:00"_s));
+            return crlf(lines);
+        };
+        const QString copy = path(u"データ.sync-conflict-20261220-101010-ABCDEFG.txt"_s);
+        QByteArray csv = "日付,時刻,項目,回数\r\n";
+        for (const DiaryRecord& r : std::as_const(brought))
+            csv += u"%1,%2,%3,3\r\n"_s
+                       .arg(r.date, r.time == u"00:00:00"_s ? QString() : r.time, r.item)
+                       .toUtf8();
+        writeBytes(path(u"in.csv"_s), csv);
+        for (const QString& way : {u"put back"_s, u"merge"_s, u"import"_s}) {
+            writeBytes(path(DiaryFiles::Data), diary(own));
+            int added = int(brought.size());
+            WriteStatus status;
+            if (way == u"put back"_s) {
+                status = m_store->records().insertInDateOrder(brought);
+            } else if (way == u"merge"_s) {
+                writeBytes(copy, diary(own + brought));
+                const CopyMerge::Offer offer = CopyMerge::examine(*m_store, copy, DiaryFiles::Data);
+                const CopyMerge::Outcome outcome =
+                    CopyMerge::apply(*m_store, offer, CopyMerge::everything(offer), false);
+                QVERIFY(QFile::remove(copy));
+                status = outcome.status;
+                added = outcome.records;
+            } else {
+                const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"in.csv"_s));
+                const CsvImport::Outcome outcome = CsvImport::import(*m_store, plan, false, false);
+                status = outcome.status;
+                added = outcome.records;
+            }
+            QVERIFY2(status.ok(), qPrintable(way + u": "_s + status.error));
+            QCOMPARE(added, brought.size());
+            QVERIFY2(readBytes(path(DiaryFiles::Data)) == diary(expected), qPrintable(way));
+        }
     }
 
     // However many records go in, the file is written once: one temporary synced, one rename.
@@ -286,8 +372,7 @@ private slots:
         }
     }
 
-    // The bytes the merge and the import wrote into such a diary before they shared the
-    // insert with the other writers, pinned.
+    // The bytes the merge and the import write into such a diary, pinned.
     void mergeAndImportWriteWhatTheyWrote_data()
     {
         QTest::addColumn<bool>("merge");
@@ -311,24 +396,24 @@ private slots:
                                "2026/12/20,06:00:00,背筋,7,\r\n"
                                "2026/12/19,07:00:00,腹筋,30,\r\n"
                                "2026/12/19,07:00:00,腹筋,30,\r\n"_s.toUtf8();
-        // The copy's records of a day in its order, the import's in the file's; each after the
-        // diary's own of that day, the diary's lines as they were.
-        const QString head = u"\"2026/12/10\",\"09:00:00\",\"懸垂\",5,\"\",\"\"\r\n"
-                             "\"2026/12/18\",\"07:00:00\",\"腕立て\",20,\"\",\"\"\r\n"
-                             "\r\n"
-                             "記録ではない行\n"
-                             "\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"
-                             "\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"
-                             "\"2026/12/20\",\"08:00:00\",\"腕立て\",25,\"\",\"\"\n"
-                             "  \r\n"
-                             "\"2026/12/20\" ,\"21:00:00\",\"スクワット\",10.0,\"夜\",\"\"\r\n"_s;
-        const QString early = u"\"2026/12/20\",\"06:00:00\",\"背筋\",7,\"\",\"\"\r\n"_s;
-        const QString late = u"\"2026/12/20\",\"23:00:00\",\"腹筋\",3,\"\",\"\"\r\n"_s;
-        const QString tail = u"\"2026/12/21\",\"06:30:00\",\"腹筋\",40,\"\",\"\"\r\n"
-                             "\"2026/12/25\",\"07:00:00\",\"腹筋\",1,\"年末\",\"\"\r\n"_s;
-        QTest::newRow("merge of a conflict copy")
-            << true << copy << sjis(head + early + late + tail);
-        QTest::newRow("import of a CSV file") << false << csv << sjis(head + late + early + tail);
+        // Each by its time among the diary's own of its day, the copy's and the file's order
+        // alike; the diary's lines as they were.
+        const QByteArray merged =
+            sjis(u"\"2026/12/10\",\"09:00:00\",\"懸垂\",5,\"\",\"\"\r\n"
+                 "\"2026/12/18\",\"07:00:00\",\"腕立て\",20,\"\",\"\"\r\n"
+                 "\r\n"
+                 "記録ではない行\n"
+                 "\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"
+                 "\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"
+                 "\"2026/12/20\",\"06:00:00\",\"背筋\",7,\"\",\"\"\r\n"
+                 "\"2026/12/20\",\"08:00:00\",\"腕立て\",25,\"\",\"\"\n"
+                 "  \r\n"
+                 "\"2026/12/20\" ,\"21:00:00\",\"スクワット\",10.0,\"夜\",\"\"\r\n"
+                 "\"2026/12/20\",\"23:00:00\",\"腹筋\",3,\"\",\"\"\r\n"
+                 "\"2026/12/21\",\"06:30:00\",\"腹筋\",40,\"\",\"\"\r\n"
+                 "\"2026/12/25\",\"07:00:00\",\"腹筋\",1,\"年末\",\"\"\r\n"_s);
+        QTest::newRow("merge of a conflict copy") << true << copy << merged;
+        QTest::newRow("import of a CSV file") << false << csv << merged;
     }
     void mergeAndImportWriteWhatTheyWrote()
     {

@@ -104,8 +104,8 @@ private slots:
             << QStringList{A} + many + many;
         QTest::newRow("held twice in the diary, once in the copy")
             << QStringList{B, B} << QStringList{B} << 0 << 0 << QStringList{B, B};
-        QTest::newRow("a day's new records after the diary's of that day")
-            << QStringList{A, D, E} << QStringList{A, C, E} << 1 << 0 << QStringList{A, D, C, E};
+        QTest::newRow("a day's new record by its time among the diary's of that day")
+            << QStringList{A, D, E} << QStringList{A, C, E} << 1 << 0 << QStringList{A, C, D, E};
         QTest::newRow("records the diary lacks at both ends")
             << QStringList{B, C} << QStringList{A, B, C, E} << 2 << 0 << QStringList{A, B, C, E};
         QTest::newRow("bad lines of the copy are not merged")
@@ -196,7 +196,7 @@ private slots:
             CopyMerge::apply(*m_store, offer, CopyMerge::everything(offer), false);
         QVERIFY(outcome.status.ok());
         QCOMPARE(outcome.records, 1);
-        QCOMPARE(readBytes(diaryFile(DiaryFiles::Data)), lines({A, B, D, C}));
+        QCOMPARE(readBytes(diaryFile(DiaryFiles::Data)), lines({A, B, C, D}));
     }
 
     void linesKeepTheirBytes()
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(RecordInsert::inDateOrder(diary,
                                           {record(u"2026/12/19"_s, u"07:00:00"_s, u"腹筋"_s, 30),
                                            record(u"2026/12/30"_s, u"07:00:00"_s, u"腹筋"_s, 1)},
-                                          out)
+                                          out, RecordInsert::Within::ByTime)
                     .ok());
         QCOMPARE(out, sjis(A) + "\n" + sjis(B) + "\r\n" + sjis(E) + "\r\n" +
                           sjis(rec(u"2026/12/30"_s, u"07:00:00"_s, u"腹筋"_s, u"1"_s)) + "\r\n");

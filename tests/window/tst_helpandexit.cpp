@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -135,7 +136,7 @@ void TestHelpAndExit::onlyTheFoldersOwnHelpFileGoesToTheDesktop_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("handedOn");
     QTest::newRow("regular file") << "file" << true;
-    QTest::newRow("link to a system file") << "link" << false;
+    QTest::newRow("link to a help file elsewhere") << "link" << false;
     QTest::newRow("FIFO") << "fifo" << false;
     QTest::newRow("none") << "none" << false;
 }
@@ -147,11 +148,16 @@ void TestHelpAndExit::onlyTheFoldersOwnHelpFileGoesToTheDesktop()
     DiaryFixture d;
     writeDiary(d, 0);
     const QString chm = d.filePath("PolarinoHelp.chm");
-    if (kind == "file")
+    QTemporaryDir elsewhere; // the link's target: a stand-in of the test's own
+    if (kind == "file") {
         d.writeBytes("PolarinoHelp.chm", "ITSF");
-    else if (kind == "link")
-        QVERIFY(QFile::link("/etc/passwd", chm));
-    else if (kind == "fifo")
+    } else if (kind == "link") {
+        QFile standIn(elsewhere.filePath("PolarinoHelp.chm"));
+        QVERIFY(standIn.open(QIODevice::WriteOnly) && standIn.write("ITSF") == 4);
+        standIn.close();
+        QVERIFY(QFile::link(standIn.fileName(), chm));
+    }
+    if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(chm).constData(), 0644), 0);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");

@@ -46,7 +46,7 @@ private slots:
     {
         QTest::addColumn<QVector<bool>>("boxes"); // empty: as offered
         QTest::addColumn<QStringList>("merged");
-        QTest::newRow("everything") << QVector<bool>{} << QStringList{Old, R1, R3, R2};
+        QTest::newRow("everything") << QVector<bool>{} << QStringList{Old, R1, R2, R3};
         QTest::newRow("one record unticked")
             << QVector<bool>{false, true, true} << QStringList{Old, R1, R3};
     }
