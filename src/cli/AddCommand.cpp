@@ -2,7 +2,9 @@
 
 #include "cli/DiaryLocation.h"
 #include "document/Clock.h"
+#include "document/RecordHandOver.h"
 #include "store/Cp932.h"
+#include "store/DiaryLock.h"
 #include "store/DiaryStore.h"
 #include "store/MenuFile.h"
 #include "store/Numbers.h"
@@ -159,6 +161,25 @@ int AddCommand::execute(const Parsed& line, const CommandContext& context) const
                    .arg(record.item);
         return 1;
     }
+    // A window open on the diary saves it itself, as its own save: shown at once, one step of
+    // its undo history.
+    if (const auto handed = RecordHandOver::send(folder, record, added)) {
+        if (!handed->saved) {
+            err << handed->error << QStringLiteral("\n何も保存していません。\n");
+            return 1;
+        }
+        if (handed->menuAdded)
+            out << QStringLiteral("メニューに「%1」を加えました。\n").arg(record.item);
+        out << QStringLiteral("保存しました: %1\n").arg(recordText(record));
+        return 0;
+    }
+    // No window took it: the diary is this command's while it writes, as for the other commands.
+    DiaryLock lock(store, QStringLiteral("--add"));
+    if (lock.tryLock() == DiaryLock::Result::HeldElsewhere) {
+        err << lock.busyText(QStringLiteral("ウィンドウでも記録できます"))
+            << QStringLiteral("\n何も保存していません。\n");
+        return 1;
+    }
     if (added) {
         store.setCurrentAction(QStringLiteral("項目の追加 ") + record.item);
         if (const WriteStatus status = store.menu().append(record.item); !status.ok()) {
@@ -172,9 +193,6 @@ int AddCommand::execute(const Parsed& line, const CommandContext& context) const
     const WriteStatus status = store.records().add(record);
     if (!status.ok()) {
         err << status.error << QStringLiteral("\n記録は保存されていません。\n");
-        if (status.reason == QStringLiteral("ほかの保存が終わりません"))
-            err << QStringLiteral("ロックファイルを使えない日記では、開いているウィンドウが"
-                                  "フォルダを押さえています。ウィンドウで保存してください。\n");
         return 1;
     }
     out << QStringLiteral("保存しました: %1\n").arg(recordText(record));

@@ -379,10 +379,10 @@ bool DiaryDocument::rewritten(const WriteStatus& status, bool changedOnDisk)
     return true;
 }
 
-WriteStatus DiaryDocument::addRecord(const DiaryRecord& record)
+WriteStatus DiaryDocument::addRecord(const DiaryRecord& record, Source source)
 {
     const Change change(
-        *this, Source::View,
+        *this, source,
         QStringLiteral("記録の保存 %1 %2").arg(record.item, Numbers::formatCount(record.count)));
     return m_store.records().add(record);
 }
@@ -403,9 +403,9 @@ WriteStatus DiaryDocument::clearRecords()
     return m_store.records().clear();
 }
 
-WriteStatus DiaryDocument::appendMenuItem(const QString& item)
+WriteStatus DiaryDocument::appendMenuItem(const QString& item, Source source)
 {
-    const Change change(*this, Source::View, QStringLiteral("項目の追加 ") + item);
+    const Change change(*this, source, QStringLiteral("項目の追加 ") + item);
     return m_store.menu().append(item);
 }
 

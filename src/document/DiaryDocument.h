@@ -138,14 +138,15 @@ public:
     bool rewriteRecords(const QVector<DiaryRecord>& records, const RecordEdit& edit,
                         QVector<BadLine>& badLines, FileStamp& stamp, bool& changedOnDisk,
                         const QString& label = QString());
-    WriteStatus addRecord(const DiaryRecord& record);
+    // source: another process's record the window took (RecordInbox) is the window's change.
+    WriteStatus addRecord(const DiaryRecord& record, Source source = Source::View);
     // Renames the item in every record of "データ.txt", then in "メニュー.txt" (see
     // ItemRename: a rename the program could not finish is finished at the next start), and
     // its goal and rest days.
     ItemRename::Outcome renameItem(const QString& oldName, const QString& newName);
     // Empties "データ.txt" (a new start); the status names the backup of the old records.
     WriteStatus clearRecords();
-    WriteStatus appendMenuItem(const QString& item);
+    WriteStatus appendMenuItem(const QString& item, Source source = Source::View);
     // The list the views show (the session's menuItems) edited into `items`, merged with the
     // file as it is now (see MenuFile::rewriteMerged; what another program added is kept and
     // told); on success the session takes the list as written. label names the step.

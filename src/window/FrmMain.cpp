@@ -2,6 +2,7 @@
 
 #include "document/Clock.h"
 #include "document/Dialogs.h"
+#include "document/RecordHandOver.h"
 #include "document/View.h"
 #include "store/Backups.h"
 #include "store/CsvExport.h"
@@ -13,9 +14,9 @@
 #include "store/PrivateData.h"
 #include "store/SafeWrite.h"
 #include "store/SettingsFile.h"
-#include "ui/AccessibleFaces.h"
 #include "store/SyncIgnore.h"
 #include "store/SystemText.h"
+#include "ui/AccessibleFaces.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
@@ -592,6 +593,11 @@ void FrmMain::continueStartUp()
     // window started (since the first read) shows now.
     m_startedUp = true;
     m_diary.document().startWatching();
+    // Records made with polarino --add while the window is open come to it from now on.
+    m_inbox = new RecordInbox(m_diary.document(), this);
+    if (QString reason; !m_inbox->open(&reason))
+        qWarning("polarino: records from the command line cannot reach the window: %s",
+                 qPrintable(reason));
     rememberReminder();
     emit startUpEnded();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class HelpSystem;
+class RecordInbox;
 class QAction;
 class QMenu;
 class QFrame;
@@ -174,4 +175,5 @@ private:
     RestoreWindow* m_restore = nullptr;
     ReminderWindow* m_reminder = nullptr;
     MergeController* m_merge = nullptr;
+    RecordInbox* m_inbox = nullptr;
 };

@@ -163,16 +163,19 @@ private slots:
         QVERIFY(!QDir(diary(u"バックアップ"_s)).exists());
     }
 
-    // The window's lock file is no reason to refuse: the store serialises each update.
-    void savesWhileAWindowHasTheDiary()
+    // A diary another program holds (a window that takes no records, a command) is not written
+    // beside it: refused at once, saying who holds it, and nothing written.
+    void refusedWhileTheDiaryIsHeldAndNoWindowTakesIt()
     {
         DiaryStore windowStore(m_dir->path());
         DiaryLock window(windowStore);
         QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
+        const QString before = readText(diary(DiaryFiles::Data));
         const Run r = run({u"--add"_s, u"腹筋"_s, u"8"_s});
-        QCOMPARE(r.code, 0);
-        QVERIFY(readText(diary(DiaryFiles::Data))
-                    .endsWith(line(u"2008/03/05"_s, u"12:34:56"_s, u"腹筋"_s, u"8"_s)));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"ウィンドウで開かれています"_s), qPrintable(r.err));
+        QVERIFY(r.err.contains(u"何も保存していません。"_s));
+        QCOMPARE(readText(diary(DiaryFiles::Data)), before);
     }
 };
 

@@ -1,6 +1,7 @@
-// A record saved from the command line while the window has the diary: the window shows it once
-// its document has settled, the window's own save after it keeps both, and neither a message
-// nor a lost record comes of it. The count box made ready for today (--add-window).
+// A record saved from the command line while the window has the diary: handed to the window,
+// which saves it as its own save (shown at once, one step of its undo history); the window's own
+// save after it keeps both, and neither a message nor a lost record comes of it. The count box made
+// ready for today (--add-window).
 #include "support/CommandRun.h"
 #include "support/DailyControls.h"
 #include "support/DiaryFixture.h"
@@ -45,8 +46,9 @@ private slots:
         });
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, u"保存しました: 2008/03/01 09:00:00 腹筋 30\n"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(dayRows(d), 2, 5000);
+        QCOMPARE(dayRows(d), 2);
         QCOMPARE(d.find<Grid>(u"msgDayList"_s)->cellText(2, 2), u"腹筋"_s);
+        QCOMPARE(w.diary().document().undoLabel(), u"記録の保存 腹筋 30"_s);
 
         // The window's own save goes after it; nothing of the command's is overwritten.
         d.clock.setNow(QTime(9, 5, 0));
@@ -76,7 +78,8 @@ private slots:
         add.start(QStringLiteral(POLARINO_EXE),
                   {u"--add"_s, u"懸垂"_s, u"3"_s, u"--date"_s, u"2008/03/01"_s, u"--time"_s,
                    u"06:00:00"_s, u"--new-item"_s, d.path()});
-        QVERIFY(add.waitForFinished(10000));
+        // The window answers from this event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(add.state() == QProcess::NotRunning, 10000);
         QCOMPARE(add.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(dayRows(d), 2, 5000);
         const DailyControls v(*d.window);
