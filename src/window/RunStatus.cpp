@@ -43,9 +43,15 @@ RunStatus::RunStatus(DiaryContext& diary, StatusLine* line, QObject* parent)
     m_line->setToolTip(QStringLiteral("クリックすると「連続記録と目標」を開きます（Ctrl+G）"));
     m_line->setAccessibleName(QStringLiteral("連続記録"));
     // Every file can change a figure: the records and the menu, the goals and the rest days.
+    // Worked out once the change is through: a view that rewrote the records reads them back
+    // first, while nothing else holds the cache's list, so the cache updates it in place (read
+    // in between, the list would be copied and parsed anew).
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(0);
+    connect(&m_pending, &QTimer::timeout, this, &RunStatus::refresh);
     connect(&m_diary.document(), &DiaryDocument::filesChanged, this, [this] {
         if (m_started)
-            refresh();
+            m_pending.start();
     });
     m_dayTurn.setSingleShot(true);
     connect(&m_dayTurn, &QTimer::timeout, this, &RunStatus::refresh);
@@ -84,6 +90,7 @@ QString RunStatus::text(const QString& whole, const QString& item, const QString
 
 void RunStatus::refresh()
 {
+    m_pending.stop();
     if (!m_started || !m_following)
         return;
     DiaryDocument& document = m_diary.document();

@@ -12,8 +12,8 @@ class StatusLine;
 // and longest run and this week's days, and for the item last picked in the daily view's menu
 // list (kept after a save clears the pick, until the item leaves the menu) its run, this week's
 // days against its weekly goal and today's total against its daily goal. It is worked out
-// again after every completed write and every change from outside (filesChanged), from the
-// records the document's cache holds, and when the day turns.
+// again, from the records the document's cache holds, as soon as every completed write and
+// every change from outside (filesChanged) is through, and when the day turns.
 class RunStatus : public QObject
 {
     Q_OBJECT
@@ -43,5 +43,6 @@ private:
     QString m_item;
     bool m_started = false;
     bool m_following = true;
+    QTimer m_pending;
     QTimer m_dayTurn;
 };
