@@ -34,6 +34,13 @@ QString itemFigures(const StreakFigures& f, const Goal& goal, bool restsToday)
     return text;
 }
 
+QString lineText(const QString& whole, const QString& item, const QString& figures)
+{
+    if (item.isEmpty())
+        return whole + QStringLiteral("　｜　メニューの項目を選ぶと、その連続と目標も表示します");
+    return whole + QStringLiteral("　｜　") + item + QLatin1Char(' ') + figures;
+}
+
 } // namespace
 
 RunStatus::RunStatus(DiaryContext& diary, StatusLine* line, QObject* parent)
@@ -81,13 +88,6 @@ void RunStatus::setFollowing(bool on)
         refresh();
 }
 
-QString RunStatus::text(const QString& whole, const QString& item, const QString& figures)
-{
-    if (item.isEmpty())
-        return whole + QStringLiteral("　｜　メニューの項目を選ぶと、その連続と目標も表示します");
-    return whole + QStringLiteral("　｜　") + item + QLatin1Char(' ') + figures;
-}
-
 void RunStatus::refresh()
 {
     m_pending.stop();
@@ -97,18 +97,18 @@ void RunStatus::refresh()
     if (!m_item.isEmpty() && !m_diary.session().menuItems.contains(m_item))
         m_item.clear();
     const QDate today = m_diary.clock().today();
-    // The rest days and the goals as the streaks window reads them; their troubles it tells.
+    // The files as the views and the streaks window read them; their troubles they tell.
     const RestList rest = document.readRest().value;
     const QStringList items = m_item.isEmpty() ? QStringList() : QStringList{m_item};
     // One pass over the cache's records, which are let go at once: the cache updates its list
     // in place at the next read only while nobody else holds it.
     const StreakTable table =
-        Streaks::of(document.readRecords().records, items, today.toJulianDay(), rest);
+        Streaks::of(document.readRecordsQuietly().records, items, today.toJulianDay(), rest);
     QString figures;
     if (!m_item.isEmpty())
         figures = itemFigures(table.perItem.first(), document.readGoals().value.of(m_item),
                               rest.isRestDay(today, m_item));
-    m_line->setText(text(wholeFigures(table.whole, rest.isRestDay(today)), m_item, figures));
+    m_line->setText(lineText(wholeFigures(table.whole, rest.isRestDay(today)), m_item, figures));
     armDayTurn();
 }
 

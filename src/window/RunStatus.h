@@ -32,9 +32,6 @@ public:
 
     QString item() const { return m_item; }
 
-    // The line's text for figures already worked out (see refresh).
-    static QString text(const QString& whole, const QString& item, const QString& itemFigures);
-
 private:
     void armDayTurn();
 

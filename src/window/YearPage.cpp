@@ -13,6 +13,7 @@
 #include "views/calendar/ActivityBands.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -104,6 +105,16 @@ YearPage::YearPage(DiaryContext& diary, QWidget* parent) : QWidget(parent), m_di
     connect(picYear, &YearSquares::dayOutside, this, &YearPage::showDay);
     connect(picYear, &YearSquares::currentChanged, this, &YearPage::showCurrent);
     connect(cboYearItem, &QComboBox::currentIndexChanged, this, &YearPage::fill);
+}
+
+void YearPage::changeEvent(QEvent* event)
+{
+    // The band of no record is the palette's base, as the squares paint it.
+    if (event->type() == QEvent::PaletteChange && lblYearBand[0]) {
+        lblYearBand[0]->setBack(palette().color(QPalette::Base));
+        lblYearBand[0]->setFore(Colours::readableOn(lblYearBand[0]->back()));
+    }
+    QWidget::changeEvent(event);
 }
 
 QString YearPage::item() const

@@ -37,6 +37,9 @@ public:
     // The day the keyboard is on in one line (lblYearDay).
     QString dayLine(int index) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showYear(int year, const QDate& current);
     void turn(int step);
