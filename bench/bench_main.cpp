@@ -35,6 +35,7 @@
 #include "window/AppSetup.h"
 #include "window/FrmMain.h"
 #include "window/HelpSystem.h"
+#include "window/RunStatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -583,7 +584,8 @@ int main(int argc, char* argv[])
     QVector<double> floor, startup, startupDone, dspMain, append, insert;
     QVector<double> history;
     QVector<double> calendar;
-    QVector<double> streaksOpen, restoreOpen, restoreDiff;
+    QVector<double> streaksOpen, yearTurn, restoreOpen, restoreDiff;
+    QVector<double> appendQuiet;
     int monthRows = 0;
     int weekRows = 0;
     QVector<double> notesOpen, noteSave, editingOpen, recordChange, rowDelete, undoDelete;
@@ -646,6 +648,11 @@ int main(int argc, char* argv[])
             paint(h.window.get());
             return msSince(s);
         };
+        // The same save with the status line of the runs left as it was, for its cost.
+        auto* runs = h.window->findChild<RunStatus*>("runStatus");
+        runs->setFollowing(false);
+        appendQuiet.append(save(diary.last));
+        runs->setFollowing(true);
         append.append(save(diary.last));
         insert.append(save(midYear));
 
@@ -682,6 +689,13 @@ int main(int argc, char* argv[])
         if (QWidget* streaks = h.window->findChild<QWidget*>("frmStreaks")) {
             paint(streaks);
             streaksOpen.append(msSince(t));
+            // The year at a glance turned back a year: its squares worked out from every
+            // record and painted.
+            auto* previous = control<QPushButton>(*streaks, "cmdYearPrev");
+            t.restart();
+            previous->click();
+            paint(streaks);
+            yearTurn.append(msSince(t));
             streaks->close();
         }
 
@@ -827,6 +841,8 @@ int main(int argc, char* argv[])
     }
     report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
     report(out, "save that appends (with rebuild)", append, appendTarget, floorMs);
+    report(out, "save that appends, the status line's runs not worked out", appendQuiet,
+           appendTarget, floorMs);
     report(out, "save that inserts mid-year (with rebuild)", insert, insertTarget, floorMs);
     report(out, "open the history view", history, viewTarget, floorMs);
     const char* chartNames[] = {"項目別トータル回数", "時間別トータル回数", "日別推移 （セット数）",
@@ -868,6 +884,8 @@ int main(int argc, char* argv[])
     const Target filterTarget = large ? Target{50, 1} : Target{30, 0};
     report(out, "open the tally view (count tables)", tallyOpen, tallyTarget, floorMs);
     report(out, "open the streaks and goals window", streaksOpen, tallyTarget, floorMs);
+    report(out, "streaks window: the year at a glance turned (◀)", yearTurn,
+           large ? Target{1e9, 1} : Target{30, 0}, floorMs);
     report(out, "open the restore window (バックアップから戻す)", restoreOpen, tallyTarget,
            floorMs);
     report(out, "restore window: a copy's difference from the file", restoreDiff,

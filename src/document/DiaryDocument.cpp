@@ -232,6 +232,11 @@ RecordList DiaryDocument::readRecords(FileStamp& stamp)
     return records;
 }
 
+RecordList DiaryDocument::readRecordsQuietly()
+{
+    return std::move(m_records.read(folder().filePath(DiaryFiles::Data)).value);
+}
+
 bool DiaryDocument::readBack(qsizetype expected, QVector<DiaryRecord>& records,
                              QVector<DiaryRecord>& shown, QVector<BadLine>& badLines,
                              FileStamp& stamp)

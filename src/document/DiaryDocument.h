@@ -70,6 +70,9 @@ public:
     RecordList readRecords();
     // The same, with the stamp of what was read, for a view that writes the records back.
     RecordList readRecords(FileStamp& stamp);
+    // The same without a word about the file's troubles, for figures beside the views (the
+    // status line), which tell those troubles themselves.
+    RecordList readRecordsQuietly();
     // After a rewrite (rewriteRecords), the records as written, into records and shown (the
     // list a grid draws from), with their bad lines and stamp. Both lists are let go before the
     // read, so the cache brings its own up to date in place instead of copying it. False when

@@ -5,6 +5,8 @@
 #include "FileUpdate.h"
 #include "StoreText.h"
 
+#include <QRegularExpression>
+
 const QString ReminderFile::FileName = QStringLiteral("リマインダー.txt");
 
 namespace {
@@ -15,6 +17,8 @@ const QString DaysLabel = QStringLiteral("曜日");
 const QString RuleLabel = QStringLiteral("条件");
 const QString NothingSavedText = QStringLiteral("記録なし");
 const QString GoalNotMetText = QStringLiteral("目標未達");
+const QString RunEndingText = QStringLiteral("連続が途切れそう");
+const QString ConditionSeparator = QStringLiteral("、");
 const QString DayNames = QStringLiteral("日月火水木金土");
 
 } // namespace
@@ -33,6 +37,33 @@ QString ReminderFile::weekdaysText(const std::array<bool, 7>& days)
         if (days[i])
             text += DayNames[i];
     return text;
+}
+
+QString ReminderFile::conditionsText(const ReminderSettings::Conditions& when)
+{
+    QStringList words;
+    if (when.nothingSaved)
+        words.append(NothingSavedText);
+    if (when.goalNotMet)
+        words.append(GoalNotMetText);
+    if (when.runEnding)
+        words.append(RunEndingText);
+    return words.isEmpty() ? NothingSavedText : words.join(ConditionSeparator);
+}
+
+bool ReminderFile::parseConditions(const QString& text, ReminderSettings::Conditions& when)
+{
+    static const QRegularExpression separators(QStringLiteral("[、,，・\\s]+"));
+    ReminderSettings::Conditions read{false, false, false};
+    for (const QString& word : text.split(separators, Qt::SkipEmptyParts)) {
+        read.nothingSaved = read.nothingSaved || word == NothingSavedText;
+        read.goalNotMet = read.goalNotMet || word == GoalNotMetText;
+        read.runEnding = read.runEnding || word == RunEndingText;
+    }
+    if (!read.any())
+        return false;
+    when = read;
+    return true;
 }
 
 ReadResult<ReminderSettings> ReminderFile::read() const
@@ -59,10 +90,7 @@ ReadResult<ReminderSettings> ReminderFile::read() const
             for (int d = 0; d < 7; ++d)
                 s.weekdays[d] = value.contains(DayNames[d]);
         } else if (label == RuleLabel) {
-            if (value == GoalNotMetText)
-                s.rule = ReminderSettings::Rule::GoalNotMet;
-            else if (value == NothingSavedText)
-                s.rule = ReminderSettings::Rule::NothingSaved;
+            parseConditions(value, s.when);
         }
     }
     return result;
@@ -71,8 +99,7 @@ ReadResult<ReminderSettings> ReminderFile::read() const
 WriteStatus ReminderFile::write(const ReminderSettings& s) const
 {
     const QString target = path();
-    const QString rule =
-        s.rule == ReminderSettings::Rule::GoalNotMet ? GoalNotMetText : NothingSavedText;
+    const QString rule = conditionsText(s.when);
     const std::pair<QString, QString> lines[] = {
         {OnLabel, s.on ? QStringLiteral("1") : QStringLiteral("0")},
         {TimeLabel, s.time.toString(QStringLiteral("HH:mm"))},

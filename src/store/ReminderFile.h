@@ -9,16 +9,21 @@
 // When the daily reminder speaks up. Off unless the user turns it on.
 struct ReminderSettings
 {
-    enum class Rule
+    // What it speaks about: any of them that holds, as many as are ticked (at least one).
+    struct Conditions
     {
-        NothingSaved, // only when nothing is saved today
-        GoalNotMet,   // only when a goal of today is not met
+        bool nothingSaved = true; // nothing is saved today
+        bool goalNotMet = false;  // a goal of today is not met
+        bool runEnding = false;   // a run ends today unless something is recorded
+
+        bool any() const { return nothingSaved || goalNotMet || runEnding; }
+        bool operator==(const Conditions&) const = default;
     };
 
     bool on = false;
     QTime time = QTime(20, 0);
     std::array<bool, 7> weekdays{true, true, true, true, true, true, true}; // Sunday first
-    Rule rule = Rule::NothingSaved;
+    Conditions when;
 
     bool operator==(const ReminderSettings&) const = default;
 };
@@ -28,9 +33,12 @@ struct ReminderSettings
 //   "リマインダー",1
 //   "時刻","20:00"
 //   "曜日","日月火水木金土"
-//   "条件","記録なし"          (or "目標未達")
+//   "条件","記録なし"          (or "目標未達", "連続が途切れそう", or several:
+//   "記録なし、目標未達")
 // A missing file, or a value that cannot be read, gives the default of that value (the
-// reminder off). Written atomically as a whole.
+// reminder off); the conditions' words are read apart by "、" (or ",", "・" and blanks), a word
+// that names none is passed over. One condition is written as the file has always held it.
+// Written atomically as a whole.
 class DiaryStore;
 
 class ReminderFile
@@ -45,6 +53,10 @@ public:
 
     // "日月火水木金土" with the days that are on.
     static QString weekdaysText(const std::array<bool, 7>& days);
+    // "記録なし、連続が途切れそう": the conditions' words as the file holds them, and read back
+    // (false when no word names a condition).
+    static QString conditionsText(const ReminderSettings::Conditions& when);
+    static bool parseConditions(const QString& text, ReminderSettings::Conditions& when);
 
 private:
     QString path() const;

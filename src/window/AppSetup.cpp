@@ -2,6 +2,7 @@
 
 #include "ui/DeferredArrowsStyle.h"
 #include "ui/LayoutFont.h"
+#include "ui/StatusLine.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -95,11 +96,13 @@ void takeScreenScale()
     Twips::setLogicalDpi(dpi);
     // A screen smaller than the window (a scale factor of 2 on 1920 x 1080, 1366 x 768 at 1.5)
     // gets the whole layout scaled down, places, sizes and fonts alike, so that the window with
-    // its title bar, borders and menu bar fits the screen's free area and every control shows.
+    // its title bar, borders, menu bar and status line fits the screen's free area and every
+    // control shows.
     QMenuBar probe;
     probe.addMenu(QStringLiteral("ファイル(&F)"));
     const int chromeWidth = 2 * FrameBorder;
-    const int chromeHeight = TitleBarHeight + FrameBorder + probe.sizeHint().height();
+    const int chromeHeight = TitleBarHeight + FrameBorder + probe.sizeHint().height() +
+                             StatusLine::heightFor(QApplication::font());
     const QSize layout = Twips::size(WindowTwips.width(), WindowTwips.height());
     const QRect room = screen->availableGeometry();
     const double fit = std::min({1.0, double(room.width() - chromeWidth) / layout.width(),

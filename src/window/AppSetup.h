@@ -34,9 +34,9 @@ constexpr double MinScale = 0.75;
 // fonts with it) where the window would not fit the screen's free area, down to MinScale.
 // Before the window.
 void takeScreenScale();
-// The room the screen's free area leaves for the window's client area (below its menu bar)
-// where the window does not fit it even at MinScale; empty where the window fits (or the scale
-// was not taken).
+// The room the screen's free area leaves for the window's client area (between its menu bar and
+// its status line) where the window does not fit it even at MinScale; empty where the window fits
+// (or the scale was not taken).
 QSize clientRoom();
 // The application's style as chosen (by Qt, -style or QT_STYLE_OVERRIDE), with the arrow
 // icons of Qt's calendar made only when drawn (see DeferredArrowsStyle). Before any widget.

@@ -21,6 +21,7 @@
 #include "ui/FocusReturn.h"
 #include "ui/GraphicalButton.h"
 #include "ui/GraphicalCheck.h"
+#include "ui/StatusLine.h"
 #include "ui/SvgIcon.h"
 #include "ui/Twips.h"
 #include "views/calendar/CalendarView.h"
@@ -36,6 +37,7 @@
 #include "window/MergeController.h"
 #include "window/ReminderWindow.h"
 #include "window/RestoreWindow.h"
+#include "window/RunStatus.h"
 #include "window/StreaksWindow.h"
 #include "window/ToolWindowKeys.h"
 
@@ -48,6 +50,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -177,7 +180,7 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     // The client area keeps the layout's size and places; the window grows by the menu bar
-    // above it.
+    // above it and the status line below it.
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setFixedSize(Twips::size(11880, 8475));
@@ -192,7 +195,16 @@ FrmMain::FrmMain(const AppContext& services, QWidget* parent)
         shown = scrollingClient(this, m_client, room);
     m_menuBar->setGeometry(0, 0, shown->width(), menuHeight);
     shown->move(0, menuHeight);
-    setFixedSize(shown->width(), menuHeight + shown->height());
+    // The status line below the client area, as the menu bar above it: the window grows by it.
+    m_statusLine = new StatusLine(this);
+    m_statusLine->setObjectName(QStringLiteral("lblRunStatus"));
+    const int statusHeight = StatusLine::heightFor(m_statusLine->font());
+    m_statusLine->setGeometry(0, menuHeight + shown->height(), shown->width(), statusHeight);
+    setFixedSize(shown->width(), menuHeight + shown->height() + statusHeight);
+    m_runStatus = new RunStatus(m_diary, m_statusLine, this);
+    if (auto* menu = m_views[0].frame->findChild<QListWidget*>(QStringLiteral("lstAct")))
+        m_runStatus->followList(menu);
+    connect(m_statusLine, &StatusLine::clicked, this, &FrmMain::openStreaks);
     connect(&m_diary.session(), &Session::privateDataChanged, this, &FrmMain::setTitleFromPrivate);
     connect(&m_diary.notifier(), &Notifier::homeFocusRequested, this,
             [this] { cmdMain->setFocus(); });
@@ -579,6 +591,8 @@ void FrmMain::continueStartUp()
     m_diary.notifier().releaseMessages();
     buildViews();
     s.StartingUp = false;
+    // After the first paint: the runs need every record, which the first view may not.
+    m_runStatus->start();
     CHK_SAMPLE();
     if (s.SampleMode) {
         s.setDisplayDate(SampleDay);

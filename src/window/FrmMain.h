@@ -16,12 +16,15 @@ class GraphicalCheck;
 class QMenuBar;
 class ReminderWindow;
 class RestoreWindow;
+class RunStatus;
+class StatusLine;
 class StreaksWindow;
 class MergeController;
 class View;
 
 // The one window: a toolbar of ten buttons and the help tour switch, and eight view frames on
-// one place of which exactly one is visible once start-up has finished.
+// one place of which exactly one is visible once start-up has finished; the menu bar above them
+// and the status line of the runs (RunStatus) below.
 class FrmMain : public QWidget
 {
     Q_OBJECT
@@ -171,6 +174,9 @@ private:
     QMenuBar* m_menuBar = nullptr;
     // The toolbar and the view frames, below the menu bar.
     QWidget* m_client = nullptr;
+    // Below the client area: the runs where records are made.
+    StatusLine* m_statusLine = nullptr;
+    RunStatus* m_runStatus = nullptr;
     StreaksWindow* m_streaks = nullptr;
     RestoreWindow* m_restore = nullptr;
     ReminderWindow* m_reminder = nullptr;

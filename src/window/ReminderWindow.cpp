@@ -8,22 +8,18 @@
 #include "window/ReminderAutostart.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-// The timer checks every ten minutes: the times offered are its steps.
-constexpr int StepMinutes = 10;
 
 QString dayName(int d)
 {
@@ -94,23 +90,27 @@ ReminderWindow::ReminderWindow(DiaryContext& diary, const ReminderPlaces& places
     lblRemindFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chkRemindOn = new QCheckBox(QStringLiteral("毎日のリマインダーを使う"), this);
     chkRemindOn->setObjectName(QStringLiteral("chkRemindOn"));
-    cboRemindTime = new QComboBox(this);
-    cboRemindTime->setObjectName(QStringLiteral("cboRemindTime"));
-    for (int m = 0; m < 24 * 60; m += StepMinutes)
-        cboRemindTime->addItem(QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm")));
+    // Hours and minutes typed, or stepped by the arrow keys in the field the cursor is in.
+    tmeRemindTime = new QTimeEdit(this);
+    tmeRemindTime->setObjectName(QStringLiteral("tmeRemindTime"));
+    tmeRemindTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    tmeRemindTime->setWrapping(true);
     auto* days = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
         chkRemindDay[d] = new QCheckBox(dayName(d), this);
         chkRemindDay[d]->setObjectName(QStringLiteral("chkRemindDay(%1)").arg(d));
         days->addWidget(chkRemindDay[d]);
     }
-    optRemindRule[0] = new QRadioButton(QStringLiteral("今日まだ何も保存していないときだけ"), this);
-    optRemindRule[1] = new QRadioButton(QStringLiteral("今日の目標が残っているときだけ"), this);
-    for (int i = 0; i < 2; ++i)
-        optRemindRule[i]->setObjectName(QStringLiteral("optRemindRule(%1)").arg(i));
+    chkRemindWhen[0] = new QCheckBox(QStringLiteral("今日まだ何も保存していないとき"), this);
+    chkRemindWhen[1] = new QCheckBox(QStringLiteral("今日の目標が残っているとき"), this);
+    chkRemindWhen[2] = new QCheckBox(
+        QStringLiteral("連続記録が今日で途切れそうなとき（今日記録すると続く）"), this);
+    for (int i = 0; i < 3; ++i)
+        chkRemindWhen[i]->setObjectName(QStringLiteral("chkRemindWhen(%1)").arg(i));
     lblRemindNote = new QLabel(
-        QStringLiteral("設定した曜日の時刻を過ぎると、条件に当てはまる日に一度だけデスクトップに"
-                       "お知らせします。お知らせをクリックすると「連続記録と目標」を開きます。"),
+        QStringLiteral("設定した曜日の時刻を過ぎると、選んだ条件のどれかに当てはまる日に一度だけ"
+                       "デスクトップにお知らせします（確認は 10 分ごとです）。休みの日には"
+                       "お知らせしません。お知らせをクリックすると「連続記録と目標」を開きます。"),
         this);
     lblRemindNote->setObjectName(QStringLiteral("lblRemindNote"));
     lblRemindNote->setWordWrap(true);
@@ -130,10 +130,14 @@ ReminderWindow::ReminderWindow(DiaryContext& diary, const ReminderPlaces& places
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("日記"), lblRemindFolder);
     form->addRow(chkRemindOn);
-    form->addRow(QStringLiteral("時刻"), cboRemindTime);
+    auto* time = new QHBoxLayout;
+    time->addWidget(tmeRemindTime);
+    time->addStretch();
+    form->addRow(QStringLiteral("時刻"), time);
     form->addRow(QStringLiteral("曜日"), days);
-    form->addRow(QStringLiteral("条件"), optRemindRule[0]);
-    form->addRow(QString(), optRemindRule[1]);
+    form->addRow(QStringLiteral("条件"), chkRemindWhen[0]);
+    form->addRow(QString(), chkRemindWhen[1]);
+    form->addRow(QString(), chkRemindWhen[2]);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdRemindSave);
@@ -164,12 +168,12 @@ void ReminderWindow::load()
         m_diary.notifier().tell(true, QStringLiteral("読み込みエラー"), read.error);
     const ReminderSettings& s = read.value;
     chkRemindOn->setChecked(s.on);
-    // A time between the steps shows as the step before it.
-    const int minutes = s.time.hour() * 60 + s.time.minute();
-    cboRemindTime->setCurrentIndex(minutes / StepMinutes);
+    tmeRemindTime->setTime(s.time);
     for (int d = 0; d < 7; ++d)
         chkRemindDay[d]->setChecked(s.weekdays[d]);
-    optRemindRule[s.rule == ReminderSettings::Rule::GoalNotMet ? 1 : 0]->setChecked(true);
+    chkRemindWhen[0]->setChecked(s.when.nothingSaved);
+    chkRemindWhen[1]->setChecked(s.when.goalNotMet);
+    chkRemindWhen[2]->setChecked(s.when.runEnding);
     showEnabled();
     m_timer->ask();
     showTimer();
@@ -236,27 +240,36 @@ QString ReminderWindow::keepTrack(DiaryContext& diary, const ReminderPlaces& pla
 void ReminderWindow::showEnabled()
 {
     const bool on = chkRemindOn->isChecked();
-    cboRemindTime->setEnabled(on);
+    tmeRemindTime->setEnabled(on);
     for (QCheckBox* day : chkRemindDay)
         day->setEnabled(on);
-    for (QRadioButton* rule : optRemindRule)
-        rule->setEnabled(on);
+    for (QCheckBox* when : chkRemindWhen)
+        when->setEnabled(on);
 }
 
 void ReminderWindow::save()
 {
     ReminderSettings s;
     s.on = chkRemindOn->isChecked();
-    s.time = QTime::fromString(cboRemindTime->currentText(), QStringLiteral("HH:mm"));
+    const QTime typed = tmeRemindTime->time();
+    s.time = QTime(typed.hour(), typed.minute());
     for (int d = 0; d < 7; ++d)
         s.weekdays[d] = chkRemindDay[d]->isChecked();
-    s.rule = optRemindRule[1]->isChecked() ? ReminderSettings::Rule::GoalNotMet
-                                           : ReminderSettings::Rule::NothingSaved;
+    s.when = {chkRemindWhen[0]->isChecked(), chkRemindWhen[1]->isChecked(),
+              chkRemindWhen[2]->isChecked()};
     if (s.on && std::none_of(s.weekdays.begin(), s.weekdays.end(), [](bool on) { return on; })) {
         m_diary.dialogs().warning(QStringLiteral("入力確認"),
                                   QStringLiteral("お知らせする曜日を一つ以上選んでください。"));
         return;
     }
+    if (s.on && !s.when.any()) {
+        m_diary.dialogs().warning(QStringLiteral("入力確認"),
+                                  QStringLiteral("お知らせする条件を一つ以上選んでください。"));
+        return;
+    }
+    // Off, the conditions left empty keep what the file says of them.
+    if (!s.when.any())
+        s.when = m_diary.document().readReminder().value.when;
     const WriteStatus status = m_diary.document().writeReminder(s);
     if (!status.ok()) {
         m_diary.dialogs().warning(QStringLiteral("保存エラー"), status.error);
@@ -266,7 +279,8 @@ void ReminderWindow::save()
     m_diary.dialogs().information(
         QStringLiteral("リマインダー"),
         s.on ? QStringLiteral("リマインダーをオンにしました（%1、%2曜日）。")
-                   .arg(cboRemindTime->currentText(), ReminderFile::weekdaysText(s.weekdays))
+                   .arg(s.time.toString(QStringLiteral("HH:mm")),
+                        ReminderFile::weekdaysText(s.weekdays))
              : QStringLiteral("リマインダーをオフにしました。"));
     if (!kept.isEmpty())
         m_diary.dialogs().warning(QStringLiteral("保存エラー"), kept);

@@ -8,13 +8,13 @@
 #include <array>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
+class QTimeEdit;
 
 // リマインダー: the daily reminder's settings of the open diary, named by its folder (on or
-// off, the time, the weekdays, the rule), saved into リマインダー.txt beside the goals. The
+// off, the time in a time box, the weekdays and the conditions as check boxes), saved into
+// リマインダー.txt beside the goals. The
 // check itself runs without the program (polarino --remind, started by the systemd user timer
 // the package installs, for every diary whose reminder is on: turning one on remembers its
 // folder in the user's configuration). The window tells whether that timer is there and
@@ -47,9 +47,10 @@ private:
     QLabel* lblRemindTimer = nullptr;
     QPushButton* cmdRemindAutostart = nullptr;
     QCheckBox* chkRemindOn = nullptr;
-    QComboBox* cboRemindTime = nullptr;
+    QTimeEdit* tmeRemindTime = nullptr;
     std::array<QCheckBox*, 7> chkRemindDay{};
-    std::array<QRadioButton*, 2> optRemindRule{};
+    // 記録なし, 目標未達, 連続が途切れそう
+    std::array<QCheckBox*, 3> chkRemindWhen{};
     QLabel* lblRemindNote = nullptr;
     QPushButton* cmdRemindSave = nullptr;
     QPushButton* cmdRemindClose = nullptr;

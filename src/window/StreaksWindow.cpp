@@ -12,6 +12,8 @@
 #include "ui/GridColumns.h"
 #include "ui/LayoutFont.h"
 #include "ui/Twips.h"
+#include "window/RestPage.h"
+#include "window/YearPage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +21,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -119,18 +123,61 @@ StreaksWindow::StreaksWindow(DiaryContext& diary, QWidget* parent)
     cmdStreaksClose->setObjectName(QStringLiteral("cmdStreaksClose"));
     connect(cmdStreaksClose, &QPushButton::clicked, this, &QWidget::close);
 
+    m_yearPage = new YearPage(m_diary, this);
+    msgGoalWeeks = new Grid(1, 0, this);
+    msgGoalWeeks->setObjectName(QStringLiteral("msgGoalWeeks"));
+    layOutColumns(*msgGoalWeeks, 10.5,
+                  {{"項目", 1950, Grid::Align::Left},
+                   {"週の目標", 1050, Grid::Align::Right},
+                   {"達成", 900, Grid::Align::Right},
+                   {"未達", 900, Grid::Align::Right},
+                   {"直近4週", 1500, Grid::Align::Right},
+                   {"直近12週", 1500, Grid::Align::Right},
+                   {"直近52週", 1500, Grid::Align::Right},
+                   {"最長連続", 1200, Grid::Align::Right}});
+    lblGoalWeeksNote = new QLabel(this);
+    lblGoalWeeksNote->setObjectName(QStringLiteral("lblGoalWeeksNote"));
+    lblGoalWeeksNote->setWordWrap(true);
+    auto* weeksPage = new QWidget(this);
+    weeksPage->setObjectName(QStringLiteral("pageGoalWeeks"));
+    auto* weeksLayout = new QVBoxLayout(weeksPage);
+    weeksLayout->addWidget(msgGoalWeeks);
+    weeksLayout->addWidget(lblGoalWeeksNote);
+    weeksLayout->addStretch();
+    m_restPage = new RestPage(m_diary, this);
+    tabStreaks = new QTabWidget(this);
+    tabStreaks->setObjectName(QStringLiteral("tabStreaks"));
+    tabStreaks->addTab(m_yearPage, QStringLiteral("一年の記録"));
+    tabStreaks->addTab(weeksPage, QStringLiteral("週の目標の記録"));
+    tabStreaks->addTab(m_restPage, QStringLiteral("休みの日"));
+
+    m_contents = new QWidget;
+    m_contents->setObjectName(QStringLiteral("streaksContents"));
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lblGoalHint, 1);
+    bottom->addStretch();
     bottom->addWidget(cmdStreaksClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(m_contents);
     layout->addWidget(lblStreaksDay);
-    layout->addWidget(msgStreaks, 1);
+    layout->addWidget(msgStreaks);
+    layout->addWidget(lblGoalHint);
+    layout->addWidget(tabStreaks, 1);
     layout->addLayout(bottom);
 
     int width = 0;
     for (int c = 0; c < ColumnCount; ++c)
         width += Twips::toPixels(msgStreaks->colWidth(c));
-    setMinimumWidth(width + 40);
+    m_contents->setMinimumWidth(width + 40);
+    // Where the screen is too small for the window, its contents scroll.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("streaksScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    // The keys go to the controls, the table first, not to the area around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_contents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
     AccessibleNames::apply(this);
 
     connect(msgStreaks, &Grid::cellClicked, this,
@@ -177,6 +224,35 @@ void StreaksWindow::tellGoalTrouble(const ReadResult<GoalList>& read)
     m_diary.notifier().tell(true, QStringLiteral("目標の読み込み"), text);
 }
 
+void StreaksWindow::tellRestTrouble(const ReadResult<RestList>& read)
+{
+    QString text;
+    if (read.status == ReadStatus::Unreadable) {
+        text = read.error + QStringLiteral("\r\n\r\n休みの日は表示も保存もできません。連続記録は"
+                                           "休みの日なしで数えます。");
+    } else if (!read.value.badLines.isEmpty()) {
+        QStringList lines;
+        for (const RestBadLine& bad : read.value.badLines)
+            lines.append(QStringLiteral("%1行目: %2").arg(bad.lineNumber).arg(bad.text.left(100)));
+        if (lines.size() > 10)
+            lines = lines.mid(0, 10) << QStringLiteral("ほか %1 行").arg(lines.size() - 10);
+        text = QStringLiteral("「%1」に休みの日として読めない行があります。\r\n"
+                              "これらの行は使われませんが、ファイルにはそのまま残ります。\r\n\r\n")
+                   .arg(RestFile::FileName) +
+               lines.join(QStringLiteral("\r\n"));
+    } else if (!read.notice.isEmpty()) {
+        text = read.notice;
+    }
+    // Told once for the same trouble, as the goals' are.
+    if (text.isEmpty() || text == m_toldRestTrouble) {
+        if (text.isEmpty())
+            m_toldRestTrouble.clear();
+        return;
+    }
+    m_toldRestTrouble = text;
+    m_diary.notifier().tell(true, QStringLiteral("休みの日の読み込み"), text);
+}
+
 void StreaksWindow::refresh()
 {
     cancelEdit();
@@ -186,11 +262,16 @@ void StreaksWindow::refresh()
                                     Weekdays::label(Weekdays::of(today.toJulianDay()))));
     const QStringList items = m_diary.document().readMenu();
     const ReadResult<GoalList> read = m_diary.document().readGoals();
+    const ReadResult<RestList> rest = m_diary.document().readRest();
     m_table = Streaks::of(m_diary.document().readRecords().records, items, today.toJulianDay(),
-                          m_diary.document().readRest().value, read.value);
+                          rest.value, read.value);
     m_goalsReadable = read.status != ReadStatus::Unreadable;
     m_goals = read.value;
     tellGoalTrouble(read);
+    tellRestTrouble(rest);
+    fillGoalWeeks();
+    m_yearPage->refresh(items, rest.value);
+    m_restPage->refresh(items, rest);
 
     const int top = msgStreaks->topRow();
     // The keyboard's place in the grid stays where it was.
@@ -223,6 +304,55 @@ void StreaksWindow::refresh()
     // Room for every row up to twenty, then the grid scrolls.
     const int shown = std::min(msgStreaks->rows(), 21);
     msgStreaks->setFixedHeight(shown * (msgStreaks->rowHeightPixels() + 1) + 6);
+}
+
+namespace {
+
+// "3/4（75%）": of the weeks judged, those met; empty when none is.
+QString shareText(const GoalWeeks::Share& share)
+{
+    if (share.judged == 0)
+        return QString();
+    return QStringLiteral("%1/%2（%3%）")
+        .arg(share.met)
+        .arg(share.judged)
+        .arg(qRound(100.0 * share.met / share.judged));
+}
+
+} // namespace
+
+void StreaksWindow::fillGoalWeeks()
+{
+    msgGoalWeeks->setRows(1);
+    QStringList told;
+    for (qsizetype i = 0; i < m_table.items.size(); ++i) {
+        const QString& item = m_table.items[i];
+        const Goal goal = m_goals.of(item);
+        if (goal.weekDays == 0 || told.contains(item))
+            continue;
+        told.append(item);
+        const GoalWeeks& w = m_table.perItem[i].weeks;
+        msgGoalWeeks->appendRow(
+            {item, QStringLiteral("%1日").arg(goal.weekDays), QStringLiteral("%1週").arg(w.met),
+             QStringLiteral("%1週").arg(w.missed), shareText(w.last4), shareText(w.last12),
+             shareText(w.last52), QStringLiteral("%1週").arg(w.longestRun)});
+    }
+    lblGoalWeeksNote->setText(
+        msgGoalWeeks->rows() == 1
+            ? QStringLiteral("週の目標がある項目はありません。週の目標は上の表で決めます。")
+            : QStringLiteral("週の目標がある項目の、最初の記録の週から先週までです（週は日曜から"
+                             "土曜）。「3/4」は数えた 4 週のうち 3 週達成です。休みだけの週は"
+                             "数えません。"));
+    const int shown = std::min(msgGoalWeeks->rows(), 11);
+    msgGoalWeeks->setFixedHeight(shown * (msgGoalWeeks->rowHeightPixels() + 1) + 6);
+}
+
+QSize StreaksWindow::sizeHint() const
+{
+    // The contents whole where the screen has room (the scroll area's own hint is capped).
+    const QMargins m = layout()->contentsMargins();
+    return m_contents->sizeHint().expandedTo(m_contents->minimumSizeHint()) +
+           QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 StreaksWindow::Bar StreaksWindow::barAt(int row, int col) const

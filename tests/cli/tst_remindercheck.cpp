@@ -13,7 +13,7 @@ class TestReminderCheck : public QObject
 private slots:
     void decide_data()
     {
-        QTest::addColumn<QString>("settings"); // on/off, time, weekdays, rule[, "unreadable"]
+        QTest::addColumn<QString>("settings"); // on/off, time, weekdays, conditions[, "unreadable"]
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("records"); // items saved today, joined by ","
@@ -104,8 +104,7 @@ private slots:
         const QString names = u"日月火水木金土"_s;
         for (int d = 0; d < 7; ++d)
             r.weekdays[d] = s[2].contains(names[d]);
-        r.rule = s[3] == u"目標未達"_s ? ReminderSettings::Rule::GoalNotMet
-                                       : ReminderSettings::Rule::NothingSaved;
+        QVERIFY(ReminderFile::parseConditions(s[3], r.when));
         QVector<DiaryRecord> list;
         const bool noGoals = records == u"-"_s;
         for (const QString& item : records.split(u',', Qt::SkipEmptyParts))
@@ -125,8 +124,100 @@ private slots:
         QVERIFY(!d.why.isEmpty());
         // Never "met" for goals unknown or none.
         QVERIFY(!d.why.contains(u"達成しています"_s) || (readable && !noGoals));
-        if (noGoals && r.rule == ReminderSettings::Rule::GoalNotMet)
+        if (noGoals && r.when.goalNotMet && !d.notify)
             QVERIFY2(d.why.contains(u"目標がない"_s), qPrintable(d.why));
+    }
+
+    // Conditions ticked together: it speaks when any holds, titled by nothing saved where
+    // nothing is, else by the first that holds; a run ends today when its last day is before
+    // today (passing over rest days) and today is no rest day of its own. Wednesday 2008/03/05
+    // at 21:00 (the week began on Sunday 2008/03/02); the goals as above, every count 100.
+    void conditions_data()
+    {
+        QTest::addColumn<QString>("conditions");
+        QTest::addColumn<QString>("records"); // "mm/dd item" of 2008, joined by ","
+        QTest::addColumn<QString>("rest");    // see restOf
+        QTest::addColumn<QString>("told");    // empty: silent (then the why); else summary | body
+        QTest::newRow("a run ending, nothing saved")
+            << "連続が途切れそう"
+            << "03/03 腕立て,03/04 腕立て,03/04 腹筋"
+            << ""
+            << "今日の記録がまだありません | 残り: 腕立て（あと 100）・腹筋（今週あと 2日）\n"
+               "今日記録すると続く連続: 日記全体 2日・腕立て 2日・腹筋 1日";
+        QTest::newRow("today's record keeps the diary's run, an item's ends")
+            << "連続が途切れそう"
+            << "03/04 腕立て,03/04 腹筋,03/05 腹筋"
+            << ""
+            << "連続記録が今日で途切れそうです | 残り: 腕立て（あと 100）\n"
+               "今日記録すると続く連続: 腕立て 1日";
+        QTest::newRow("no run to end") << "連続が途切れそう"
+                                       << "03/05 腕立て"
+                                       << ""
+                                       << "why: 今日で途切れる連続記録はありません。";
+        QTest::newRow("a run over yesterday's rest day")
+            << "連続が途切れそう"
+            << "03/03 腕立て"
+            << "2008/03/04"
+            << "今日の記録がまだありません | 残り: 腕立て（あと 100）・腹筋（今週あと 3日）\n"
+               "今日記録すると続く連続: 日記全体 1日・腕立て 1日";
+        QTest::newRow("an item at rest today: its run stays")
+            << "連続が途切れそう"
+            << "03/04 腕立て,03/04 腹筋"
+            << "腕立て:2008/03/05"
+            << "今日の記録がまだありません | 残り: 腹筋（今週あと 2日）\n"
+               "今日記録すると続く連続: 日記全体 1日・腹筋 1日";
+        QTest::newRow("nothing saved or a goal left: the goal holds")
+            << "記録なし、目標未達"
+            << "03/05 腹筋"
+            << ""
+            << "今日の目標がまだ残っています | 残り: 腕立て（あと 100）";
+        QTest::newRow("nothing saved and a run ending: both told")
+            << "記録なし、連続が途切れそう"
+            << "03/04 腹筋"
+            << ""
+            << "今日の記録がまだありません | 残り: 腕立て（あと 100）・腹筋（今週あと 2日）\n"
+               "今日記録すると続く連続: 日記全体 1日・腹筋 1日";
+        QTest::newRow("a goal left and a run ending, something saved")
+            << "目標未達、連続が途切れそう"
+            << "03/04 腕立て,03/05 腹筋"
+            << ""
+            << "今日の目標がまだ残っています | 残り: 腕立て（あと 100）\n"
+               "今日記録すると続く連続: 腕立て 1日";
+        QTest::newRow("all three silent: each says why")
+            << "記録なし、目標未達、連続が途切れそう"
+            << "03/04 腕立て,03/05 腕立て,03/05 腹筋"
+            << ""
+            << "why: "
+               "今日の記録があります。今日の目標はすべて達成しています。今日で途切れる連続記録は"
+               "ありません。";
+    }
+
+    void conditions()
+    {
+        QFETCH(QString, conditions);
+        QFETCH(QString, records);
+        QFETCH(QString, rest);
+        QFETCH(QString, told);
+        ReminderSettings r;
+        r.on = true;
+        QVERIFY(ReminderFile::parseConditions(conditions, r.when));
+        QVector<DiaryRecord> list;
+        for (const QString& entry : records.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList parts = entry.split(u' ');
+            list.append({u"2008/"_s + parts[0], u"07:00:00"_s, parts[1], 100, {}, {}});
+        }
+        GoalList goals;
+        goals.goals.append({u"腕立て"_s, Goal{0, 100.0f}});
+        goals.goals.append({u"腹筋"_s, Goal{3, std::nullopt}});
+        const ReminderCheck::Decision d =
+            ReminderCheck::decide(r, QDateTime(QDate(2008, 3, 5), QTime(21, 0)), QDate(), list,
+                                  {u"腕立て"_s, u"腹筋"_s}, goals, true, restOf(rest));
+        if (told.startsWith(u"why: "_s)) {
+            QVERIFY(!d.notify);
+            QCOMPARE(d.why, told.mid(5));
+        } else {
+            QCOMPARE(d.notify ? d.summary + u" | "_s + d.body : QString(), told);
+        }
     }
 
     // Silent on the whole diary's rest days; an item's goals do not count on its own. Nothing

@@ -200,7 +200,7 @@ private slots:
         s.on = true;
         s.time = QTime(7, 5);
         s.weekdays = {false, true, true, true, true, true, false};
-        s.rule = ReminderSettings::Rule::GoalNotMet;
+        s.when = {false, true, false};
         QVERIFY(reminder.write(s).ok());
         QCOMPARE(readBytes(m_dir->filePath(ReminderFile::FileName)),
                  sjis(u"\"リマインダー\",1\r\n\"時刻\",\"07:05\"\r\n\"曜日\",\"月火水木金\"\r\n"
@@ -212,6 +212,45 @@ private slots:
         ReminderSettings expected;
         expected.on = true;
         QCOMPARE(reminder.read().value, expected);
+    }
+
+    // The conditions ticked together: the words of the file and what they read as (written
+    // back as the first column shows them, unless it names none).
+    void reminderConditions_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("conditions"); // 記録なし, 目標未達, 連続 as x or -
+        QTest::addColumn<QString>("written");
+        QTest::newRow("nothing saved") << u"記録なし"_s << u"x--"_s << u"記録なし"_s;
+        QTest::newRow("a goal left") << u"目標未達"_s << u"-x-"_s << u"目標未達"_s;
+        QTest::newRow("a run ending") << u"連続が途切れそう"_s << u"--x"_s << u"連続が途切れそう"_s;
+        QTest::newRow("two") << u"記録なし、連続が途切れそう"_s << u"x-x"_s
+                             << u"記録なし、連続が途切れそう"_s;
+        QTest::newRow("all three, other order and marks")
+            << u"連続が途切れそう・目標未達, 記録なし"_s << u"xxx"_s
+            << u"記録なし、目標未達、連続が途切れそう"_s;
+        QTest::newRow("an unknown word passed over")
+            << u"目標未達、毎時"_s << u"-x-"_s << u"目標未達"_s;
+        QTest::newRow("none named: the default") << u"毎時"_s << u"x--"_s << u"記録なし"_s;
+    }
+
+    void reminderConditions()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, conditions);
+        QFETCH(QString, written);
+        const ReminderFile reminder(*m_store);
+        const QString head = u"\"リマインダー\",1\r\n\"時刻\",\"21:30\"\r\n\"曜日\",\"月\"\r\n"_s;
+        writeBytes(m_dir->filePath(ReminderFile::FileName),
+                   sjis(head + u"\"条件\",\""_s + field + u"\"\r\n"_s));
+        const ReminderSettings s = reminder.read().value;
+        const ReminderSettings::Conditions expected{conditions[0] == u'x', conditions[1] == u'x',
+                                                    conditions[2] == u'x'};
+        QCOMPARE(s.when, expected);
+        QCOMPARE(s.time, QTime(21, 30));
+        QVERIFY(reminder.write(s).ok());
+        QCOMPARE(readBytes(m_dir->filePath(ReminderFile::FileName)),
+                 sjis(head + u"\"条件\",\""_s + written + u"\"\r\n"_s));
     }
 };
 

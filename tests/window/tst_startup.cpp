@@ -111,11 +111,14 @@ void TestStartup::fixedSizeWindowShowsDailyView()
     DiaryFixture d;
     writeSample(d, "A", "", "2004/10/23", 0);
     FrmMain& w = d.start();
-    // The layout's client area below the menu bar.
+    // The layout's client area below the menu bar, and above the status line.
     const auto* client = ctl<QWidget>(w, "clientArea");
     QCOMPARE(client->size(), QSize(792, 565));
     QCOMPARE(client->mapTo(&w, QPoint(0, 0)), QPoint(0, ctl<QWidget>(w, "mnuBar")->height()));
-    QCOMPARE(w.size(), QSize(792, 565 + client->y()));
+    // The status line below it, as wide.
+    const auto* status = ctl<QWidget>(w, "lblRunStatus");
+    QCOMPARE(status->geometry(), QRect(0, client->y() + 565, 792, status->height()));
+    QCOMPARE(w.size(), QSize(792, 565 + client->y() + status->height()));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.visibleFrame(), ctl<QFrame>(w, "fraMain"));

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -386,14 +389,18 @@ QString ScenarioRunner::pick(const ScenarioStep& step)
     QStringList entries;
     auto* list = qobject_cast<QListWidget*>(control);
     auto* combo = qobject_cast<QComboBox*>(control);
+    auto* tabs = qobject_cast<QTabWidget*>(control);
     if (list) {
         for (int i = 0; i < list->count(); ++i)
             entries.append(list->item(i)->text());
     } else if (combo) {
         for (int i = 0; i < combo->count(); ++i)
             entries.append(combo->itemText(i));
+    } else if (tabs) {
+        for (int i = 0; i < tabs->count(); ++i)
+            entries.append(tabs->tabText(i));
     } else {
-        return QStringLiteral("%1 is a %2, not a list or combo box")
+        return QStringLiteral("%1 is a %2, not a list, combo box or tab widget")
             .arg(step.name, kindText(control));
     }
     const int index = entryIndex(step.text, entries);
@@ -401,9 +408,12 @@ QString ScenarioRunner::pick(const ScenarioStep& step)
         return QStringLiteral("%1 has no entry %2").arg(step.name, step.text);
     if (!enabled)
         return {};
-    if (list)
+    if (list) {
         InputDriver::pickEntry(list, list->item(index));
-    else if (!InputDriver::pickEntry(combo, index))
+    } else if (tabs) {
+        QTabBar* bar = tabs->tabBar();
+        InputDriver::clickAt(bar, bar->tabRect(index).center());
+    } else if (!InputDriver::pickEntry(combo, index))
         return QStringLiteral("the drop-down of %1 did not take the click").arg(step.name);
     return {};
 }
@@ -422,6 +432,19 @@ QString ScenarioRunner::type(const ScenarioStep& step)
         clickTarget = keyTarget = combo->lineEdit();
     } else if (qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control)) {
         clickTarget = static_cast<QAbstractScrollArea*>(control)->viewport();
+    } else if (auto* edit = qobject_cast<QDateTimeEdit*>(control)) {
+        // A date or time box: its first field selected, then the digits of every field in
+        // full; the box moves on to the next field once one is full, so the separators are not
+        // typed (2008/02/10 types 20080210).
+        if (!enabled)
+            return {};
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->setSelectedSection(edit->sectionAt(0));
+        InputDriver::settle();
+        for (const QChar ch : step.text)
+            if (ch.isDigit())
+                QTest::keyClick(edit, ch.toLatin1());
+        return {};
     } else if (!qobject_cast<QLineEdit*>(control)) {
         return QStringLiteral("%1 is a %2, not a text or combo box")
             .arg(step.name, kindText(control));

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolTip>
 #include <algorithm>
@@ -269,6 +271,22 @@ void addKeys(JsonObject& object, Kind kind, const QWidget* control, bool visible
             .add("enabled", combo->isEnabled());
         break;
     }
+    case Kind::Time:
+    case Kind::Date: {
+        const auto* edit = static_cast<const QDateTimeEdit*>(control);
+        object.add("text", edit->text()).add("enabled", edit->isEnabled()).add("visible", visible);
+        break;
+    }
+    case Kind::Tabs: {
+        const auto* tabs = static_cast<const QTabWidget*>(control);
+        QStringList entries;
+        for (int i = 0; i < tabs->count(); ++i)
+            entries.append(tabs->tabText(i));
+        object.add("entries", stringArray(entries))
+            .add("current", tabs->currentIndex())
+            .add("visible", visible);
+        break;
+    }
     case Kind::Calendar:
         object
             .add("selected", static_cast<const MonthCalendar*>(control)->selected().toString(
@@ -326,6 +344,12 @@ Kind kindOf(const QWidget* control)
         return Kind::Text;
     if (qobject_cast<const QComboBox*>(control))
         return Kind::Combo;
+    if (qobject_cast<const QTimeEdit*>(control))
+        return Kind::Time;
+    if (qobject_cast<const QDateEdit*>(control))
+        return Kind::Date;
+    if (qobject_cast<const QTabWidget*>(control))
+        return Kind::Tabs;
     if ((qobject_cast<const QFrame*>(control) || qobject_cast<const QGroupBox*>(control)) &&
         control->objectName().startsWith(QLatin1String("fra")))
         return Kind::Frame;
@@ -334,9 +358,9 @@ Kind kindOf(const QWidget* control)
 
 QString kindName(Kind kind)
 {
-    static const char* const names[] = {"",      "frame",    "button", "check", "option",
-                                        "label", "shape",    "image",  "list",  "text",
-                                        "combo", "calendar", "grid",   "chart"};
+    static const char* const names[] = {"",      "frame", "button", "check", "option", "label",
+                                        "shape", "image", "list",   "text",  "combo",  "calendar",
+                                        "grid",  "chart", "time",   "date",  "tabs"};
     return QString::fromLatin1(names[static_cast<int>(kind)]);
 }
 

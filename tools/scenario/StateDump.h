@@ -25,7 +25,10 @@ enum class Kind
     Combo,
     Calendar,
     Grid,
-    Chart
+    Chart,
+    Time,
+    Date,
+    Tabs
 };
 
 // The kind of a control by its class; None for a widget the dumps do not know.

@@ -2,15 +2,6 @@
 
 namespace ActivityBands {
 
-int of(int sets)
-{
-    if (sets < 1)
-        return 0;
-    if (sets > 10)
-        return 6;
-    return (sets + 1) / 2;
-}
-
 QColor colour(int band)
 {
     static const QColor colours[Count] = {

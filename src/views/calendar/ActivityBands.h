@@ -1,17 +1,22 @@
 #pragma once
 
+#include "calc/DayBands.h"
+
 #include <QColor>
 #include <QString>
 
-// The seven colour bands a day falls into by its number of sets (records): band 0 no sets,
-// bands 1 to 5 two numbers each (1-2 ... 9-10), band 6 eleven or more. The month calendar
-// and the weekly list colour a day cell by its band; a label per band counts the days.
+// The seven colour bands a day falls into by its number of sets (records, DayBands): the month
+// calendar and the weekly list colour a day cell by its band; a label per band counts the days.
+// The streaks window's year takes the same colours.
 namespace ActivityBands {
 
-constexpr int Count = 7;
+constexpr int Count = DayBands::Count;
 
 // The band of a day with that many sets; 0 for none (or a number below 1).
-int of(int sets);
+inline int of(int sets)
+{
+    return DayBands::of(sets);
+}
 // The band's colour: the day cell's background (band 0 leaves the cell uncoloured) and its
 // label's, white for band 0.
 QColor colour(int band);
