@@ -17,16 +17,19 @@ constexpr double MinPoints = 6;
 class DayFont : public QObject
 {
 public:
-    explicit DayFont(QTableView* days) : QObject(days), m_days(days), m_laidOut(days->font())
+    explicit DayFont(QTableView* days)
+        : QObject(days), m_days(days), m_viewport(days->viewport()), m_laidOut(days->font())
     {
-        days->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         fit();
     }
 
 private:
+    // The viewport is known from the start: while the view is taken down its events still
+    // come, and the view is no scroll area any more by then.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_days->viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == m_viewport)
             fit();
         return false;
     }
@@ -67,6 +70,7 @@ private:
     }
 
     QTableView* m_days;
+    QObject* m_viewport;
     QFont m_laidOut;
 };
 
