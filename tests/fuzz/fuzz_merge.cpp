@@ -16,6 +16,7 @@
 #include "store/LineSpan.h"
 #include "store/RecordParser.h"
 #include "store/RecordWriter.h"
+#include "store/SourceText.h"
 
 #include <QFile>
 
@@ -121,12 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::put(copyPath, copy);
 
     const CopyMerge::Offer offer = CopyMerge::examine(store, copyPath, DiaryFiles::Data);
-    check(offer.ok(), "a regular copy is examined");
+    // A copy in UTF-8 is read as such, one that cannot be the diary's text is refused.
+    const SourceText::Converted source = SourceText::toDiaryEncoding(copy, copyPath);
+    check(offer.ok() == source.error.isEmpty(), "a regular copy is examined unless refused");
+    if (!offer.ok())
+        return 0;
     const QVector<DiaryRecord> own = RecordParser().parseAll(diary).records;
-    const QVector<DiaryRecord> copied = RecordParser().parseAll(copy).records;
+    const QVector<DiaryRecord> copied = RecordParser().parseAll(source.bytes).records;
     check(holds(copied, offer.records), "the offer holds only the copy's records");
     check(holds(own + offer.records, copied), "the diary and the offer hold every record of it");
-    const QList<QByteArray> copyLines = linesOf(copy);
+    const QList<QByteArray> copyLines = linesOf(source.bytes);
     for (const BadLine& bad : offer.badLines) {
         check(bad.lineNumber >= 1 && bad.lineNumber <= copyLines.size() &&
                   copyLines[bad.lineNumber - 1] == bad.raw,

@@ -51,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReminderSettings read = readFrom(file, path, input);
     check(read.time.isValid() && read.time.second() == 0 && read.time.msec() == 0,
           "the time is in whole minutes");
-    check(read.rule == ReminderSettings::Rule::NothingSaved ||
-              read.rule == ReminderSettings::Rule::GoalNotMet,
-          "the rule is a known one");
+    check(read.when.any(), "at least one condition is ticked");
 
     check(file.write(read).ok(), "the settings read are written");
     const QByteArray written = Fuzz::readBack(path);
@@ -72,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     later.on = true;
     later.time = QTime(6, 30);
     later.weekdays = {false, true, false, true, false, true, false};
-    later.rule = ReminderSettings::Rule::GoalNotMet;
+    later.when = {false, true, true};
     check(file.write(later).ok(), "other settings are written");
     const QByteArray canonical = Fuzz::readBack(path);
     QByteArray both = input;
