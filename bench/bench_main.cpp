@@ -1,6 +1,7 @@
 // Benchmarks of the window on a long diary. Not a test: run by hand, figures go to the README.
 //
 //   polarino-bench [--records N] [--runs R] [--shots FOLDER] [--only startup|files]
+//                  [--drop-cache]
 //   polarino-bench [--records N] --diary FOLDER
 //
 // Generates a diary of N records (default 32,766: several records a day over about nine years,
@@ -8,7 +9,9 @@
 // the median and the spread. --only startup measures the floor and the start-up alone, --only
 // files the floor and the actions on the files without a window (the reminder's early answer,
 // export, merge, put back, import); --diary writes the diary into FOLDER and ends (to profile
-// the program on it).
+// the program on it). Under a display the program's starts are timed warm (one right after
+// the other) and cold (4 s apart); --drop-cache drops the diary from the page cache before each
+// cold start too, so that it is read from the disk.
 #include "calc/ItemTallies.h"
 #include "document/Clock.h"
 #include "document/DiaryContext.h"
@@ -50,8 +53,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -252,7 +257,28 @@ struct ExecTimes
     QVector<double> bare;
 };
 
-ExecTimes execToFirstPaint(const QString& dir, int runs)
+// How the starts follow each other: right after one another (warm), or each at least
+// ColdSpacingMs after the one before ended (cold: the system has taken back the memory the
+// last one freed, as when the user opens the program), the diary's pages dropped from the page
+// cache before each of the program's starts when dropCache.
+struct Starts
+{
+    static constexpr int ColdSpacingMs = 4000;
+    bool cold = false;
+    bool dropCache = false;
+};
+
+// Asks the kernel to drop the file's pages from the page cache (they are clean: the diary was
+// written and synced by its generation).
+void dropFromPageCache(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) ||
+        posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED) != 0)
+        qFatal("cannot drop %s from the page cache", qPrintable(path));
+}
+
+ExecTimes execToFirstPaint(const QString& dir, int runs, Starts starts = {})
 {
     ExecTimes times;
     const QString program =
@@ -263,7 +289,13 @@ ExecTimes execToFirstPaint(const QString& dir, int runs)
         return times;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QElapsedTimer sinceLast;
     const auto once = [&](const QString& exe) {
+        if (starts.cold && sinceLast.isValid())
+            QThread::msleep(
+                ulong(std::max<qint64>(0, Starts::ColdSpacingMs - sinceLast.elapsed())));
+        if (starts.dropCache && exe == program)
+            dropFromPageCache(DiaryFolder(dir).filePath(DiaryFiles::Data));
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir);
@@ -275,6 +307,7 @@ ExecTimes execToFirstPaint(const QString& dir, int runs)
             said += process.readAllStandardOutput();
         const double elapsed = msSince(t);
         process.waitForFinished(10000);
+        sinceLast.start();
         if (!said.contains("painted"))
             qFatal("%s did not report its first paint", qPrintable(exe));
         return elapsed;
@@ -286,23 +319,46 @@ ExecTimes execToFirstPaint(const QString& dir, int runs)
     return times;
 }
 
-// The program's exec to first paint, the bare window's, and the one as a multiple of the other
-// (target under 1.5x).
-void reportExec(QTextStream& out, const ExecTimes& exec, bool large, double floorMs)
+// The program's exec to first paint as a multiple of the bare window's: under 1.35x for the
+// usual diary, 2x at ten times its size, 3x at thirty.
+double execTarget(int records)
+{
+    return records <= 100'000 ? 1.35 : records <= 500'000 ? 2.0 : 3.0;
+}
+
+// The program's exec to first paint, the bare window's, and the one as a multiple of the
+// other; `cold` names the starts spaced apart.
+void reportExec(QTextStream& out, const ExecTimes& exec, int records, bool cold, double floorMs)
 {
     if (exec.program.isEmpty()) {
         out << "exec to the first painted window: needs a display (run under xvfb-run)\n";
         return;
     }
-    report(out, "exec to the first painted window (Xvfb)", exec.program,
-           large ? Target{1e9, 0} : Target{120, 0}, floorMs);
-    report(out, "bare Qt window with a Japanese label, exec to first paint (Xvfb)", exec.bare,
-           {1e9, 0}, floorMs);
+    const QString spaced =
+        cold ? QString(", starts %1 s apart").arg(Starts::ColdSpacingMs / 1000) : QString();
+    report(out,
+           QString("%1exec to the first painted window (Xvfb%2)").arg(cold ? "cold " : "", spaced),
+           exec.program, records > 100'000 || cold ? Target{1e9, 0} : Target{120, 0}, floorMs);
+    report(out,
+           QString("bare Qt window with a Japanese label, %1exec to first paint (Xvfb%2)")
+               .arg(cold ? "cold " : "", spaced),
+           exec.bare, {1e9, 0}, floorMs);
     const double ratio = median(exec.program) / median(exec.bare);
-    out << QString("exec to first paint against the bare window: %1x, target < 1.5x: %2\n")
+    const double target = execTarget(records);
+    out << QString("%1exec to first paint against the bare window: %2x, target < %3x: %4\n")
+               .arg(cold ? "cold " : "")
                .arg(ratio, 0, 'f', 2)
-               .arg(ratio < 1.5 ? "ok" : "SLOW");
+               .arg(target)
+               .arg(ratio < target ? "ok" : "SLOW");
     out.flush();
+}
+
+// The warm starts, then the cold ones.
+void reportStarts(QTextStream& out, const QString& dir, int runs, int records, bool dropCache,
+                  double floorMs)
+{
+    reportExec(out, execToFirstPaint(dir, runs), records, false, floorMs);
+    reportExec(out, execToFirstPaint(dir, runs, {true, dropCache}), records, true, floorMs);
 }
 
 // `polarino --remind DIARY` (the program beside the benchmark) while the diary's reminder is on
@@ -538,6 +594,9 @@ int main(int argc, char* argv[])
     QString shots; // a folder for pictures of the history view's charts
     QString diaryFolder;
     bool startupOnly = false;
+    bool dropCache = false; // the cold starts read the diary from the disk
+    for (const QString& arg : app.arguments())
+        dropCache = dropCache || arg == "--drop-cache";
     bool filesOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -836,7 +895,7 @@ int main(int argc, char* argv[])
     report(out, "start-up to the first painted window", startup, startTarget, floorMs);
     report(out, "start-up until every view is built", startupDone, {1e9, 0}, floorMs);
     if (startupOnly) {
-        reportExec(out, execToFirstPaint(dir.path(), runs), large, floorMs);
+        reportStarts(out, dir.path(), runs, records, dropCache, floorMs);
         return 0;
     }
     report(out, "DSP_MAIN with paint (a day with records)", dspMain, rebuildTarget, floorMs);
@@ -871,7 +930,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    reportExec(out, execToFirstPaint(dir.path(), runs), large, floorMs);
+    reportStarts(out, dir.path(), runs, records, dropCache, floorMs);
 
     report(out,
            QString("open the calendar view (%1 month rows, %2 week rows)")
@@ -923,7 +982,9 @@ int main(int argc, char* argv[])
     if (fileActions(out, records, runs, large, floorMs) != 0)
         return 1;
     // The program's own actions end here; the cases below are extremes of their own.
-    reportPeakMemory(out, "peak resident memory (the actions above)", 150);
+    // A diary of a million records may take up to 2.5 times what one of 300,000 may.
+    reportPeakMemory(out, "peak resident memory (the actions above)",
+                     records > 500'000 ? 2.5 * 150 : 150);
 
     // The same diary with a record of the first and one of the last day the format can name:
     // 3.6 million calendar days for the day table and the day-trend charts.

@@ -179,6 +179,16 @@ void RecordCache::update(const QByteArray& bytes)
         m_list.records.insert(firstRecord, middle.records.size(), DiaryRecord());
     }
     std::move(middle.records.begin(), middle.records.end(), m_list.records.begin() + firstRecord);
+    // Still in date order when the lines parsed are, and so are the records now on either side
+    // of them. A list once out of order stays so until it is parsed whole again.
+    if (m_list.datesInOrder) {
+        const QVector<DiaryRecord>& records = m_list.records;
+        auto rises = [&records](qsizetype i) {
+            return i <= 0 || i >= records.size() || !(records.at(i).date < records.at(i - 1).date);
+        };
+        m_list.datesInOrder =
+            middle.datesInOrder && rises(firstRecord) && rises(firstRecord + middle.records.size());
+    }
 
     // The lines that are not records: the ones before stay, the middle's are new, the ones
     // after move with their lines.

@@ -33,6 +33,10 @@ struct RecordList
 {
     QVector<DiaryRecord> records;
     QVector<BadLine> badLines;
+    // True when it is known that every record's date is at or after the one before it (the
+    // dates compared as texts): a day's records are then found by their date without going
+    // over the others. False when not known.
+    bool datesInOrder = false;
 };
 
 // One record of a list changed or taken out: replacement is the record's new content, or

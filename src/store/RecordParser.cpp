@@ -278,39 +278,133 @@ RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& 
     return LineKind::Record;
 }
 
-void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
-                         RecordList& out, LineOffsets* lineStarts, LineOffsets* recordStarts)
+namespace {
+
+// Whether the dates of records met one after the other never go back. A day's records share
+// one date string, so most records are known by its address.
+class DateOrder
+{
+public:
+    explicit DateOrder(const QString* before)
+    {
+        if (before)
+            m_last = *before;
+        m_any = before != nullptr;
+    }
+
+    void add(const QString& date)
+    {
+        if (!m_rising ||
+            (m_any && date.constData() == m_last.constData() && date.size() == m_last.size()))
+            return;
+        if (m_any && date < m_last)
+            m_rising = false;
+        else
+            m_last = date;
+        m_any = true;
+    }
+
+    bool rising() const { return m_rising; }
+
+private:
+    QString m_last;
+    bool m_any = false;
+    bool m_rising = true;
+};
+
+// Every line from `from` to `to`, read straight into the place the sink makes for it: the sink
+// keeps it when it is a record and takes the place back otherwise. True when the records' dates
+// never go back, from `before` (the date of the record before them, if any) on.
+template <class Sink>
+bool eachLine(RecordParser& parser, const QByteArray& bytes, qsizetype from, qsizetype to,
+              int firstLine, const QString* before, QVector<BadLine>& badLines, Sink& sink)
 {
     const char* data = bytes.constData();
+    DateOrder order(before);
     qsizetype start = from;
     int number = firstLine;
     while (start < to) {
         const LineSpan line = LineSpan::at(data, start, to);
         const qsizetype stop = line.stop;
-        if (lineStarts)
-            lineStarts->push_back(quint32(start));
-        // Read straight into its place at the end of the list, taken off again when the line
-        // is not a record.
-        DiaryRecord& record = out.records.emplaceBack();
-        switch (parseLine(QByteArrayView(data + start, stop - start), record)) {
-        case LineKind::Blank:
-            out.records.removeLast();
+        sink.line(start);
+        DiaryRecord& record = sink.place();
+        switch (parser.parseLine(QByteArrayView(data + start, stop - start), record)) {
+        case RecordParser::LineKind::Blank:
+            sink.drop();
             break;
-        case LineKind::Record:
-            if (recordStarts)
-                recordStarts->push_back(quint32(start));
+        case RecordParser::LineKind::Record:
+            order.add(record.date);
+            sink.keep(start);
             break;
-        case LineKind::Bad: {
-            out.records.removeLast();
+        case RecordParser::LineKind::Bad: {
+            sink.drop();
             const QByteArray raw = bytes.mid(start, stop - start);
-            out.badLines.append(
-                BadLine{number, raw, Cp932::decodeLossy(raw), int(out.records.size())});
+            badLines.append(BadLine{number, raw, Cp932::decodeLossy(raw), int(sink.made())});
             break;
         }
         }
         ++number;
         start = line.next;
     }
+    return order.rising();
+}
+
+// Records appended to a list, offsets to vectors when they are asked for.
+struct ListSink
+{
+    RecordList& out;
+    LineOffsets* lineStarts;
+    LineOffsets* recordStarts;
+
+    void line(qsizetype start)
+    {
+        if (lineStarts)
+            lineStarts->push_back(quint32(start));
+    }
+    DiaryRecord& place() { return out.records.emplaceBack(); }
+    void keep(qsizetype start)
+    {
+        if (recordStarts)
+            recordStarts->push_back(quint32(start));
+    }
+    void drop() { out.records.removeLast(); }
+    qsizetype made() const { return out.records.size(); }
+};
+
+// Records made in room made ahead, one place after the other.
+struct RoomSink
+{
+    const RecordParser::Room& room;
+    qsizetype lines = 0;
+    qsizetype records = 0;
+
+    void line(qsizetype start) { room.lineStarts[lines++] = quint32(start); }
+    DiaryRecord& place() { return *new (room.records + records) DiaryRecord(); }
+    void keep(qsizetype start) { room.recordStarts[records++] = quint32(start); }
+    void drop() { room.records[records].~DiaryRecord(); }
+    qsizetype made() const { return records; }
+};
+
+} // namespace
+
+void RecordParser::parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
+                         RecordList& out, LineOffsets* lineStarts, LineOffsets* recordStarts)
+{
+    const bool before = out.records.isEmpty() || out.datesInOrder;
+    ListSink sink{out, lineStarts, recordStarts};
+    const bool rising = eachLine(*this, bytes, from, to, firstLine,
+                                 out.records.isEmpty() ? nullptr : &out.records.constLast().date,
+                                 out.badLines, sink);
+    out.datesInOrder = before && rising;
+}
+
+RecordParser::Made RecordParser::parseInto(const QByteArray& bytes, qsizetype from, qsizetype to,
+                                           int firstLine, const Room& room,
+                                           QVector<BadLine>& badLines)
+{
+    RoomSink sink{room};
+    const bool rising = eachLine(*this, bytes, from, to, firstLine, nullptr, badLines, sink);
+    return {sink.records, rising};
 }
 
 RecordList RecordParser::parseAll(const QByteArray& bytes)

@@ -8,11 +8,30 @@
 #include <QString>
 #include <QStringDecoder>
 #include <array>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+// Makes new elements without setting them: a long diary's line offsets are sized first and
+// then written side by side, each stretch's by the thread that parses it.
+template <class T> struct UnsetAllocator : std::allocator<T>
+{
+    template <class U> struct rebind
+    {
+        using other = UnsetAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Offsets of lines in a diary's bytes: four bytes each, as no file beyond 256 MiB is read.
-using LineOffsets = std::vector<quint32>;
+using LineOffsets = std::vector<quint32, UnsetAllocator<quint32>>;
 
 // The one reader of the lines of "データ.txt": a record is a line of six fields by the field-list
 // reading rule (see FieldLine::split) whose fourth is a count (Numbers::parseCount, at most
@@ -33,10 +52,31 @@ public:
     // the end of the bytes or just after an LF), appending the records and the bad lines to
     // out. firstLine is the number of the line at from; the bad lines' recordsBefore counts
     // from out's records. When lineStarts or recordStarts are given, the offset of every line
-    // and of every record's line is appended to them.
+    // and of every record's line is appended to them. out.datesInOrder tells of out's records
+    // after it, the ones it held before included.
     void parse(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
                RecordList& out, LineOffsets* lineStarts = nullptr,
                LineOffsets* recordStarts = nullptr);
+
+    // Room made ahead for the parse of a stretch of lines, as many places as the stretch has
+    // lines: records not made yet, the offset of every line and of every record's line.
+    struct Room
+    {
+        DiaryRecord* records = nullptr;
+        quint32* lineStarts = nullptr;
+        quint32* recordStarts = nullptr;
+    };
+    // Parses the lines from `from` to `to` as parse() does, making the records one after the
+    // other in room's records (the places left after the last stay unmade) and writing the
+    // offsets beside them. Bad lines are appended to badLines, their recordsBefore counted from
+    // the stretch's first record.
+    struct Made
+    {
+        qsizetype records = 0;
+        bool datesInOrder = false; // as RecordList's, for the records made
+    };
+    Made parseInto(const QByteArray& bytes, qsizetype from, qsizetype to, int firstLine,
+                   const Room& room, QVector<BadLine>& badLines);
 
     // Everything in the bytes.
     RecordList parseAll(const QByteArray& bytes);

@@ -2,40 +2,171 @@
 
 #include "DiaryFiles.h"
 #include "DiaryFolder.h"
-#include "LargeBuffer.h"
 #include "SafeWrite.h"
+#include "SideBySide.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
-void ParsedRecords::parseAll(const QByteArray& whole)
+namespace {
+
+// A stretch of the bytes' lines, from a line start to just after an LF (or the end), and
+// where its records and offsets go among everyone's.
+struct Stretch
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qsizetype lines = 0;
+    qsizetype firstLine = 0; // the lines before it: where its places start
+    qsizetype records = 0;
+    bool datesInOrder = false;
+    QVector<BadLine> badLines;
+
+    static Stretch of(qsizetype from, qsizetype to)
+    {
+        Stretch stretch;
+        stretch.from = from;
+        stretch.to = to;
+        return stretch;
+    }
+};
+
+// Up to `count` stretches of about equal length, cut at line starts.
+std::vector<Stretch> cut(const QByteArray& bytes, int count)
+{
+    std::vector<Stretch> stretches;
+    qsizetype from = 0;
+    for (int i = 1; i < count; ++i) {
+        // The first line start at or after the i-th share of the bytes.
+        const qsizetype lf =
+            bytes.indexOf('\n', std::max<qsizetype>(0, bytes.size() / count * i - 1));
+        if (lf < 0)
+            break;
+        if (lf + 1 > from && lf + 1 < bytes.size()) {
+            stretches.push_back(Stretch::of(from, lf + 1));
+            from = lf + 1;
+        }
+    }
+    stretches.push_back(Stretch::of(from, bytes.size()));
+    return stretches;
+}
+
+qsizetype linesIn(const QByteArray& bytes, qsizetype from, qsizetype to)
+{
+    const char* end = bytes.constData() + to;
+    qsizetype lines = 0;
+    for (const char* p = bytes.constData() + from;
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        ++lines;
+    return lines + (to > from && bytes[to - 1] != '\n' ? 1 : 0);
+}
+
+// Room for the records of a list, made there side by side and then handed to the list whole:
+// a list grown by appending, or sized first, makes every record on one thread. (QList's
+// constructor from its data pointer is public, if undocumented: Qt hands its lists their data
+// so.)
+class RecordRoom
+{
+public:
+    explicit RecordRoom(qsizetype capacity)
+        : m_data(QTypedArrayData<DiaryRecord>::allocate(capacity))
+    {
+        if (!m_data.data())
+            throw std::bad_alloc();
+    }
+
+    DiaryRecord* at(qsizetype index) { return m_data.data() + index; }
+
+    // The list of the first `made` places, every one of them made.
+    QVector<DiaryRecord> take(qsizetype made)
+    {
+        m_data.size = made;
+        return QVector<DiaryRecord>(std::exchange(m_data, {}));
+    }
+
+private:
+    QArrayDataPointer<DiaryRecord> m_data;
+};
+
+} // namespace
+
+void ParsedRecords::parseAll(const QByteArray& whole, int stretchCount)
 {
     bytes = whole;
     list = RecordList();
     lineStarts.clear();
     recordStarts.clear();
-    qsizetype lines = 1;
-    for (const char *p = whole.constData(), *end = p + whole.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
-        ++lines;
+    const int wanted = stretchCount > 0
+                           ? stretchCount
+                           : SideBySide::pieces(whole.size(), MinStretch, MaxStretches);
+    std::vector<Stretch> stretches = cut(whole, wanted);
+    SideBySide::run(int(stretches.size()), [&](int i) {
+        Stretch& s = stretches[size_t(i)];
+        s.lines = linesIn(whole, s.from, s.to);
+    });
+    qsizetype lines = 0;
+    for (Stretch& s : stretches) {
+        s.firstLine = lines;
+        lines += s.lines;
+    }
     // Room for the records that saves will add.
-    list.records.reserve(lines + lines / 64 + 16);
-    LargeBuffer::advise(list.records.constData(),
-                        size_t(list.records.capacity()) * sizeof(DiaryRecord));
-    lineStarts.reserve(size_t(lines + lines / 64 + 16));
-    recordStarts.reserve(size_t(lines + lines / 64 + 16));
-    parser.parse(whole, 0, whole.size(), 1, list, &lineStarts, &recordStarts);
+    const qsizetype room = lines + lines / 64 + 16;
+    RecordRoom records(room);
+    lineStarts.reserve(size_t(room));
+    lineStarts.resize(size_t(lines));
+    recordStarts.reserve(size_t(room));
+    recordStarts.resize(size_t(lines));
+    // A parser for each stretch; the last one's is the parser kept, the one whose texts the
+    // newest lines (where saves mostly change the file) share.
+    std::vector<RecordParser> parsers(stretches.size() - 1);
+    SideBySide::run(int(stretches.size()), [&](int i) {
+        Stretch& s = stretches[size_t(i)];
+        RecordParser& own = size_t(i) + 1 == stretches.size() ? parser : parsers[size_t(i)];
+        const RecordParser::Room places{records.at(s.firstLine), lineStarts.data() + s.firstLine,
+                                        recordStarts.data() + s.firstLine};
+        const RecordParser::Made made =
+            own.parseInto(whole, s.from, s.to, int(s.firstLine + 1), places, s.badLines);
+        s.records = made.records;
+        s.datesInOrder = made.datesInOrder;
+    });
+    // Each stretch's records after the ones before: the places of lines that were no records
+    // are closed up (records move as bytes).
+    qsizetype made = 0;
+    bool datesInOrder = true;
+    for (Stretch& s : stretches) {
+        datesInOrder = datesInOrder && s.datesInOrder &&
+                       (made == 0 || s.records == 0 ||
+                        !(records.at(s.firstLine)->date < records.at(made - 1)->date));
+        if (made != s.firstLine && s.records > 0) {
+            std::memmove(static_cast<void*>(records.at(made)), records.at(s.firstLine),
+                         size_t(s.records) * sizeof(DiaryRecord));
+            std::memmove(recordStarts.data() + made, recordStarts.data() + s.firstLine,
+                         size_t(s.records) * sizeof(quint32));
+        }
+        for (BadLine& bad : s.badLines) {
+            bad.recordsBefore += int(made);
+            list.badLines.append(std::move(bad));
+        }
+        made += s.records;
+    }
+    recordStarts.resize(size_t(made));
+    list.records = records.take(made);
+    list.datesInOrder = datesInOrder;
 }
 
-RecordReadAhead::RecordReadAhead(const QString& diaryFolder)
+RecordReadAhead::RecordReadAhead(const QString& diaryFolder, int stretches)
 {
     if (diaryFolder.isEmpty())
         return;
     // The thread owns what it fills until take() has joined it.
-    m_thread = std::thread([this, folder = QString(diaryFolder)] {
+    m_thread = std::thread([this, folder = QString(diaryFolder), stretches] {
         m_result.path = DiaryFolder(folder).filePath(DiaryFiles::Data);
         const ReadResult<QByteArray> read = SafeWrite::readCurrent(m_result.path);
         if (read.ok() && !read.value.isEmpty())
-            m_result.parsed.parseAll(read.value);
+            m_result.parsed.parseAll(read.value, stretches);
     });
 }
 

@@ -17,7 +17,14 @@ struct ParsedRecords
     LineOffsets recordStarts;
     RecordParser parser;
 
-    void parseAll(const QByteArray& whole);
+    // A long diary is cut at line starts into stretches parsed side by side, each by a parser
+    // of its own straight into its places in the one list: the parse, most of it the making of
+    // the records and the pages they fill, is most of a long diary's start. The parser kept is
+    // the last stretch's. stretchCount 0: as many as the bytes are worth.
+    void parseAll(const QByteArray& whole, int stretchCount = 0);
+
+    static constexpr qsizetype MinStretch = 1024 * 1024;
+    static constexpr int MaxStretches = 8;
 };
 
 // The first read of a diary's records, done on a thread of its own while the program starts:
@@ -27,8 +34,9 @@ struct ParsedRecords
 class RecordReadAhead
 {
 public:
-    // Reads "データ.txt" of the folder; an empty folder reads nothing.
-    explicit RecordReadAhead(const QString& diaryFolder);
+    // Reads "データ.txt" of the folder; an empty folder reads nothing. stretches: as for
+    // ParsedRecords::parseAll.
+    explicit RecordReadAhead(const QString& diaryFolder, int stretches = 0);
     ~RecordReadAhead();
     RecordReadAhead(const RecordReadAhead&) = delete;
     RecordReadAhead& operator=(const RecordReadAhead&) = delete;

@@ -1,6 +1,7 @@
 #include "SafeWrite.h"
 
 #include "LargeBuffer.h"
+#include "SideBySide.h"
 #include "StoreText.h"
 #include "SystemText.h"
 
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,93 @@ int createTemporary(SystemCalls& calls, const QString& folder, QString& tempPath
     return -1;
 }
 
+// A long file is read and compared in pieces side by side: the copy out of the page cache and
+// the fresh pages it fills are most of the time the read of a long diary takes. More than four
+// at a time wait for each other in the kernel (46 MB read in 6 ms by four, 8 ms by eight, 19 ms
+// by one).
+constexpr qsizetype FilePiece = 2 * 1024 * 1024;
+constexpr int MaxFilePieces = 4;
+// From this size on a file's bytes are read into pages touched first (see readPieces).
+constexpr qsizetype FreshPages = 64 * 1024;
+
+struct Piece
+{
+    qsizetype from;
+    qsizetype to;
+
+    static Piece of(qsizetype size, int count, int i)
+    {
+        return {size / count * i, i + 1 == count ? size : size / count * (i + 1)};
+    }
+};
+
+// Reads the first `size` bytes of the open file into data, the pieces side by side. The
+// number of bytes read from the start on without a gap (fewer than size when the file is
+// shorter now), or -1 and errno.
+qsizetype readPieces(int fd, char* data, qsizetype size)
+{
+    const int count = SideBySide::pieces(size, FilePiece, MaxFilePieces);
+    std::vector<qsizetype> got(size_t(count), 0);
+    std::vector<int> errors(size_t(count), 0);
+    SideBySide::run(count, [&](int i) {
+        const Piece piece = Piece::of(size, count, i);
+        // The fresh pages are touched here first: a page fault inside the read's copy waits
+        // for the process's whole memory map, which other threads keep changing while the
+        // window starts (its libraries, fonts and heap), while one in the program's own code
+        // locks only the area it falls in.
+        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+        for (qsizetype at = piece.from; at < piece.to; at += page)
+            data[at] = 0;
+        qsizetype at = piece.from;
+        while (at < piece.to) {
+            const ssize_t n = ::pread(fd, data + at, size_t(piece.to - at), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                errors[size_t(i)] = errno;
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        got[size_t(i)] = at - piece.from;
+    });
+    qsizetype whole = 0;
+    for (int i = 0; i < count; ++i) {
+        if (errors[size_t(i)] != 0) {
+            errno = errors[size_t(i)];
+            return -1;
+        }
+        whole += got[size_t(i)];
+        const Piece piece = Piece::of(size, count, i);
+        if (got[size_t(i)] < piece.to - piece.from)
+            break;
+    }
+    return whole;
+}
+
+// True when the open file's first `size` bytes are want's, compared in pieces side by side.
+bool holdsPieces(int fd, const char* want, qsizetype size)
+{
+    const int count = SideBySide::pieces(size, FilePiece, MaxFilePieces);
+    std::atomic<bool> same = true;
+    SideBySide::run(count, [&](int i) {
+        const Piece piece = Piece::of(size, count, i);
+        char buffer[1 << 16];
+        for (qsizetype at = piece.from; at < piece.to && same.load(std::memory_order_relaxed);) {
+            const ssize_t n = ::pread(
+                fd, buffer, size_t(std::min<qsizetype>(sizeof buffer, piece.to - at)), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || std::memcmp(buffer, want + at, size_t(n)) != 0) {
+                same = false;
+                break;
+            }
+            at += n;
+        }
+    });
+    return same;
+}
+
 // A regular file opened for reading (its descriptor, its size in `opened`), or -1 and the
 // reason in result. Nothing that is not a regular file is opened for reading (a FIFO would
 // block, a device never end), nor one beyond maxSize.
@@ -257,9 +347,17 @@ ReadResult<QByteArray> readRegular(const QString& path)
         return result;
     // Read straight into the result, sized by the file; a file that grows meanwhile is read
     // to its end, up to one byte past the limit, which refuses it.
-    QByteArray bytes = LargeBuffer::uninitialized(
-        qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize)) + 1);
+    const qsizetype size = qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize));
+    QByteArray bytes = LargeBuffer::uninitialized(size + 1);
     qsizetype got = 0;
+    if (size >= FreshPages) {
+        got = readPieces(fd, bytes.data(), size);
+        if (got < 0 || ::lseek(fd, off_t(got), SEEK_SET) < 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(systemReason(error));
+        }
+    }
     for (;;) {
         if (got == bytes.size())
             bytes.resize(std::min<qsizetype>(2 * bytes.size(), SafeWrite::MaxFileSize + 1));
@@ -436,20 +534,16 @@ bool holds(const QString& path, const Snapshot& expected)
         return false;
     struct stat opened = {};
     bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                opened.st_size == expected.bytes.size();
-    const char* want = expected.bytes.constData();
-    qsizetype at = 0;
-    char buffer[1 << 16];
+                opened.st_size == expected.bytes.size() &&
+                holdsPieces(fd, expected.bytes.constData(), expected.bytes.size());
+    // Nothing past them.
     while (same) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        char past;
+        const ssize_t n = ::pread(fd, &past, 1, off_t(expected.bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            same = n == 0 && at == expected.bytes.size();
-            break;
-        }
-        same = at + n <= expected.bytes.size() && std::memcmp(buffer, want + at, size_t(n)) == 0;
-        at += n;
+        same = n == 0;
+        break;
     }
     ::close(fd);
     return same;

@@ -65,7 +65,9 @@ DeferredArrowsStyle::DeferredArrowsStyle(const QString& key) : QProxyStyle(key) 
 QIcon DeferredArrowsStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                         const QWidget* widget) const
 {
-    if (standardIcon == SP_ArrowLeft || standardIcon == SP_ArrowRight)
+    if (standardIcon == SP_ArrowLeft || standardIcon == SP_ArrowRight ||
+        standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new DeferredIconEngine(baseStyle(), standardIcon));
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

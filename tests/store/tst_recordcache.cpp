@@ -59,6 +59,15 @@ void compareLists(const RecordList& actual, const RecordList& expected)
         QCOMPARE(describe(actual.badLines[i]), describe(expected.badLines[i]));
 }
 
+// True when no record's date comes before the one of the record before it.
+bool inDateOrder(const QVector<DiaryRecord>& records)
+{
+    return std::adjacent_find(records.cbegin(), records.cend(),
+                              [](const DiaryRecord& a, const DiaryRecord& b) {
+                                  return b.date < a.date;
+                              }) == records.cend();
+}
+
 QByteArray recordLine(int i)
 {
     static const QStringList items = {QStringLiteral("腕立て伏せ"), QStringLiteral("ソース"),
@@ -249,6 +258,9 @@ private slots:
             const ReadResult<RecordList> read = cache.read(path());
             QVERIFY(read.ok());
             compareLists(read.value, lineByLine(bytes));
+            // Known to be in date order only when it is (a list once out of order is not
+            // looked over again until it is parsed whole).
+            QVERIFY(!read.value.datesInOrder || inDateOrder(read.value.records));
             if (QTest::currentTestFailed()) {
                 qWarning("step %d", step);
                 return;
@@ -270,6 +282,78 @@ private slots:
         writeBytes(path(), bytes);
         compareLists(cache.read(path()).value, lineByLine(bytes));
         QCOMPARE(cache.lastParsedLines(), 1);
+    }
+
+    void aParseInStretchesIsTheParseInOne_data()
+    {
+        QTest::addColumn<int>("stretches");
+        QTest::addColumn<bool>("inOrder"); // the dates rise through the file
+        for (const int stretches : {1, 2, 3, 7, 64})
+            for (const bool inOrder : {true, false})
+                QTest::addRow("%d stretches, %s", stretches, inOrder ? "in order" : "not in order")
+                    << stretches << inOrder;
+    }
+
+    void aParseInStretchesIsTheParseInOne()
+    {
+        // Lines that are not records at the very start and end and in runs that fill a
+        // stretch, a last line without its end; dates that go back once, when asked, at the
+        // middle (where stretches meet).
+        QFETCH(int, stretches);
+        QFETCH(bool, inOrder);
+        QList<QByteArray> noRecords;
+        for (const QByteArray& odd : oddLines())
+            if (lineByLine(odd).records.isEmpty())
+                noRecords.append(odd);
+        QByteArray bytes = noRecords[0] + noRecords[1];
+        for (int i = 0; i < 200; ++i)
+            bytes += i % 23 == 0 ? noRecords[i % noRecords.size()] : recordLine(i);
+        if (!inOrder)
+            bytes.insert(bytes.indexOf('\n', bytes.size() / 2) + 1, recordLine(0));
+        for (int i = 0; i < 30; ++i)
+            bytes += noRecords[i % noRecords.size()];
+        bytes += "\"2004/11/01\",\"x\",\"y\",3,\"\",\"\"";
+
+        ParsedRecords one;
+        one.parseAll(bytes, 1);
+        ParsedRecords several;
+        several.parseAll(bytes, stretches);
+        const RecordList expected = lineByLine(bytes);
+        compareLists(several.list, expected);
+        QCOMPARE(several.lineStarts, one.lineStarts);
+        QCOMPARE(several.recordStarts, one.recordStarts);
+        QCOMPARE(inDateOrder(expected.records), inOrder);
+        QCOMPARE(several.list.datesInOrder, inOrder);
+    }
+
+    void theDateOrderAcrossWhereStretchesMeet_data()
+    {
+        QTest::addColumn<int>("stretches");
+        QTest::addColumn<bool>("rising"); // the blocks one after the other rise in date
+        for (const int stretches : {2, 4})
+            for (const bool rising : {true, false})
+                QTest::addRow("%d stretches, %s", stretches, rising ? "rising" : "going back")
+                    << stretches << rising;
+    }
+
+    void theDateOrderAcrossWhereStretchesMeet()
+    {
+        // Blocks of ten lines of one length, each in date order: the stretches are cut
+        // exactly where the blocks meet, so only there can the dates go back.
+        QFETCH(int, stretches);
+        QFETCH(bool, rising);
+        QByteArray bytes;
+        for (int block = 0; block < stretches; ++block) {
+            const int first = 10 * (rising ? 1 + block : stretches - block);
+            for (int day = first; day < first + 10; ++day)
+                bytes += QStringLiteral("\"2004/10/%1\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n")
+                             .arg(day)
+                             .toLatin1();
+        }
+        ParsedRecords parsed;
+        parsed.parseAll(bytes, stretches);
+        compareLists(parsed.list, lineByLine(bytes));
+        QCOMPARE(parsed.list.datesInOrder, rising);
     }
 
     void aSaveOfTheSameBytesLeavesOneCopy()
@@ -295,16 +379,21 @@ private slots:
     {
         QTest::addColumn<bool>("changedSince"); // the file rewritten after the read-ahead
         QTest::addColumn<bool>("otherFolder");  // the same bytes read in another folder
+        QTest::addColumn<int>("stretches");     // parsed side by side in as many stretches
         QTest::addColumn<bool>("taken");
-        QTest::newRow("same bytes") << false << false << true;
-        QTest::newRow("file changed since") << true << false << false;
-        QTest::newRow("another folder") << false << true << false;
+        QTest::newRow("same bytes") << false << false << 1 << true;
+        QTest::newRow("file changed since") << true << false << 1 << false;
+        QTest::newRow("another folder") << false << true << 1 << false;
+        QTest::newRow("same bytes, 3 stretches") << false << false << 3 << true;
+        QTest::newRow("same bytes, 8 stretches") << false << false << 8 << true;
+        QTest::newRow("file changed since, 3 stretches") << true << false << 3 << false;
     }
 
     void aReadAheadServesOnlyTheBytesItRead()
     {
         QFETCH(bool, changedSince);
         QFETCH(bool, otherFolder);
+        QFETCH(int, stretches);
         QFETCH(bool, taken);
         QByteArray bytes = oddLines()[2];
         for (int i = 0; i < 300; ++i)
@@ -314,7 +403,7 @@ private slots:
         QTemporaryDir other;
         writeBytes(other.filePath(DiaryFiles::Data), bytes);
 
-        RecordReadAhead ahead(otherFolder ? other.path() : m_dir.path());
+        RecordReadAhead ahead(otherFolder ? other.path() : m_dir.path(), stretches);
         ahead.wait();
         if (changedSince) {
             bytes.insert(bytes.indexOf('\n', bytes.size() / 2) + 1, recordLine(500));
@@ -334,6 +423,46 @@ private slots:
         writeBytes(data, bytes);
         compareLists(cache.read(data).value, lineByLine(bytes));
         QCOMPARE(cache.lastParsedLines(), 1);
+        // A record that goes back in date takes the order away; lines that go on from the
+        // last date keep it.
+        bytes += recordLine(0);
+        writeBytes(data, bytes);
+        QVERIFY(!cache.read(data).value.datesInOrder);
+    }
+
+    void theDateOrderFollowsTheChanges_data()
+    {
+        QTest::addColumn<QByteArray>("changed"); // the lines after a change
+        QTest::addColumn<bool>("inOrder");
+        const QByteArray a = "\"2004/10/01\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        const QByteArray b = "\"2004/10/02\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        const QByteArray c = "\"2004/10/03\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        QTest::newRow("a record appended on the last day") << a + b + c + c << true;
+        QTest::newRow("a record put in on its day") << a + b + b + c << true;
+        QTest::newRow("a bad line put in") << a + b + oddLines()[2] + c << true;
+        QTest::newRow("the middle record taken out") << a + c << true;
+        QTest::newRow("a record of a later day before") << a + c + b + c << false;
+        QTest::newRow("an earlier day appended") << a + b + c + a << false;
+        QTest::newRow("an earlier day first") << b + a + b + c << false;
+        QTest::newRow("the middle day changed to an earlier one") << a + a + c << true;
+        QTest::newRow("the middle day changed to a later one")
+            << a + "\"2004/10/04\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n" + c << false;
+    }
+
+    void theDateOrderFollowsTheChanges()
+    {
+        QFETCH(QByteArray, changed);
+        QFETCH(bool, inOrder);
+        const QByteArray a = "\"2004/10/01\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        const QByteArray b = "\"2004/10/02\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        const QByteArray c = "\"2004/10/03\",\"07:00:00\",\"x\",1,\"\",\"\"\r\n";
+        writeBytes(path(), a + b + c);
+        RecordCache cache(m_store);
+        QVERIFY(cache.read(path()).value.datesInOrder);
+        writeBytes(path(), changed);
+        const RecordList read = cache.read(path()).value;
+        compareLists(read, lineByLine(changed));
+        QCOMPARE(read.datesInOrder, inOrder);
     }
 
     void aMissingFileReadsAsMissing()

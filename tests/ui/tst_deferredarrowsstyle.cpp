@@ -1,6 +1,7 @@
 #include "ui/DeferredArrowsStyle.h"
 
 #include <QCalendarWidget>
+#include <QMenuBar>
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
@@ -24,7 +25,9 @@ private slots:
         DeferredArrowsStyle style(QStringLiteral("Fusion"));
         std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
         for (const QStyle::StandardPixmap which :
-             {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight, QStyle::SP_MessageBoxWarning,
+             {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight,
+              QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_MessageBoxWarning,
               QStyle::SP_ArrowUp}) {
             const QIcon icon = style.standardIcon(which);
             QVERIFY(!icon.isNull());
@@ -47,6 +50,19 @@ private slots:
         QVERIFY(previous);
         QCOMPARE(imageOf(previous->icon(), 16),
                  imageOf(style->baseStyle()->standardIcon(QStyle::SP_ArrowLeft), 16));
+    }
+
+    void menuBarExtensionShowsTheArrows()
+    {
+        DeferredArrowsStyle* style = new DeferredArrowsStyle(QStringLiteral("Fusion"));
+        QApplication::setStyle(style);
+        QMenuBar bar;
+        const QToolButton* extension = bar.findChild<QToolButton*>("qt_menubar_ext_button");
+        QVERIFY(extension);
+        QCOMPARE(
+            imageOf(extension->icon(), 16),
+            imageOf(style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton),
+                    16));
     }
 };
 

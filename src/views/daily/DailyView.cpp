@@ -35,6 +35,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <ranges>
+#include <tuple>
 
 namespace {
 
@@ -352,7 +354,8 @@ void DailyView::DSP_MAIN()
 
     m_dayRecords.clear();
     m_dayItems = ItemTallies(s.menuItems);
-    const QVector<DiaryRecord> records = m_diary.document().readRecords().records;
+    const RecordList read = m_diary.document().readRecords();
+    const QVector<DiaryRecord>& records = read.records;
 
     if (records.isEmpty()) {
         m_diary.session().setRecordSpan(true, QString(), QString());
@@ -365,11 +368,29 @@ void DailyView::DSP_MAIN()
     m_diary.session().setRecordSpan(false, records.first().date, records.last().date);
     m_dayMaxCount = 0.0f;
     const QString day = displayDateText();
+    // In date order the day's records stand together, found by their date; otherwise every
+    // record is looked at.
+    auto first = records.cbegin();
+    auto last = records.cend();
+    if (read.datesInOrder) {
+        struct ByDate
+        {
+            bool operator()(const DiaryRecord& r, const QString& date) const
+            {
+                return r.date < date;
+            }
+            bool operator()(const QString& date, const DiaryRecord& r) const
+            {
+                return date < r.date;
+            }
+        };
+        std::tie(first, last) = std::equal_range(first, last, day, ByDate());
+    }
     // The records of a day share one date string: a string met before is known by its
     // address; another one is compared as text.
     const QString* dayDate = nullptr;
     const QString* otherDate = nullptr;
-    for (const DiaryRecord& r : records) {
+    for (const DiaryRecord& r : std::ranges::subrange(first, last)) {
         if (otherDate && sharesText(r.date, *otherDate))
             continue;
         if (!dayDate || !sharesText(r.date, *dayDate)) {

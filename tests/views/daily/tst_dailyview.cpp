@@ -56,6 +56,8 @@ private slots:
     void hourTotals();
     void calendarClickRebuildsAndFocusesMainButton();
     void lastCountComesFromDayElseFile();
+    void theDaysRecordsWhereverTheyStand_data();
+    void theDaysRecordsWhereverTheyStand();
 };
 
 // Kinds of items done on the day -> face, lit marks, label colour.
@@ -305,6 +307,38 @@ void TestDailyView::lastCountComesFromDayElseFile()
     QCOMPARE(w.session().LastCount, 25.0f);
     w.diary().session().setDisplayDate(QDate(2008, 3, 9));
     QCOMPARE(w.session().LastCount, 40.0f);
+}
+
+void TestDailyView::theDaysRecordsWhereverTheyStand_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("times"); // of the day's records, as listed
+    const auto r = [](const char* date, const char* time) {
+        return DiaryFixture::record(date, time, "腹筋", "10");
+    };
+    QTest::newRow("in date order")
+        << QStringList{r("2008/02/29", "06:00:00"), r("2008/03/01", "07:00:00"),
+                       r("2008/03/01", "08:00:00"), r("2008/03/02", "09:00:00")}
+        << QStringList{"07:00:00", "08:00:00"};
+    QTest::newRow("the day first and last")
+        << QStringList{r("2008/03/01", "07:00:00"), r("2008/03/01", "08:00:00")}
+        << QStringList{"07:00:00", "08:00:00"};
+    // Days that go back: the day's records are wherever they stand, in the file's order.
+    QTest::newRow("out of date order")
+        << QStringList{r("2008/03/01", "07:00:00"), r("2008/03/02", "09:00:00"),
+                       r("2008/03/01", "06:00:00"), r("2008/02/28", "05:00:00"),
+                       r("2008/03/01", "08:00:00")}
+        << QStringList{"07:00:00", "06:00:00", "08:00:00"};
+}
+
+void TestDailyView::theDaysRecordsWhereverTheyStand()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, times);
+    DiaryFixture d;
+    d.writeDiary(Menu, lines);
+    d.start();
+    QCOMPARE(column(DailyControls(*d.window).msgDayList, 1), times);
 }
 
 QTEST_MAIN(TestDailyView)
