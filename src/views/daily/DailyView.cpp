@@ -35,7 +35,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <ranges>
 #include <tuple>
 
 namespace {
@@ -390,7 +389,9 @@ void DailyView::DSP_MAIN()
     // address; another one is compared as text.
     const QString* dayDate = nullptr;
     const QString* otherDate = nullptr;
-    for (const DiaryRecord& r : std::ranges::subrange(first, last)) {
+    // (A plain loop: clang 14 cannot take Qt's list iterators as a std::ranges::subrange.)
+    for (auto it = first; it != last; ++it) {
+        const DiaryRecord& r = *it;
         if (otherDate && sharesText(r.date, *otherDate))
             continue;
         if (!dayDate || !sharesText(r.date, *dayDate)) {
