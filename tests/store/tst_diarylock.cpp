@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +125,25 @@ private slots:
         QCOMPARE(window.holdsFolder(), firstRefused);
         DiaryLock other(second);
         QCOMPARE(other.tryLock(), DiaryLock::Result::HeldElsewhere);
+    }
+
+    // A window that did not end left its note, longer than the new one: the lock file says
+    // who holds it now and nothing more.
+    void theNoteOfAWindowThatDidNotEndIsReplacedWhole()
+    {
+        QTemporaryDir dir;
+        const QString lock = QDir(dir.path()).filePath(DiaryLock::FileName);
+        writeBytes(lock, "pid 1 on a-host-with-a-name-longer-than-any-real-one, since "
+                         "2004-10-23T07:00:00\n" +
+                             QByteArray(300, '#'));
+        DiaryStore store(dir.path());
+        DiaryLock window(store);
+        QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
+        const QByteArray note = readBytes(lock);
+        QVERIFY2(note.startsWith("pid " + QByteArray::number(::getpid()) + " on "), note);
+        QCOMPARE(note.count('\n'), 1);
+        QVERIFY(note.endsWith('\n'));
+        QVERIFY(!note.contains('#'));
     }
 };
 
