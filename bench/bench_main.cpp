@@ -508,27 +508,40 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         const Diary made = generate(fresh.path(), records);
         DiaryStore folder(fresh.path());
         const QString data = folder.filePath(DiaryFiles::Data);
-        const QByteArray copy = SafeWrite::readCurrent(data).value;
         constexpr int PutBack = 100;
-        // The diary cut into 100 stretches of lines, each lacks its middle one.
-        QByteArray lacking;
-        lacking.reserve(copy.size());
-        const qsizetype stretch = copy.count('\n') / PutBack;
-        qsizetype line = 0;
-        for (qsizetype at = 0; at < copy.size(); ++line) {
-            const qsizetype next = copy.indexOf('\n', at) + 1;
-            if (line % stretch != stretch / 2 || line / stretch >= PutBack)
-                lacking.append(copy.constData() + at, next - at);
-            at = next;
+        // The copy and the diary that lacks its records wait on disk between the runs, not in
+        // memory beside the put back's own.
+        QTemporaryDir sides;
+        const QString original = QDir(sides.path()).filePath("original.txt");
+        const QString lackingFile = QDir(sides.path()).filePath("lacking.txt");
+        QVector<DiaryRecord> missing;
+        {
+            const QByteArray copy = SafeWrite::readCurrent(data).value;
+            // The diary cut into 100 stretches of lines, each lacks its middle one.
+            QByteArray lacking;
+            lacking.reserve(copy.size());
+            const qsizetype stretch = copy.count('\n') / PutBack;
+            qsizetype line = 0;
+            for (qsizetype at = 0; at < copy.size(); ++line) {
+                const qsizetype next = copy.indexOf('\n', at) + 1;
+                if (line % stretch != stretch / 2 || line / stretch >= PutBack)
+                    lacking.append(copy.constData() + at, next - at);
+                at = next;
+            }
+            missing = BackupDiff::records(copy, lacking).missing;
+            if (!SafeWrite::writeFile(folder.systemCalls(), original, copy).ok() ||
+                !SafeWrite::writeFile(folder.systemCalls(), lackingFile, lacking).ok())
+                return 1;
         }
-        const QVector<DiaryRecord> missing = BackupDiff::records(copy, lacking).missing;
         if (missing.size() != PutBack) {
             out << "put back: the copy lacks " << missing.size() << " records, not 100\n";
             return 1;
         }
         QVector<double> putBacks;
         for (int run = 0; run < runs; ++run) {
-            if (!SafeWrite::writeFile(folder.systemCalls(), data, lacking).ok())
+            if (!SafeWrite::writeFile(folder.systemCalls(), data,
+                                      SafeWrite::readCurrent(lackingFile).value)
+                     .ok())
                 return 1;
             ScriptedDialogs dialogs;
             ScriptedClock clock;
@@ -544,7 +557,9 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
                 return 1;
             }
         }
-        if (BackupDiff::records(copy, SafeWrite::readCurrent(data).value).missing.size() != 0) {
+        if (BackupDiff::records(SafeWrite::readCurrent(original).value,
+                                SafeWrite::readCurrent(data).value)
+                .missing.size() != 0) {
             out << "put back: records still missing\n";
             return 1;
         }
