@@ -222,12 +222,18 @@ void reportPeakMemory(QTextStream& out, const QString& what, double targetMb)
     out << "\n";
 }
 
+// A diary far longer than 300,000 records is held to the multiples of the floor alone: its
+// floor is past most of the targets in milliseconds, which are those of 300,000 records.
+bool g_multiplesOnly = false;
+
 void report(QTextStream& out, const QString& what, QVector<double> ms, Target target,
             double floorMs)
 {
     std::sort(ms.begin(), ms.end());
     const double m = median(ms);
     const double floors = m / floorMs;
+    if (g_multiplesOnly && target.floors != 0)
+        target.ms = 1e9;
     const bool ok = m < target.ms && (target.floors == 0 || floors < target.floors);
     // A target of 1e9 ms or more is none.
     QStringList targets;
@@ -627,6 +633,7 @@ int main(int argc, char* argv[])
             filesOnly = args[i + 1] == "files";
         }
     }
+    g_multiplesOnly = records > 500'000;
     QTextStream out(stdout);
     if (!diaryFolder.isEmpty()) {
         if (!QDir().mkpath(diaryFolder))
