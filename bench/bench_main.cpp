@@ -223,12 +223,18 @@ void reportPeakMemory(QTextStream& out, const QString& what, double targetMb)
     out << "\n";
 }
 
+// A diary far longer than 300,000 records is held to the multiples of the floor alone: its
+// floor is past most of the targets in milliseconds, which are those of 300,000 records.
+bool g_multiplesOnly = false;
+
 void report(QTextStream& out, const QString& what, QVector<double> ms, Target target,
             double floorMs)
 {
     std::sort(ms.begin(), ms.end());
     const double m = median(ms);
     const double floors = m / floorMs;
+    if (g_multiplesOnly && target.floors != 0)
+        target.ms = 1e9;
     const bool ok = m < target.ms && (target.floors == 0 || floors < target.floors);
     // A target of 1e9 ms or more is none.
     QStringList targets;
@@ -509,27 +515,40 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         const Diary made = generate(fresh.path(), records);
         DiaryStore folder(fresh.path());
         const QString data = folder.filePath(DiaryFiles::Data);
-        const QByteArray copy = SafeWrite::readCurrent(data).value;
         constexpr int PutBack = 100;
-        // The diary cut into 100 stretches of lines, each lacks its middle one.
-        QByteArray lacking;
-        lacking.reserve(copy.size());
-        const qsizetype stretch = copy.count('\n') / PutBack;
-        qsizetype line = 0;
-        for (qsizetype at = 0; at < copy.size(); ++line) {
-            const qsizetype next = copy.indexOf('\n', at) + 1;
-            if (line % stretch != stretch / 2 || line / stretch >= PutBack)
-                lacking.append(copy.constData() + at, next - at);
-            at = next;
+        // The copy and the diary that lacks its records wait on disk between the runs, not in
+        // memory beside the put back's own.
+        QTemporaryDir sides;
+        const QString original = QDir(sides.path()).filePath("original.txt");
+        const QString lackingFile = QDir(sides.path()).filePath("lacking.txt");
+        QVector<DiaryRecord> missing;
+        {
+            const QByteArray copy = SafeWrite::readCurrent(data).value;
+            // The diary cut into 100 stretches of lines, each lacks its middle one.
+            QByteArray lacking;
+            lacking.reserve(copy.size());
+            const qsizetype stretch = copy.count('\n') / PutBack;
+            qsizetype line = 0;
+            for (qsizetype at = 0; at < copy.size(); ++line) {
+                const qsizetype next = copy.indexOf('\n', at) + 1;
+                if (line % stretch != stretch / 2 || line / stretch >= PutBack)
+                    lacking.append(copy.constData() + at, next - at);
+                at = next;
+            }
+            missing = BackupDiff::records(copy, lacking).missing;
+            if (!SafeWrite::writeFile(folder.systemCalls(), original, copy).ok() ||
+                !SafeWrite::writeFile(folder.systemCalls(), lackingFile, lacking).ok())
+                return 1;
         }
-        const QVector<DiaryRecord> missing = BackupDiff::records(copy, lacking).missing;
         if (missing.size() != PutBack) {
             out << "put back: the copy lacks " << missing.size() << " records, not 100\n";
             return 1;
         }
         QVector<double> putBacks;
         for (int run = 0; run < runs; ++run) {
-            if (!SafeWrite::writeFile(folder.systemCalls(), data, lacking).ok())
+            if (!SafeWrite::writeFile(folder.systemCalls(), data,
+                                      SafeWrite::readCurrent(lackingFile).value)
+                     .ok())
                 return 1;
             ScriptedDialogs dialogs;
             ScriptedClock clock;
@@ -545,7 +564,9 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
                 return 1;
             }
         }
-        if (BackupDiff::records(copy, SafeWrite::readCurrent(data).value).missing.size() != 0) {
+        if (BackupDiff::records(SafeWrite::readCurrent(original).value,
+                                SafeWrite::readCurrent(data).value)
+                .missing.size() != 0) {
             out << "put back: records still missing\n";
             return 1;
         }
@@ -613,6 +634,7 @@ int main(int argc, char* argv[])
             filesOnly = args[i + 1] == "files";
         }
     }
+    g_multiplesOnly = records > 500'000;
     QTextStream out(stdout);
     if (!diaryFolder.isEmpty()) {
         if (!QDir().mkpath(diaryFolder))

@@ -177,8 +177,11 @@ DiaryLock::Result DiaryLock::tryLock()
         QThread::msleep(5);
     }
     const QByteArray holder = note(m_program).toUtf8();
-    if (::ftruncate(fd, 0) == 0 &&
-        ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != ssize_t(holder.size())) {
+    // Written over the note a window that did not end left, then cut to its length: emptying
+    // the file first would free its block, which a disk mounted to discard freed blocks waits
+    // for (milliseconds of a start).
+    if (::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != ssize_t(holder.size()) ||
+        ::ftruncate(fd, holder.size()) != 0) {
         // Who holds the lock is a note for people; the lock itself is the flock.
     }
     m_fd = fd;

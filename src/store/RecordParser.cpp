@@ -170,6 +170,15 @@ bool RecordParser::date(const char* data, qsizetype size, QString& out)
             key = key * 10 + quint32(data[i] - '0');
         }
         if (digits) {
+            // Dates rise through a file: one after the last met is new to this reading, made
+            // without a look-up (the table would grow by every day of a long diary). One met
+            // again out of order shares the string of its first return.
+            const bool later = key > m_lastDay;
+            m_lastDay = key;
+            if (later) {
+                out = QString::fromLatin1(data, size);
+                return true;
+            }
             auto found = m_days.constFind(key);
             if (found == m_days.constEnd())
                 found = m_days.insert(key, QString::fromLatin1(data, size));
@@ -258,7 +267,9 @@ RecordParser::LineKind RecordParser::parseLine(QByteArrayView raw, DiaryRecord& 
     } else {
         if (!this->date(date.data, date.size, record.date))
             return LineKind::Bad;
-        m_lastDate = QByteArray(date.data, date.size);
+        // In the array it already has: no allocation for every day.
+        m_lastDate.resize(date.size);
+        std::memcpy(m_lastDate.data(), date.data, size_t(date.size));
         m_lastDateText = record.date;
     }
     if (!time(fields[1].data, fields[1].size, record.time) ||

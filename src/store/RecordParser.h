@@ -146,7 +146,8 @@ private:
     Decoder m_decoder;
     QByteArray m_lastDate;
     QString m_lastDateText;
-    QHash<quint32, QString> m_days; // dates in the program's form, by their digits
+    QHash<quint32, QString> m_days; // dates in the program's form met again, by their digits
+    quint32 m_lastDay = 0;          // the digits of the last of them read
     QHash<QByteArray, QString> m_dates;
     QHash<QByteArray, QString> m_times;
     QHash<QByteArray, QString> m_texts;

@@ -1,6 +1,5 @@
 #include "SafeWrite.h"
 
-#include "LargeBuffer.h"
 #include "SideBySide.h"
 #include "StoreText.h"
 #include "SystemText.h"
@@ -348,7 +347,8 @@ ReadResult<QByteArray> readRegular(const QString& path)
     // Read straight into the result, sized by the file; a file that grows meanwhile is read
     // to its end, up to one byte past the limit, which refuses it.
     const qsizetype size = qsizetype(std::min<qint64>(opened.st_size, SafeWrite::MaxFileSize));
-    QByteArray bytes = LargeBuffer::uninitialized(size + 1);
+    // Its pages touched by the pieces that read them (see readPieces).
+    QByteArray bytes(size + 1, Qt::Uninitialized);
     qsizetype got = 0;
     if (size >= FreshPages) {
         got = readPieces(fd, bytes.data(), size);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -253,6 +254,25 @@ private slots:
         DiaryLock command(commandStore, u"--merge"_s);
         QCOMPARE(command.tryLock(), DiaryLock::Result::HeldElsewhere);
         QCOMPARE(command.busyText(u"ウィンドウでは競合コピーを取り込めます"_s), text);
+    }
+
+    // A window that did not end left its note, longer than the new one: the lock file says
+    // who holds it now and nothing more.
+    void theNoteOfAWindowThatDidNotEndIsReplacedWhole()
+    {
+        QTemporaryDir dir;
+        const QString lock = QDir(dir.path()).filePath(DiaryLock::FileName);
+        writeBytes(lock, "pid 1 on a-host-with-a-name-longer-than-any-real-one, since "
+                         "2004-10-23T07:00:00\n" +
+                             QByteArray(300, '#'));
+        DiaryStore store(dir.path());
+        DiaryLock window(store);
+        QCOMPARE(window.tryLock(), DiaryLock::Result::Acquired);
+        const QByteArray note = readBytes(lock);
+        QVERIFY2(note.startsWith("pid " + QByteArray::number(::getpid()) + " on "), note);
+        QCOMPARE(note.count('\n'), 2);
+        QVERIFY(note.endsWith("program: window\n"));
+        QVERIFY(!note.contains('#'));
     }
 };
 
