@@ -573,10 +573,14 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
         report(out, "put back of 100 records from a copy", putBacks,
                large ? Target{1e9, 2} : Target{100, 0}, floorMs);
     }
-    // The import of 32,766 rows (the export of a diary of that size) into an empty diary.
-    {
+    // The import into an empty diary of 32,766 rows (the export of a diary of that size) and,
+    // in a long diary's run, of as many rows as the diary has records.
+    QVector<int> rowCounts{32'766};
+    if (large)
+        rowCounts.append(records);
+    for (const int rows : rowCounts) {
         QTemporaryDir source;
-        generate(source.path(), 32'766);
+        generate(source.path(), rows);
         DiaryStore from(source.path());
         const QString csv = QDir(source.path()).filePath("export.csv");
         if (!CsvExport::exportRecords(from, csv).status.ok())
@@ -587,15 +591,16 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
             DiaryStore into(empty.path());
             QElapsedTimer t;
             t.start();
-            const CsvImport::Plan plan = CsvImport::plan(into, csv);
-            const CsvImport::Outcome outcome = CsvImport::import(into, plan, true, false);
+            const CsvImport::Outcome outcome =
+                CsvImport::import(into, CsvImport::plan(into, csv), true, false);
             imports.append(msSince(t));
-            if (!outcome.status.ok() || outcome.records != 32'766) {
+            if (!outcome.status.ok() || outcome.records != rows) {
                 out << "import failed: " << outcome.status.error << '\n';
                 return 1;
             }
         }
-        report(out, "import of a CSV file of 32,766 rows", imports, Target{300, 0}, floorMs);
+        report(out, QString("import of a CSV file of %1 rows").arg(QLocale(QLocale::English).toString(rows)),
+               imports, rows == 32'766 ? Target{300, 0} : Target{1e9, 3}, floorMs);
     }
     return 0;
 }
