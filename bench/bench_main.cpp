@@ -599,7 +599,9 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
                 return 1;
             }
         }
-        report(out, QString("import of a CSV file of %1 rows").arg(QLocale(QLocale::English).toString(rows)),
+        report(out,
+               QString("import of a CSV file of %1 rows")
+                   .arg(QLocale(QLocale::English).toString(rows)),
                imports, rows == 32'766 ? Target{300, 0} : Target{1e9, 3}, floorMs);
     }
     return 0;

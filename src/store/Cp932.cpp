@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // The converter keeps its error flag once set, so every text gets a fresh one.
@@ -24,6 +27,18 @@ bool isLeadByte(uchar b)
 bool isTrailByte(uchar b)
 {
     return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
+}
+
+// Characters the code page holds as the same byte: ASCII but for three controls that ICU's
+// CP932 swaps (0x1A, 0x1C, 0x7F).
+bool plainAscii(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x7f || u == 0x1a || u == 0x1c)
+            return false;
+    }
+    return true;
 }
 
 // Length in UTF-16 units of the character that starts at i.
@@ -100,23 +115,39 @@ QString normalizeLookAlikes(const QString& text)
         {u'\u00ac', u'\uffe2'}, // NOT SIGN -> FULLWIDTH NOT SIGN (0x81 0xCA)
         {u'\u2014', u'\u2015'}, // EM DASH -> HORIZONTAL BAR (0x81 0x5C)
     };
+    auto mapped = [&](QChar ch) {
+        for (const auto& m : map)
+            if (ch.unicode() == m.from)
+                return QChar(m.to);
+        return ch;
+    };
+    // Most texts hold none of them and are handed back shared, not copied.
+    const qsizetype first =
+        std::find_if(text.cbegin(), text.cend(), [&](QChar ch) { return mapped(ch) != ch; }) -
+        text.cbegin();
+    if (first == text.size())
+        return text;
     QString result = text;
-    for (QChar& ch : result) {
-        for (const auto& m : map) {
-            if (ch.unicode() == m.from) {
-                ch = QChar(m.to);
-                break;
-            }
-        }
-    }
+    for (qsizetype i = first; i < result.size(); ++i)
+        result[i] = mapped(result[i]);
     return result;
 }
 
 bool encode(const QString& text, QByteArray& bytes, QString* badChar)
 {
+    if (plainAscii(text)) {
+        bytes = text.toLatin1();
+        return true;
+    }
     const QString normalized = normalizeLookAlikes(text);
     {
-        QStringEncoder encoder = makeEncoder();
+        // Making a converter looks the code page up by its name: each thread keeps one, and a
+        // fresh one after a refusal, whose error flag stays set. It is made in its place: ICU's
+        // converter tells its errors to the state it was made with, which a move leaves behind.
+        thread_local std::optional<QStringEncoder> kept;
+        if (!kept)
+            kept.emplace("CP932", QStringConverter::Flag::Stateless);
+        QStringEncoder& encoder = *kept;
         if (!encoder.isValid()) {
             bytes.clear();
             if (badChar)
@@ -126,6 +157,7 @@ bool encode(const QString& text, QByteArray& bytes, QString* badChar)
         bytes = encoder.encode(normalized);
         if (!encoder.hasError())
             return true;
+        kept.reset();
     }
     bytes.clear();
     // Find the first character that the code page cannot hold, to name it.

@@ -10,7 +10,9 @@
 #include "Numbers.h"
 #include "RecordMerge.h"
 #include "RecordParser.h"
+#include "RecordRoom.h"
 #include "SafeWrite.h"
+#include "SideBySide.h"
 #include "StoreText.h"
 
 #include <QBuffer>
@@ -18,9 +20,13 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -69,6 +75,27 @@ int number(QStringView text, int width)
     return value;
 }
 
+// "2004/10/23" or "07:05:09": the parts, the first of four digits for a date, two for the
+// others. The text itself when it is written so already (as the export writes every date and
+// time): most fields need no new string.
+QString canonical(const QString& text, QChar separator, std::array<int, 3> parts)
+{
+    const int firstWidth = separator == QLatin1Char('/') ? 4 : 2;
+    QString out(firstWidth + 6, Qt::Uninitialized);
+    QChar* at = out.data();
+    auto put = [&](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            at[i] = QLatin1Char(char('0' + value % 10));
+        at += width;
+    };
+    put(parts[0], firstWidth);
+    for (int i = 1; i < 3; ++i) {
+        *at++ = separator;
+        put(parts[i], 2);
+    }
+    return out == text ? text : out;
+}
+
 struct DateRead
 {
     std::optional<QString> date;
@@ -92,8 +119,25 @@ std::optional<QDate> numericDate(QStringView t)
     return std::nullopt;
 }
 
+// Digits at the places of the text, as many as the text has.
+bool digitsAt(const QString& text, std::initializer_list<int> places)
+{
+    for (const int i : places)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 DateRead dateOf(const QString& text)
 {
+    // As the export writes every date: taken as it is.
+    if (text.size() == 10 && text[4] == QLatin1Char('/') && text[7] == QLatin1Char('/') &&
+        digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9}) && text[0] != QLatin1Char('0') &&
+        QDate(QStringView(text).first(4).toInt(), QStringView(text).sliced(5, 2).toInt(),
+              QStringView(text).sliced(8, 2).toInt())
+            .isValid())
+        return {text};
+
     static const QRegularExpression japanese(
         QStringLiteral("^([0-9]{4})年\\s*([0-9]{1,2})月\\s*([0-9]{1,2})日"
                        "(?:\\s*[(（]\\s*([日月火水木金土])(?:曜日?)?\\s*[)）])?$"));
@@ -120,7 +164,7 @@ DateRead dateOf(const QString& text)
         }
     }
     if (date)
-        read.date = date->toString(QStringLiteral("yyyy/MM/dd"));
+        read.date = canonical(t, QLatin1Char('/'), {date->year(), date->month(), date->day()});
     return read;
 }
 
@@ -128,6 +172,13 @@ DateRead dateOf(const QString& text)
 // 午後 9:05:09.
 std::optional<QString> timeOf(const QString& text)
 {
+    // As the export writes every time: taken as it is.
+    if (text.size() == 8 && text[2] == QLatin1Char(':') && text[5] == QLatin1Char(':') &&
+        digitsAt(text, {0, 1, 3, 4, 6, 7}) &&
+        QTime(QStringView(text).first(2).toInt(), QStringView(text).sliced(3, 2).toInt(),
+              QStringView(text).sliced(6, 2).toInt())
+            .isValid())
+        return text;
     QString t = text.trimmed();
     if (t.isEmpty())
         return QStringLiteral("00:00:00");
@@ -160,7 +211,7 @@ std::optional<QString> timeOf(const QString& text)
     const QTime time(hour, number(parts[1], 2), parts.size() == 3 ? number(parts[2], 2) : 0);
     if (!time.isValid())
         return std::nullopt;
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    return canonical(t, QLatin1Char(':'), {time.hour(), time.minute(), time.second()});
 }
 
 // The text without the apostrophe an export for spreadsheets put before a formula's first
@@ -188,6 +239,12 @@ class RowTaker
 public:
     explicit RowTaker(CsvImport::Parsed& parsed) : m_parsed(parsed) { m_at.fill(-1); }
 
+    // For a stretch of the file after its header row: the columns as that row named them.
+    RowTaker(CsvImport::Parsed& parsed, const RowTaker& header)
+        : m_parsed(parsed), m_at(header.m_at), m_header(header.m_header), m_headerFound(true)
+    {
+    }
+
     // False when the reading should stop: the header row refuses the file.
     bool take(const CsvReader::Row& row)
     {
@@ -198,10 +255,20 @@ public:
         if (row.fault == CsvReader::Fault::None && blankRow(row.fields))
             return true;
         m_headerFound = true;
+        m_headerLine = row.line;
         return takeHeader(row);
     }
 
     bool headerFound() const { return m_headerFound; }
+    // The records are made one after the other from `room` on (as many places as the rows can
+    // be), not in the parsed list.
+    void makeIn(DiaryRecord* room) { m_room = room; }
+    qsizetype made() const { return m_made; }
+    // The line the header row starts on, and its names.
+    int headerLine() const { return m_headerLine; }
+    const QStringList& headerNames() const { return m_header; }
+    // A row's quoting was broken: where the rows after it start depends on how it was read.
+    bool quotingBroken() const { return m_quotingBroken; }
 
     static QString lacking(const QStringList& columns)
     {
@@ -299,23 +366,10 @@ private:
             m_parsed.badRows.append({line, reason});
     }
 
-    // One string for each text repeated in the file (dates, items, times), as the record
-    // reader shares them: a long file's records take a fraction of the memory.
-    QString shared(const QString& text)
-    {
-        if (text.isEmpty())
-            return QString();
-        const auto known = m_texts.constFind(text);
-        if (known != m_texts.constEnd())
-            return *known;
-        if (m_texts.size() < MaxShared)
-            m_texts.insert(text, text);
-        return text;
-    }
-
     void takeRecord(const CsvReader::Row& row)
     {
         if (row.fault != CsvReader::Fault::None) {
+            m_quotingBroken = true;
             bad(row.line, columnLabel(row.faultColumn - 1) + faultText(row.fault));
             return;
         }
@@ -323,7 +377,7 @@ private:
             return;
         DiaryRecord r;
         const QString dateText = field(row, Date).trimmed();
-        const DateRead date = dateOf(dateText);
+        const DateRead date = m_dates.of(dateText, dateOf);
         if (!date.date) {
             if (date.yearless)
                 m_parsed.advice = YearAdvice;
@@ -335,15 +389,16 @@ private:
                               : QStringLiteral("日付「%1」が読めません").arg(dateText));
             return;
         }
-        r.date = shared(*date.date);
+        r.date = *date.date;
         const QString timeText = field(row, Time);
         const std::optional<QString> time = timeOf(timeText);
         if (!time) {
             bad(row.line, QStringLiteral("時刻「%1」が読めません").arg(timeText.trimmed()));
             return;
         }
-        r.time = shared(*time);
-        r.item = Cp932::normalizeLookAlikes(withoutFormulaGuard(field(row, Item)));
+        r.time = *time;
+        const Text item = m_items.of(field(row, Item), storableText);
+        r.item = item.text;
         if (r.item.trimmed().isEmpty()) {
             bad(row.line, QStringLiteral("項目がありません"));
             return;
@@ -353,61 +408,339 @@ private:
             bad(row.line, QStringLiteral("回数「%1」は数ではありません").arg(countText.trimmed()));
             return;
         }
-        r.note = Cp932::normalizeLookAlikes(withoutFormulaGuard(field(row, Note)));
-        for (const auto& [column, text] : {std::pair{Item, &r.item}, std::pair{Note, &r.note}}) {
-            if (const QString reason = FieldLine::storableRefusal(*text); !reason.isEmpty()) {
-                bad(row.line, columnLabel(m_at[column]) + QStringLiteral("に") + reason);
+        const Text note = storableText(field(row, Note));
+        r.note = note.text;
+        // The same rule as the record writer's, which refuses the import's write otherwise.
+        for (const auto& [column, text] : {std::pair{Item, &item}, std::pair{Note, &note}}) {
+            if (!text->refusal.isEmpty()) {
+                bad(row.line, columnLabel(m_at[column]) + QStringLiteral("に") + text->refusal);
                 return;
             }
         }
-        // The same rule as the record writer's, which refuses the import's write otherwise.
-        r.item = shared(r.item);
-        m_parsed.records.append(r);
+        if (m_room)
+            new (m_room + m_made) DiaryRecord(std::move(r));
+        else
+            m_parsed.records.append(std::move(r));
+        ++m_made;
     }
 
-    static constexpr qsizetype MaxShared = 4096;
+    // An item or a note as the diary will hold it, and why it cannot, or empty.
+    struct Text
+    {
+        QString text;
+        QString refusal;
+    };
+
+    static Text storableText(const QString& field)
+    {
+        Text t{Cp932::normalizeLookAlikes(withoutFormulaGuard(field)), QString()};
+        t.refusal = FieldLine::storableRefusal(t.text);
+        return t;
+    }
+
+    // What each text of a column that repeats through the file (dates, items) reads as,
+    // worked out once: one string for each, as the record reader shares them, so that a long
+    // file's records take a fraction of the memory and of the time.
+    template <typename Read> class Known
+    {
+    public:
+        template <typename Work> Read of(const QString& text, Work work)
+        {
+            const auto known = m_read.constFind(text);
+            if (known != m_read.constEnd())
+                return *known;
+            Read read = work(text);
+            if (m_read.size() < MaxKnown)
+                m_read.insert(text, read);
+            return read;
+        }
+
+    private:
+        static constexpr qsizetype MaxKnown = 65536;
+        QHash<QString, Read> m_read;
+    };
 
     CsvImport::Parsed& m_parsed;
     std::array<int, Columns> m_at;
     QStringList m_header;
     bool m_headerFound = false;
-    QHash<QString, QString> m_texts;
+    int m_headerLine = 0;
+    bool m_quotingBroken = false;
+    DiaryRecord* m_room = nullptr;
+    qsizetype m_made = 0;
+    Known<DateRead> m_dates;
+    Known<Text> m_items;
 };
+
+// A file this long is read whole and its rows read in stretches side by side; a shorter one
+// piece by piece.
+constexpr qint64 WholeFrom = 2 * 1024 * 1024;
+constexpr qint64 MinStretch = 1024 * 1024;
+constexpr int MaxStretches = 12;
+
+int stretchesFor(qint64 size)
+{
+    return size < WholeFrom ? 1 : SideBySide::pieces(size, MinStretch, MaxStretches);
+}
+
+// The rows of one reading of the file, in one encoding.
+struct Reading
+{
+    CsvImport::Parsed parsed;
+    CsvReader::End end = CsvReader::End::Done;
+    bool headerFound = false;
+};
+
+Reading readSerially(QIODevice& device, CsvReader::Encoding encoding,
+                     const CsvReader::Progress& progress)
+{
+    Reading reading;
+    RowTaker taker(reading.parsed);
+    reading.end = CsvReader::read(
+        device, encoding, [&](const CsvReader::Row& row) { return taker.take(row); }, progress);
+    reading.headerFound = taker.headerFound();
+    return reading;
+}
+
+// Bytes in memory as a device for the reader, not copied.
+class BytesDevice
+{
+public:
+    explicit BytesDevice(QByteArrayView bytes)
+    {
+        m_buffer.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        m_buffer.open(QIODevice::ReadOnly);
+    }
+    QIODevice& device() { return m_buffer; }
+
+private:
+    QBuffer m_buffer;
+};
+
+// Whether the byte at i ends a line as the reader counts them: CR LF, LF and CR each end one.
+bool endsLine(QByteArrayView bytes, qsizetype i)
+{
+    return bytes[i] == '\n' ||
+           (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+}
+
+int lineEnds(QByteArrayView bytes)
+{
+    int ends = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        ends += endsLine(bytes, i) ? 1 : 0;
+    return ends;
+}
+
+// Where the `lines`-th line end ends.
+qsizetype afterLines(QByteArrayView bytes, int lines)
+{
+    qsizetype i = 0;
+    for (; i < bytes.size() && lines > 0; ++i)
+        lines -= endsLine(bytes, i) ? 1 : 0;
+    return i;
+}
+
+// The starts of up to `count` stretches of whole rows from `from` on, and the end: each after
+// a line feed outside quotes, where an even number of quotes stands before it. Rows whose
+// quoting is broken count their quotes otherwise, and then the stretches are not used.
+std::vector<qsizetype> stretchStarts(QByteArrayView bytes, qsizetype from, int count)
+{
+    std::vector<qsizetype> starts{0};
+    bool quoted = false;
+    qsizetype at = from;
+    const qsizetype n = bytes.size();
+    for (int i = 1; i < count; ++i) {
+        const qsizetype target = std::max(at, n * i / count);
+        quoted ^= (std::count(bytes.data() + at, bytes.data() + target, '"') & 1) != 0;
+        at = target;
+        while (at < n && (quoted || bytes[at] != '\n')) {
+            if (bytes[at] == '"')
+                quoted = !quoted;
+            ++at;
+        }
+        if (++at >= n)
+            break;
+        starts.push_back(at);
+    }
+    starts.push_back(n);
+    return starts;
+}
+
+// The rows of a file held whole, in stretches read side by side, each by a reader of its own:
+// the same rows, faults and line numbers as one reader gives. The calling thread reads the
+// first stretch and tells the progress, the stretches going at about one pace.
+Reading readInStretches(QByteArrayView bytes, CsvReader::Encoding encoding, int count,
+                        const CsvReader::Progress& progress)
+{
+    // The header row first: every stretch reads its rows by the header's columns.
+    Reading header;
+    RowTaker columns(header.parsed);
+    {
+        BytesDevice device(bytes);
+        header.end = CsvReader::read(device.device(), encoding, [&](const CsvReader::Row& row) {
+            return columns.take(row) && !columns.headerFound();
+        });
+        header.headerFound = columns.headerFound();
+    }
+    if (!header.headerFound || !header.parsed.error.isEmpty() ||
+        header.end == CsvReader::End::Undecodable)
+        return header;
+    // The header row ends after the line it starts on and the line breaks of its fields.
+    int headerLines = columns.headerLine();
+    for (const QString& name : columns.headerNames())
+        headerLines += lineEnds(name.toUtf8());
+    const std::vector<qsizetype> starts =
+        stretchStarts(bytes, afterLines(bytes, headerLines), count);
+    const size_t n = starts.size() - 1;
+
+    struct Stretch
+    {
+        Reading reading;
+        bool quotingBroken = false;
+        int lineEnds = 0;
+        qsizetype firstPlace = 0; // of its records in the room
+        qsizetype made = 0;
+    };
+    std::vector<Stretch> stretches(n);
+    // Room for a record on every line; places not used are never touched.
+    qsizetype places = 0;
+    SideBySide::run(int(n), [&](int i) {
+        stretches[size_t(i)].lineEnds =
+            lineEnds(bytes.sliced(starts[i], starts[i + 1] - starts[i]));
+    });
+    for (Stretch& stretch : stretches) {
+        stretch.firstPlace = places;
+        places += stretch.lineEnds + 1;
+    }
+    RecordRoom room(places);
+    std::atomic<bool> stop{false};
+    SideBySide::run(int(n), [&](int i) {
+        const QByteArrayView part = bytes.sliced(starts[i], starts[i + 1] - starts[i]);
+        Stretch& stretch = stretches[size_t(i)];
+        std::optional<RowTaker> taker;
+        if (i == 0)
+            taker.emplace(stretch.reading.parsed);
+        else
+            taker.emplace(stretch.reading.parsed, columns);
+        taker->makeIn(room.at(stretch.firstPlace));
+        BytesDevice device(part);
+        stretch.reading.end = CsvReader::read(
+            device.device(), encoding, [&](const CsvReader::Row& row) { return taker->take(row); },
+            [&](qint64 done) {
+                // The calling thread tells the progress, the stretches going at about one pace.
+                return !stop && (i != 0 || !progress ||
+                                 progress(std::min<qint64>(done * qint64(n), bytes.size())));
+            });
+        stretch.reading.headerFound = taker->headerFound();
+        stretch.quotingBroken = taker->quotingBroken();
+        stretch.made = taker->made();
+        if (stretch.reading.end != CsvReader::End::Done)
+            stop = true;
+    });
+
+    // Each stretch's records after the ones before, the places left between closed up.
+    Reading joined;
+    joined.headerFound = true;
+    CsvImport::Parsed& all = joined.parsed;
+    qsizetype made = 0;
+    int linesBefore = 0;
+    for (Stretch& stretch : stretches) {
+        room.moveDown(stretch.firstPlace, made, stretch.made);
+        made += stretch.made;
+        const CsvImport::Parsed& part = stretch.reading.parsed;
+        for (CsvImport::BadRow row : part.badRows) {
+            if (all.badRows.size() == CsvImport::ShownBadRows)
+                break;
+            row.line += linesBefore;
+            all.badRows.append(row);
+        }
+        all.badRowCount += part.badRowCount;
+        if (!part.advice.isEmpty())
+            all.advice = part.advice;
+        linesBefore += stretch.lineEnds;
+    }
+    all.records = room.take(made);
+    for (const Stretch& stretch : stretches)
+        if (stretch.reading.end != CsvReader::End::Done)
+            return Reading{{}, stretch.reading.end, true};
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (stretches[i].quotingBroken) {
+            all.records = QVector<DiaryRecord>();
+            BytesDevice device(bytes);
+            return readSerially(device.device(), encoding, progress);
+        }
+    return joined;
+}
 
 } // namespace
 
 namespace CsvImport {
 
-Parsed parse(const QByteArray& bytes)
+Parsed parse(const QByteArray& bytes, int stretches)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return parse(buffer, bytes.size());
+    BytesDevice device(bytes);
+    return parse(device.device(), bytes.size(), {}, stretches);
 }
 
-Parsed parse(QIODevice& device, qint64 size, const Progress& progress)
+Parsed parse(QIODevice& device, qint64 size, const Progress& progress, int stretches)
 {
     Parsed parsed;
     const bool bom = device.peek(CsvExport::ByteOrderMark.size()) == CsvExport::ByteOrderMark;
     if (bom)
         device.skip(CsvExport::ByteOrderMark.size());
     const qint64 start = device.pos();
+    if (stretches <= 0)
+        stretches = stretchesFor(size - start);
+    // A long file is read whole first, as a file of MaxBytes or less.
+    QByteArray whole;
+    bool tooLarge = false;
+    if (stretches > 1) {
+        // Up to a byte past the largest file taken: a file that grew while it was read is
+        // refused at the same size as one read in pieces.
+        const qint64 limit = MaxBytes - start + 1;
+        whole.resize(std::min(size - start + 1, limit));
+        qint64 got = 0;
+        for (;;) {
+            if (got == whole.size()) {
+                if (got >= limit)
+                    break;
+                whole.resize(std::min(got * 2, limit));
+            }
+            const qint64 piece = device.read(whole.data() + got, whole.size() - got);
+            if (piece < 0) {
+                parsed.error =
+                    QStringLiteral("読んでいる途中で失敗しました（%1）").arg(device.errorString());
+                return parsed;
+            }
+            if (piece == 0)
+                break;
+            got += piece;
+        }
+        tooLarge = start + got > MaxBytes;
+        whole.truncate(got);
+    }
     // UTF-8 first: a CP932 file fails it at its first Japanese character, the header's.
     CsvReader::Encoding encoding = CsvReader::Encoding::Utf8;
     for (;;) {
-        parsed = Parsed();
-        RowTaker taker(parsed);
-        bool tooLarge = false;
-        const CsvReader::End end = CsvReader::read(
-            device, encoding, [&](const CsvReader::Row& row) { return taker.take(row); },
-            [&](qint64 done) {
+        Reading reading;
+        if (tooLarge) {
+            reading.end = CsvReader::End::Stopped;
+        } else if (stretches > 1) {
+            reading = readInStretches(whole, encoding, stretches, [&](qint64 done) {
+                return !progress || progress(start + done, size);
+            });
+        } else {
+            reading = readSerially(device, encoding, [&](qint64 done) {
                 // A file that grows while it is read is stopped at the same size.
                 tooLarge = start + done > MaxBytes;
                 return !tooLarge && (!progress || progress(start + done, size));
             });
+        }
+        parsed = std::move(reading.parsed);
+        const CsvReader::End end = reading.end;
         if (end == CsvReader::End::Undecodable && !bom && encoding == CsvReader::Encoding::Utf8 &&
-            device.seek(start)) {
+            (stretches > 1 || device.seek(start))) {
             encoding = CsvReader::Encoding::Cp932;
             continue;
         }
@@ -423,7 +756,7 @@ Parsed parse(QIODevice& device, qint64 size, const Progress& progress)
                                .arg(MaxBytes / (1024 * 1024));
         else if (end == CsvReader::End::Stopped && parsed.error.isEmpty())
             parsed.cancelled = true;
-        else if (end == CsvReader::End::Done && !taker.headerFound())
+        else if (end == CsvReader::End::Done && !reading.headerFound)
             parsed.error = RowTaker::lacking({ColumnNames[Date].first()});
         break;
     }
@@ -461,13 +794,19 @@ Plan plan(const Request& request, const Progress& progress)
                             QStringLiteral("。");
         return plan;
     }
-    const ReadResult<QByteArray> diary = SafeWrite::readCurrent(request.dataPath);
-    const QVector<DiaryRecord> held = RecordParser().parseAll(diary.value).records;
-    plan.records = RecordMerge::missing(held, plan.parsed.records);
-    plan.duplicates = int(plan.parsed.records.size() - plan.records.size());
+    const QVector<DiaryRecord>& rows = plan.parsed.records;
+    const QVector<qsizetype> missing = RecordMerge::missingAt(
+        RecordParser().parseAll(SafeWrite::readCurrent(request.dataPath).value).records, rows);
+    plan.newRecords = int(missing.size());
+    plan.duplicates = int(rows.size() - missing.size());
+    // The items of the new records, each once in file order (a long file repeats a few).
     QStringList items;
-    for (const DiaryRecord& r : plan.records)
-        items.append(r.item);
+    QSet<QString> seen;
+    for (const qsizetype i : missing)
+        if (!seen.contains(rows[i].item)) {
+            seen.insert(rows[i].item);
+            items.append(rows[i].item);
+        }
     plan.newItems = RecordMerge::missingItems(request.menu, items);
     return plan;
 }
@@ -493,10 +832,11 @@ Outcome import(DiaryStore& store, const Plan& plan, bool addItems, bool skipBadR
                 .arg(plan.parsed.badRowCount));
         return outcome;
     }
-    outcome.status = store.records().insertPicked(
+    outcome.status = store.records().insertPickedFrom(
+        plan.parsed.records,
         [&](const QByteArray& current) {
-            return RecordMerge::missing(RecordParser().parseAll(current).records,
-                                        plan.parsed.records);
+            return RecordMerge::missingAt(RecordParser().parseAll(current).records,
+                                          plan.parsed.records);
         },
         outcome.records);
     outcome.backupPath = outcome.status.backupPath;

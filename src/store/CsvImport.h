@@ -15,8 +15,10 @@ class DiaryStore;
 
 // Records read from a CSV file, as a spreadsheet or the program's own export (CsvExport) writes
 // them: UTF-8 with or without a byte-order mark, or CP932 (what Japanese spreadsheets save by
-// default); quoting as RFC 4180 has it (CsvReader); line ends CR LF, LF or CR. The file is read
-// piece by piece, and one beyond MaxBytes is refused before it is read. The columns are found
+// default); quoting as RFC 4180 has it (CsvReader); line ends CR LF, LF or CR. A short file is
+// read piece by piece; a long one is read whole and its rows in stretches side by side, each
+// stretch's records made straight in their places in the one list. A file beyond MaxBytes is
+// refused before it is read. The columns are found
 // by the header row, in any order: 日付 (Date), 時刻 (Time), 項目 (Item), 回数 (Count), メモ
 // (Note); the time and the note may be missing, a column named twice or a name not known
 // refuses the file. Dates are taken as spreadsheets write them (2026/12/20, 2026-12-20,
@@ -60,9 +62,11 @@ struct Parsed
 // Told after each piece of the file read (bytes so far of all); false stops the reading.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-Parsed parse(const QByteArray& bytes);
+// A long file is read whole and its rows in stretches side by side; stretches: as many as the
+// file is worth (0), or as many as given (1: piece by piece), the same rows either way.
+Parsed parse(const QByteArray& bytes, int stretches = 0);
 // The CSV text of the device from where it stands; size is the whole, for progress.
-Parsed parse(QIODevice& device, qint64 size, const Progress& progress = {});
+Parsed parse(QIODevice& device, qint64 size, const Progress& progress = {}, int stretches = 0);
 
 // What a plan needs from the diary, taken beforehand so that a plan can be made on another
 // thread than the store's: the paths and the menu as it is.
@@ -78,10 +82,10 @@ Request request(DiaryStore& store, const QString& path);
 struct Plan
 {
     QString path;
-    Parsed parsed;
-    QVector<DiaryRecord> records; // the rows the diary does not hold yet, in file order
-    int duplicates = 0;           // rows the diary holds already: skipped
-    QStringList newItems;         // items of those records the menu does not hold
+    Parsed parsed;        // every record read, held once: the import picks from them again
+    int newRecords = 0;   // the rows the diary does not hold yet
+    int duplicates = 0;   // rows the diary holds already: skipped
+    QStringList newItems; // items of those records the menu does not hold
 };
 // Uses no store: made on any thread.
 Plan plan(const Request& request, const Progress& progress = {});

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 // How the lines that are not records survive the writers (see BadLine):
@@ -190,18 +191,33 @@ WriteStatus RecordFile::add(const DiaryRecord& record) const
 
 WriteStatus RecordFile::insertPicked(const Pick& pick, int& added) const
 {
+    QVector<DiaryRecord> picked;
+    return insertPickedFrom(
+        picked,
+        [&](const QByteArray& current) {
+            picked = pick(current);
+            QVector<qsizetype> all(picked.size());
+            std::iota(all.begin(), all.end(), qsizetype(0));
+            return all;
+        },
+        added);
+}
+
+WriteStatus RecordFile::insertPickedFrom(const QVector<DiaryRecord>& from, const PickAt& pick,
+                                         int& added) const
+{
     added = 0;
     WriteStatus status = FileUpdate::update(
         *m_store, DiaryFiles::Data, path(), FileUpdate::Backup::BeforeChange,
         FileUpdate::Basis::Current,
         [&](const SafeWrite::Snapshot& current, QByteArray& content, bool& skip) {
-            const QVector<DiaryRecord> records = pick(current.bytes);
-            added = int(records.size());
-            if (records.isEmpty()) {
+            QVector<qsizetype> picked = pick(current.bytes);
+            added = int(picked.size());
+            if (picked.isEmpty()) {
                 skip = true;
                 return WriteStatus::success();
             }
-            return RecordInsert::inDateOrder(current.bytes, records, content,
+            return RecordInsert::inDateOrder(current.bytes, from, std::move(picked), content,
                                              RecordInsert::Within::ByTime);
         });
     if (!status.ok())

@@ -87,6 +87,11 @@ public:
     // pick() chooses none. added receives the number of records written.
     using Pick = std::function<QVector<DiaryRecord>(const QByteArray& current)>;
     WriteStatus insertPicked(const Pick& pick, int& added) const;
+    // The same for as many records as a file holds, not copied: pick() gives the places in
+    // `from` of those to put in.
+    using PickAt = std::function<QVector<qsizetype>(const QByteArray& current)>;
+    WriteStatus insertPickedFrom(const QVector<DiaryRecord>& from, const PickAt& pick,
+                                 int& added) const;
 
     // Writes the file anew from the list (the lines that are not records kept, see BadLine).
     // Refused when the file changed since this process last read it (another program wrote

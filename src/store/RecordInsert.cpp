@@ -4,12 +4,15 @@
 #include "LineSpan.h"
 #include "RecordParser.h"
 #include "RecordWriter.h"
+#include "SideBySide.h"
 
 #include <QLatin1StringView>
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -57,13 +60,16 @@ bool passesAtAGlance(QByteArrayView raw, const NewDate& date, bool sameDayToo)
 class Places
 {
 public:
-    Places(const QVector<DiaryRecord>& sorted, const QVector<NewDate>& dates, bool timed)
-        : m_records(sorted), m_dates(dates), m_timed(timed), m_at(sorted.size(), Pending)
+    // order: the records to place, as indices into records, in date (and time) order.
+    Places(const QVector<DiaryRecord>& records, const QVector<qsizetype>& order, bool timed)
+        : m_records(records), m_order(order), m_timed(timed), m_at(order.size(), Pending)
     {
+        if (!done())
+            m_nextDate = NewDate(next().date);
     }
 
-    bool done() const { return m_next == m_dates.size(); }
-    const NewDate& nextDate() const { return m_dates[m_next]; }
+    bool done() const { return m_next == m_order.size(); }
+    const NewDate& nextDate() const { return m_nextDate; }
     // True when a line can count for nothing to the records still to be placed (see
     // passesAtAGlance). Once a record of the next day is met, an earlier day's record after it
     // still moves the place, so every line is then read whole.
@@ -94,7 +100,8 @@ public:
         }
     }
 
-    // The end of the bytes, at offset n: the records not placed yet go there.
+    // The end of the bytes, at offset n: the records not placed yet go there. Where each
+    // record of the order goes.
     QVector<qsizetype> finish(qsizetype n)
     {
         settle(n);
@@ -116,6 +123,16 @@ private:
         qsizetype after = Pending;
     };
 
+    const DiaryRecord& next() const { return m_records[m_order[m_next]]; }
+
+    void moveOn()
+    {
+        ++m_next;
+        // Made once for each day: a long import has many records of a day.
+        if (!done() && next().date != m_nextDate.text)
+            m_nextDate = NewDate(next().date);
+    }
+
     void settle(qsizetype start)
     {
         if (m_floor == Pending)
@@ -135,8 +152,8 @@ private:
         for (qsizetype i = 1; i < byTime.size(); ++i)
             byTime[i].after = std::max(byTime[i].after, byTime[i - 1].after);
         const QString day = nextDate().text;
-        for (; !done() && nextDate().text == day; ++m_next) {
-            const QString& time = m_records[m_next].time;
+        for (; !done() && nextDate().text == day; moveOn()) {
+            const QString& time = next().time;
             const auto notLater = std::upper_bound(
                 byTime.cbegin(), byTime.cend(), time,
                 [](const QString& t, const DayLine& line) { return t < line.time; });
@@ -146,15 +163,64 @@ private:
     }
 
     const QVector<DiaryRecord>& m_records;
-    const QVector<NewDate>& m_dates;
+    const QVector<qsizetype>& m_order;
     bool m_timed;
     QVector<qsizetype> m_at;
     qsizetype m_next = 0; // the first record not placed yet
+    NewDate m_nextDate{QString()};
     // Where the next day's records go when none of its lines met has a time not later than
     // theirs: right after the last record met of an earlier day (or of that day, not timed).
     qsizetype m_floor = Pending;
     QVector<DayLine> m_dayLines; // the next day's records met since that one, in file order
 };
+
+// The new records' lines one after the other, and where each ends. Many records (an import)
+// are written in stretches side by side, each by a writer of its own.
+WriteStatus linesOf(const QVector<DiaryRecord>& records, const QVector<qsizetype>& picked,
+                    QByteArray& lines, QVector<qsizetype>& ends)
+{
+    constexpr qsizetype MinStretch = 20'000; // records
+    const int count = SideBySide::pieces(picked.size(), MinStretch, 8);
+    struct Stretch
+    {
+        QByteArray lines;
+        QVector<qsizetype> ends;
+        WriteStatus status;
+    };
+    std::vector<Stretch> stretches(static_cast<size_t>(count));
+    SideBySide::run(count, [&](int s) {
+        Stretch& stretch = stretches[size_t(s)];
+        const qsizetype from = picked.size() * s / count;
+        const qsizetype to = picked.size() * (s + 1) / count;
+        stretch.ends.reserve(to - from);
+        RecordWriter writer;
+        for (qsizetype k = from; k < to && stretch.status.ok(); ++k) {
+            stretch.status = writer.append(records[picked[k]], stretch.lines);
+            stretch.ends.append(stretch.lines.size());
+        }
+    });
+    for (const Stretch& stretch : stretches)
+        if (!stretch.status.ok())
+            return stretch.status; // the first refused record's, in order
+    if (count == 1) {
+        lines = std::move(stretches[0].lines);
+        ends = std::move(stretches[0].ends);
+        return WriteStatus::success();
+    }
+    qsizetype size = 0;
+    for (const Stretch& stretch : stretches)
+        size += stretch.lines.size();
+    LargeBuffer::reserve(lines, size);
+    ends.reserve(picked.size());
+    for (Stretch& stretch : stretches) {
+        const qsizetype before = lines.size();
+        lines.append(stretch.lines);
+        stretch.lines = QByteArray();
+        for (const qsizetype end : std::as_const(stretch.ends))
+            ends.append(before + end);
+    }
+    return WriteStatus::success();
+}
 
 } // namespace
 
@@ -163,27 +229,37 @@ namespace RecordInsert {
 WriteStatus inDateOrder(const QByteArray& bytes, const QVector<DiaryRecord>& records,
                         QByteArray& out, Within within)
 {
+    QVector<qsizetype> all(records.size());
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    return inDateOrder(bytes, records, std::move(all), out, within);
+}
+
+WriteStatus inDateOrder(const QByteArray& bytes, const QVector<DiaryRecord>& records,
+                        QVector<qsizetype> picked, QByteArray& out, Within within)
+{
     const bool timed = within == Within::ByTime;
-    QVector<DiaryRecord> sorted = records;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const DiaryRecord& a, const DiaryRecord& b) {
+    // The records are ordered by their places in the list, not copied; a list read from a file
+    // written in date order (an export) needs no sort.
+    auto earlier = [&](qsizetype i, qsizetype j) {
+        const DiaryRecord& a = records[i];
+        const DiaryRecord& b = records[j];
         return timed ? std::tie(a.date, a.time) < std::tie(b.date, b.time) : a.date < b.date;
-    });
+    };
+    if (!std::is_sorted(picked.cbegin(), picked.cend(), earlier))
+        std::stable_sort(picked.begin(), picked.end(), earlier);
     QByteArray lines;
     QVector<qsizetype> ends; // where each new line ends in lines, in the sorted order
-    ends.reserve(sorted.size());
-    QVector<NewDate> dates;
-    dates.reserve(sorted.size());
-    RecordWriter writer;
-    for (const DiaryRecord& record : std::as_const(sorted)) {
-        if (WriteStatus status = writer.append(record, lines); !status.ok())
-            return status;
-        ends.append(lines.size());
-        dates.append(NewDate(record.date));
-    }
+    if (WriteStatus status = linesOf(records, picked, lines, ends); !status.ok())
+        return status;
 
+    if (bytes.isEmpty()) {
+        // Into an empty file (a first import): the new lines are the file.
+        out = std::move(lines);
+        return WriteStatus::success();
+    }
     const char* data = bytes.constData();
     const qsizetype n = bytes.size();
-    Places places(sorted, dates, timed);
+    Places places(records, picked, timed);
     RecordParser parser;
     DiaryRecord line;
     for (qsizetype start = 0; start < n && !places.done();) {

@@ -31,5 +31,9 @@ enum class Within
 // writer refuses stops it: the status names the record, and out is not to be used.
 WriteStatus inDateOrder(const QByteArray& bytes, const QVector<DiaryRecord>& records,
                         QByteArray& out, Within within);
+// The same for the records of the list at the places picked (each once), as many as a file
+// holds: the records are not copied.
+WriteStatus inDateOrder(const QByteArray& bytes, const QVector<DiaryRecord>& records,
+                        QVector<qsizetype> picked, QByteArray& out, Within within);
 
 } // namespace RecordInsert

@@ -51,20 +51,35 @@ qsizetype sharedEnd(const QByteArray& a, const QByteArray& b, qsizetype start)
 
 namespace RecordMerge {
 
-QVector<DiaryRecord> missing(const QVector<DiaryRecord>& base, const QVector<DiaryRecord>& other)
+QVector<qsizetype> missingAt(const QVector<DiaryRecord>& base, const QVector<DiaryRecord>& other)
 {
+    QVector<qsizetype> out;
+    out.reserve(other.size());
+    if (base.isEmpty()) {
+        // Into an empty diary every record is new: no table of what is held.
+        for (qsizetype i = 0; i < other.size(); ++i)
+            out.append(i);
+        return out;
+    }
     QHash<Key, int> held;
     held.reserve(base.size());
     for (const DiaryRecord& r : base)
         ++held[Key{&r}];
-    QVector<DiaryRecord> out;
-    for (const DiaryRecord& r : other) {
-        auto found = held.find(Key{&r});
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        auto found = held.find(Key{&other[i]});
         if (found != held.end() && *found > 0)
             --*found;
         else
-            out.append(r);
+            out.append(i);
     }
+    return out;
+}
+
+QVector<DiaryRecord> missing(const QVector<DiaryRecord>& base, const QVector<DiaryRecord>& other)
+{
+    QVector<DiaryRecord> out;
+    for (const qsizetype i : missingAt(base, other))
+        out.append(other[i]);
     return out;
 }
 

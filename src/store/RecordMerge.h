@@ -14,6 +14,8 @@ namespace RecordMerge {
 
 // The records of `other` that `base` does not hold, in other's order.
 QVector<DiaryRecord> missing(const QVector<DiaryRecord>& base, const QVector<DiaryRecord>& other);
+// The same as places in other, for a list too long to copy.
+QVector<qsizetype> missingAt(const QVector<DiaryRecord>& base, const QVector<DiaryRecord>& other);
 
 // The records of `records` that are also in `chosen` (as a multiset), in records' order.
 QVector<DiaryRecord> keepChosen(const QVector<DiaryRecord>& records,

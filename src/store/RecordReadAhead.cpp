@@ -2,6 +2,7 @@
 
 #include "DiaryFiles.h"
 #include "DiaryFolder.h"
+#include "RecordRoom.h"
 #include "SafeWrite.h"
 #include "SideBySide.h"
 
@@ -64,33 +65,6 @@ qsizetype linesIn(const QByteArray& bytes, qsizetype from, qsizetype to)
     return lines + (to > from && bytes[to - 1] != '\n' ? 1 : 0);
 }
 
-// Room for the records of a list, made there side by side and then handed to the list whole:
-// a list grown by appending, or sized first, makes every record on one thread. (QList's
-// constructor from its data pointer is public, if undocumented: Qt hands its lists their data
-// so.)
-class RecordRoom
-{
-public:
-    explicit RecordRoom(qsizetype capacity)
-        : m_data(QTypedArrayData<DiaryRecord>::allocate(capacity))
-    {
-        if (!m_data.data())
-            throw std::bad_alloc();
-    }
-
-    DiaryRecord* at(qsizetype index) { return m_data.data() + index; }
-
-    // The list of the first `made` places, every one of them made.
-    QVector<DiaryRecord> take(qsizetype made)
-    {
-        m_data.size = made;
-        return QVector<DiaryRecord>(std::exchange(m_data, {}));
-    }
-
-private:
-    QArrayDataPointer<DiaryRecord> m_data;
-};
-
 } // namespace
 
 void ParsedRecords::parseAll(const QByteArray& whole, int stretchCount)
@@ -141,8 +115,7 @@ void ParsedRecords::parseAll(const QByteArray& whole, int stretchCount)
                        (made == 0 || s.records == 0 ||
                         !(records.at(s.firstLine)->date < records.at(made - 1)->date));
         if (made != s.firstLine && s.records > 0) {
-            std::memmove(static_cast<void*>(records.at(made)), records.at(s.firstLine),
-                         size_t(s.records) * sizeof(DiaryRecord));
+            records.moveDown(s.firstLine, made, s.records);
             std::memmove(recordStarts.data() + made, recordStarts.data() + s.firstLine,
                          size_t(s.records) * sizeof(quint32));
         }

@@ -315,7 +315,7 @@ void MergeController::importCsv()
             return done();
         skipBad = true;
     }
-    if (plan.records.isEmpty()) {
+    if (plan.newRecords == 0) {
         m_diary.notifier().tell(
             false, ImportTitle,
             QStringLiteral("読み込む記録はありません（%1 件はすべて日記にあります）。")

@@ -38,7 +38,17 @@ bool isDiaryTime(const QString& time)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    const CsvImport::Parsed parsed = CsvImport::parse(input);
+    const CsvImport::Parsed parsed = CsvImport::parse(input, 1);
+    // Read in stretches side by side, whatever the bytes, the file reads as one reader reads it.
+    const CsvImport::Parsed inStretches = CsvImport::parse(input, 3);
+    check(inStretches.records == parsed.records && inStretches.error == parsed.error &&
+              inStretches.badRowCount == parsed.badRowCount &&
+              inStretches.encoding == parsed.encoding,
+          "stretches read what one reader reads");
+    for (qsizetype i = 0; i < parsed.badRows.size(); ++i)
+        check(inStretches.badRows[i].line == parsed.badRows[i].line &&
+                  inStretches.badRows[i].reason == parsed.badRows[i].reason,
+              "stretches tell the bad rows one reader tells");
     if (!parsed.ok()) {
         check(parsed.records.isEmpty(), "a file read as no records gives none");
         return 0;

@@ -45,6 +45,20 @@ private slots:
         QCOMPARE(decoded, text);
     }
 
+    // A text of ASCII alone is taken byte for byte, not through the converter: every ASCII
+    // character gives the bytes the converter gives it beside a kanji (ICU's CP932 swaps three
+    // controls, which the fast way must leave to it).
+    void asciiAloneEncodesAsTheConverterDoes()
+    {
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const QString alone(QChar{c});
+            QByteArray fast, converted;
+            QVERIFY(Cp932::encode(alone, fast));
+            QVERIFY(Cp932::encode(alone + u"朝"_s, converted));
+            QCOMPARE(fast.toHex(), converted.chopped(2).toHex());
+        }
+    }
+
     void lookAlikes_data()
     {
         // Text typed on Linux carries the JIS forms, which CP932 holds under other code points.

@@ -66,7 +66,7 @@ private slots:
         const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"out.csv"_s));
         QVERIFY2(plan.parsed.ok(), qPrintable(plan.parsed.error));
         QCOMPARE(plan.parsed.badRows.size(), 0);
-        QCOMPARE(plan.records.size(), 5);
+        QCOMPARE(plan.newRecords, 5);
         QVERIFY(CsvImport::import(*m_store, plan, true, false).status.ok());
         QCOMPARE(readBytes(path(DiaryFiles::Data)),
                  readBytes(QDir(source.path()).filePath(DiaryFiles::Data)));
@@ -249,6 +249,77 @@ private slots:
                  sjis(u"\"2026/12/19\",\"07:00:00\",\"腹筋\",30,\"\",\"\"\r\n"_s).repeated(2));
     }
 
+    // A long file is read in stretches side by side: whatever the rows hold (quoted commas,
+    // line breaks inside quotes, blank lines, bad rows, quoting broken early or left open at
+    // the end) and wherever the cuts fall, the rows, the bad rows' lines and reasons and the
+    // encoding are what one reader gives.
+    void stretchesReadWhatOneReaderReads_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QStringList rows;
+        for (int i = 0; i < 40; ++i) {
+            const QString day = u"2026/12/%1"_s.arg(1 + i % 28, 2, 10, QChar(u'0'));
+            rows << day + u",07:00:%1,腕立て,%2,朝"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i)
+                 << day + u",,\"腹筋, 膝\",1,\"晴れ, 風\""_s << QString();
+            // Line breaks inside quotes all along; the bad rows late, in the later stretches.
+            rows << (i < 30 ? day + u",,懸垂,2,\"一行\r\n目\""_s
+                            : day + u",,懸垂,2,\"一行目\r\n二行目\n三行目\""_s);
+            if (i >= 30)
+                rows << (i % 7 == 0 ? u"10月23日,,懸垂,3,"_s : u"2026/02/30,,懸垂,3,"_s)
+                     << day + u",,スクワット,abc,"_s << day + u",,背筋,4,\"\"\"引用\"\"\""_s;
+        }
+        const QString header = u"日付,時刻,項目,回数,メモ"_s;
+        QTest::newRow("UTF-8, CR LF") << crlf(QStringList{header} + rows);
+        QTest::newRow("UTF-8 with BOM, LF")
+            << QByteArray("\xEF\xBB\xBF" + (QStringList{header} + rows).join(u'\n').toUtf8());
+        QTest::newRow("CP932, blank lines before the header")
+            << sjis((QStringList{QString(), QString(), header} + rows).join(u"\r\n"_s));
+        QStringList early = rows;
+        early.insert(3, u"2026/12/01,,腕\"立て,1,"_s);
+        QTest::newRow("quoting broken early") << crlf(QStringList{header} + early);
+        QTest::newRow("a quote left open at the end")
+            << crlf(QStringList{header} + rows + QStringList{u"2026/12/01,,腹筋,1,\"開いたまま"_s});
+        // Read as UTF-8 up to its last row, which only CP932 reads.
+        QTest::newRow("CP932 known only at the end")
+            << sjis((QStringList{u"Date,Time,Item,Count,Note"_s} + rows)
+                        .join(u"\r\n"_s)
+                        .replace(u"腕立て"_s, u"pushups"_s)
+                        .replace(u"腹筋"_s, u"situps"_s)
+                        .replace(u"懸垂"_s, u"chinups"_s)
+                        .replace(u"スクワット"_s, u"squats"_s)
+                        .replace(u"背筋"_s, u"back"_s)
+                        .replace(u"朝"_s, u"am"_s)
+                        .replace(u"晴れ, 風"_s, u"fine, windy"_s)
+                        .replace(u"一行目"_s, u"1"_s)
+                        .replace(u"一行"_s, u"1"_s)
+                        .replace(u"目"_s, u"m"_s)
+                        .replace(u"二行目"_s, u"2"_s)
+                        .replace(u"三行目"_s, u"3"_s)
+                        .replace(u"膝"_s, u"knees"_s)
+                        .replace(u"引用"_s, u"quoted"_s)
+                        .replace(u"10月23日"_s, u"Oct 23"_s) +
+                    u"\r\n2026/12/02,,腹筋,6,朝\r\n"_s);
+    }
+
+    void stretchesReadWhatOneReaderReads()
+    {
+        QFETCH(QByteArray, csv);
+        const CsvImport::Parsed one = CsvImport::parse(csv, 1);
+        auto told = [](const CsvImport::Parsed& parsed) {
+            QStringList out{parsed.error, parsed.encoding, parsed.advice.left(8),
+                            QString::number(parsed.badRowCount)};
+            for (const CsvImport::BadRow& row : parsed.badRows)
+                out.append(QString::number(row.line) + u' ' + row.reason);
+            return out;
+        };
+        QVERIFY(one.records.size() > 0 || !one.error.isEmpty());
+        for (int stretches = 2; stretches <= 9; ++stretches) {
+            const CsvImport::Parsed parsed = CsvImport::parse(csv, stretches);
+            QCOMPARE(told(parsed), told(one));
+            QCOMPARE(parsed.records, one.records);
+        }
+    }
+
     // A quote left open runs to the end of the file: the row it opens is told, the rows before
     // it are read, and the rows after a broken one are read again from its line end.
     void quotingBreaksOnlyItsRow()
@@ -286,11 +357,20 @@ private slots:
         QCOMPARE(told.last(), u"ほか 4989 行"_s);
     }
 
-    // The reading stops when its progress says so, and the plan writes nothing.
+    // The reading stops when its progress says so, and the plan writes nothing: a file read
+    // piece by piece, and one long enough to be read in stretches side by side.
+    void cancelledReadingWritesNothing_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("in pieces") << 40000;
+        QTest::newRow("in stretches") << 160000;
+    }
+
     void cancelledReadingWritesNothing()
     {
+        QFETCH(int, rows);
         QStringList lines{u"日付,項目,回数"_s};
-        for (int i = 0; i < 40000; ++i)
+        for (int i = 0; i < rows; ++i)
             lines.append(u"2026/12/20,腹筋,%1"_s.arg(i));
         writeBytes(path(u"in.csv"_s), crlf(lines));
         int told = 0;
@@ -404,7 +484,7 @@ private slots:
                          u"2026/12/22,08:00:00,縄跳び,100,"_s}));
         const CsvImport::Plan plan = CsvImport::plan(*m_store, path(u"in.csv"_s));
         QCOMPARE(plan.duplicates, 1);
-        QCOMPARE(plan.records.size(), 3);
+        QCOMPARE(plan.newRecords, 3);
         QCOMPARE(plan.newItems, (QStringList{u"懸垂"_s, u"縄跳び"_s}));
         const CsvImport::Outcome outcome = CsvImport::import(*m_store, plan, true, false);
         QVERIFY(outcome.status.ok());
@@ -420,7 +500,7 @@ private slots:
         QCOMPARE(m_store->menu().read().value, (QStringList{u"腹筋"_s, u"懸垂"_s, u"縄跳び"_s}));
         // The same file again brings nothing.
         const CsvImport::Plan again = CsvImport::plan(*m_store, path(u"in.csv"_s));
-        QCOMPARE(again.records.size(), 0);
+        QCOMPARE(again.newRecords, 0);
         QCOMPARE(again.duplicates, 4);
     }
 };
