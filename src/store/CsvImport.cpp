@@ -408,7 +408,7 @@ private:
             bad(row.line, QStringLiteral("回数「%1」は数ではありません").arg(countText.trimmed()));
             return;
         }
-        const Text note = storableText(field(row, Note));
+        const Text note = m_notes.of(field(row, Note), storableText);
         r.note = note.text;
         // The same rule as the record writer's, which refuses the import's write otherwise.
         for (const auto& [column, text] : {std::pair{Item, &item}, std::pair{Note, &note}}) {
@@ -438,9 +438,10 @@ private:
         return t;
     }
 
-    // What each text of a column that repeats through the file (dates, items) reads as,
-    // worked out once: one string for each, as the record reader shares them, so that a long
-    // file's records take a fraction of the memory and of the time.
+    // What each text of a column that repeats through the file (dates, items, the notes said
+    // often) reads as, worked out once: one string for each, as the record reader shares them,
+    // so that a long file's records take a fraction of the memory and of the time. Times are
+    // mostly each their own.
     template <typename Read> class Known
     {
     public:
@@ -456,7 +457,8 @@ private:
         }
 
     private:
-        static constexpr qsizetype MaxKnown = 65536;
+        // Dates and items are few; the notes said often are found among the first.
+        static constexpr qsizetype MaxKnown = 4096;
         QHash<QString, Read> m_read;
     };
 
@@ -470,6 +472,7 @@ private:
     qsizetype m_made = 0;
     Known<DateRead> m_dates;
     Known<Text> m_items;
+    Known<Text> m_notes;
 };
 
 // A file this long is read whole and its rows read in stretches side by side; a shorter one

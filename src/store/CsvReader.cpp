@@ -7,7 +7,7 @@
 namespace {
 
 // A piece of the file read at once.
-constexpr qint64 PieceSize = 256 * 1024;
+constexpr qint64 PieceSize = 64 * 1024;
 
 // The rows of the text handed in piece after piece: the quoting's states, one character at a
 // time, with the row and the field being read kept across pieces.
@@ -130,10 +130,17 @@ private:
         }
     }
 
+    // The field read so far as a string of its own size; the buffer it was read into is kept
+    // for the next, so that a long file's fields take no more than their characters.
+    void takeField()
+    {
+        m_row.fields.append(QString(m_field.constData(), m_field.size()));
+        m_field.truncate(0);
+    }
+
     void endField()
     {
-        m_row.fields.append(m_field);
-        m_field.clear();
+        takeField();
         m_state = State::FieldStart;
         m_rowBegun = true;
     }
@@ -158,8 +165,8 @@ private:
     void endRow()
     {
         if (m_state != State::Broken)
-            m_row.fields.append(m_field);
-        m_field.clear();
+            takeField();
+        m_field.truncate(0);
         if (!m_eachRow(m_row))
             m_stopped = true;
         m_row.fields.clear();

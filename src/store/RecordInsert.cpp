@@ -210,7 +210,9 @@ WriteStatus linesOf(const QVector<DiaryRecord>& records, const QVector<qsizetype
     qsizetype size = 0;
     for (const Stretch& stretch : stretches)
         size += stretch.lines.size();
-    LargeBuffer::reserve(lines, size);
+    // Room whose pages are touched as the stretches' lines come in, each let go once copied:
+    // the lines are not held twice.
+    lines.reserve(size);
     ends.reserve(picked.size());
     for (Stretch& stretch : stretches) {
         const qsizetype before = lines.size();
