@@ -664,9 +664,12 @@ Reading readInStretches(QByteArrayView bytes, CsvReader::Encoding encoding, int 
         linesBefore += stretch.lineEnds;
     }
     all.records = room.take(made);
-    for (const Stretch& stretch : stretches)
-        if (stretch.reading.end != CsvReader::End::Done)
-            return Reading{{}, stretch.reading.end, true};
+    // Bytes not of the encoding anywhere decide, whichever stretch stopped first: the others
+    // were stopped for them.
+    for (const CsvReader::End end : {CsvReader::End::Undecodable, CsvReader::End::Stopped})
+        for (const Stretch& stretch : stretches)
+            if (stretch.reading.end == end)
+                return Reading{{}, end, true};
     for (size_t i = 0; i + 1 < n; ++i)
         if (stretches[i].quotingBroken) {
             all.records = QVector<DiaryRecord>();

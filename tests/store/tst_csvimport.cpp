@@ -279,6 +279,11 @@ private slots:
         QTest::newRow("quoting broken early") << crlf(QStringList{header} + early);
         QTest::newRow("a quote left open at the end")
             << crlf(QStringList{header} + rows + QStringList{u"2026/12/01,,腹筋,1,\"開いたまま"_s});
+        // The stretches after the one that fails stop for it: the file is still told
+        // as neither encoding, not as a reading cancelled.
+        QTest::newRow("neither encoding in the middle")
+            << crlf(QStringList{header} + rows.mid(0, rows.size() / 2)) +
+                   QByteArray("2026/12/02,,\xFF\xFF,6,\r\n") + crlf(rows.mid(rows.size() / 2));
         // Read as UTF-8 up to its last row, which only CP932 reads.
         QTest::newRow("CP932 known only at the end")
             << sjis((QStringList{u"Date,Time,Item,Count,Note"_s} + rows)
