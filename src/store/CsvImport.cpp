@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -404,7 +405,8 @@ private:
             return;
         }
         const QString countText = field(row, Count);
-        if (!Numbers::parseCount(countText, r.count) || r.count > Numbers::MaxCount) {
+        if (!Numbers::parseCount(countText, r.count) ||
+            std::fabs(double(r.count)) > Numbers::MaxCount) {
             bad(row.line, QStringLiteral("回数「%1」は数ではありません").arg(countText.trimmed()));
             return;
         }

@@ -173,6 +173,9 @@ private slots:
         QTest::newRow("no item") << u"2026/12/20,07:00:00,,20,"_s << u"項目がありません"_s;
         QTest::newRow("count no number")
             << u"2026/12/20,07:00:00,腕立て,abc,"_s << u"回数「abc」は数ではありません"_s;
+        // Beyond 1000億 either way, which the record writer refuses (found by the fuzzer).
+        QTest::newRow("count far below zero") << u"2026/12/20,07:00:00,腕立て,-2222222222222,"_s
+                                              << u"回数「-2222222222222」は数ではありません"_s;
         QTest::newRow("count empty")
             << u"2026/12/20,07:00:00,腕立て,,"_s << u"回数「」は数ではありません"_s;
         QTest::newRow("text CP932 cannot hold")
