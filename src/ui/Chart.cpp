@@ -303,11 +303,17 @@ void Chart::setRowCount(int count)
     count = std::max(count, 0);
     if (count == d->values.size())
         return;
-    d->values.resize(count);
-    if (d->labelOf.size() > count)
-        d->labelOf.resize(count);
-    if (count == 0)
-        d->labels.clear();
+    if (count == 0) {
+        // Emptied with the room its rows took: a chart of every record of a long diary
+        // holds megabytes.
+        d->values = {};
+        d->labelOf = {};
+        d->labels = {};
+    } else {
+        d->values.resize(count);
+        if (d->labelOf.size() > count)
+            d->labelOf.resize(count);
+    }
     d->markDirty();
 }
 

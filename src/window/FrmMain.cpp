@@ -58,6 +58,10 @@
 #include <QStyle>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // The pictures, the help document and the sample diary live in the library's resources,
 // which a static library must register itself.
 static void initResources()
@@ -162,6 +166,17 @@ QScrollArea* scrollingClient(QWidget* window, QWidget* client, const QSize& room
     area->resize(std::min(client->width() + (down ? bar : 0), room.width()),
                  std::min(client->height() + (across ? bar : 0), room.height()));
     return area;
+}
+
+// What the view left freed goes back to the system: the C library keeps the pages of freed
+// blocks below its mapping threshold for later, and a long diary's tables (a grid's rows, a
+// chart's values) are megabytes of them. Done once the new view is on screen, so that its own
+// tables took what they could of them first.
+void returnFreedTables()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -848,6 +863,7 @@ void FrmMain::openView(const ViewEntry& entry)
     view.frame()->show();
     AccessibleNames::apply(view.frame());
     QCoreApplication::processEvents();
+    returnFreedTables();
     const QString help = view.helpText();
     if (!help.isEmpty()) {
         m_diary.session().HelpText = help;

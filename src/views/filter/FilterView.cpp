@@ -264,9 +264,12 @@ void FilterView::buildControls()
 void FilterView::left()
 {
     // The listed records are let go (every opening lists them anew): while a hidden view held
-    // them, the next save's read would copy the whole list.
+    // them, the next save's read would copy the whole list. So are the values of the record
+    // chart, one a listed record, when it is the chart shown: the next opening draws it anew.
     msgBunseki->setRows(1);
     m_listed.reset();
+    if (m_chartMode == ChartMode::Records)
+        mcrBunseki->setRowCount(0);
 }
 
 bool FilterView::eventFilter(QObject* watched, QEvent* event)
@@ -523,6 +526,8 @@ void FilterView::runPass(Pass pass)
     fitTotals(widestTotal);
 
     if (pass == Pass::All) {
+        // A long diary's days are many: the boxes keep no room the list grew by.
+        dates.squeeze();
         m_dates->setStringList(dates);
         setBoxText(cboStdate, dates.isEmpty() ? QString() : dates.first());
         setBoxText(cboEddate, dates.isEmpty() ? QString() : dates.last());

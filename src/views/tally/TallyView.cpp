@@ -117,6 +117,10 @@ void TallyView::optList2_Click(int index)
 
     // Nothing of the half-built tables is drawn: the frame is painted once both are done.
     fraSyuukei->setUpdatesEnabled(false);
+    // The tallies shown go before the new ones are made, not beside them: a long diary's
+    // daily table holds one tally per day and item.
+    msgKakei1->setRows(1);
+    msgKakei2->setRows(1);
     // One reading of the file and one pass over its records serve both tables. An empty diary
     // is not read.
     GET_KOUMOKU();
@@ -176,6 +180,7 @@ void TallyView::fillTable(Grid* grid, Unit unit, TallyKind kind,
 {
     GET_KOUMOKU();
     const Session& s = m_diary.session();
+    grid->setRows(1); // the tallies shown go first
     std::shared_ptr<const PeriodTallies> tallies;
     if (!s.StartDate.isEmpty())
         tallies = std::make_shared<const PeriodTallies>(

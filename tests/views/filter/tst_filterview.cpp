@@ -364,22 +364,26 @@ void TestFilterView::passesSeeTheFileAsItStands()
     QCOMPARE(v.msgBunseki->rows(), 1);
 }
 
-// Left for another view, the list lets its records go; the next opening lists the file as it
-// then is.
+// Left for another view, the list lets its records go, and so does the record chart shown
+// beside it; the next opening lists and draws the file as it then is.
 void TestFilterView::leavingLetsTheRecordsGo()
 {
     const QString a = record("2008/01/05", "07:00:00", "腹筋", 20);
     Diary d({a, record("2008/01/06", "08:00:00", "腕立て", 4)});
     const Filter v = d.open();
     QCOMPARE(v.msgBunseki->rows(), 3);
+    QCOMPARE(chartValues(v.mcrBunseki), (QStringList{"20", "4"}));
     const QString header = v.msgBunseki->cellText(0, 5);
     QTest::mouseClick(d.find<GraphicalButton>(QStringLiteral("cmdMain")), Qt::LeftButton);
     QCOMPARE(v.msgBunseki->rows(), 1);
     QCOMPARE(v.msgBunseki->cellText(0, 5), header);
+    QCOMPARE(v.mcrBunseki->rowCount(), 0);
     d.write(DiaryFiles::Data, {a});
     d.open();
     QCOMPARE(v.msgBunseki->rows(), 2);
     QCOMPARE(v.msgBunseki->cellText(1, 5), QStringLiteral("20"));
+    QVERIFY(v.mcrBunseki->isVisible());
+    QCOMPARE(chartValues(v.mcrBunseki), QStringList{"20"});
 }
 
 QTEST_MAIN(TestFilterView)
