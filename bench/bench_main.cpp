@@ -574,10 +574,11 @@ int fileActions(QTextStream& out, int records, int runs, bool large, double floo
                large ? Target{1e9, 2} : Target{100, 0}, floorMs);
     }
     // The import into an empty diary of 32,766 rows (the export of a diary of that size) and,
-    // in a long diary's run, of as many rows as the diary has records.
+    // in a long diary's run, of as many rows as the diary has records, up to 300,000.
     QVector<int> rowCounts{32'766};
+    // A diary of a million records exports past the import's 32 MB: it imports 300,000 rows.
     if (large)
-        rowCounts.append(records);
+        rowCounts.append(std::min(records, 300'000));
     for (const int rows : rowCounts) {
         QTemporaryDir source;
         generate(source.path(), rows);
