@@ -1129,6 +1129,7 @@ int main(int argc, char* argv[])
         }
         report(out, what, start, Target{1000, 0}, floorMs);
     }
-    reportPeakMemory(out, "peak resident memory (with the extreme inputs)", 300);
+    reportPeakMemory(out, "peak resident memory (with the extreme inputs)",
+                     records > 500'000 ? 2.5 * 300 : 300);
     return 0;
 }
