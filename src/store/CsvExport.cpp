@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "RecordFile.h"
 #include "SafeWrite.h"
+#include "SideBySide.h"
 #include "StoreText.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -277,28 +277,13 @@ struct Rows
 
     Rows(const QByteArray& diary, CsvExport::Cells cells)
     {
-        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-        const int wanted = int(std::min<qsizetype>(
-            {qsizetype(MaxStretches), qsizetype(cores), diary.size() / MinStretch}));
+        const std::vector<qsizetype> starts = SideBySide::lineStretches(
+            diary, SideBySide::pieces(diary.size(), MinStretch, MaxStretches));
         std::vector<Stretch> stretches;
-        qsizetype from = 0;
-        for (int i = 1; i < wanted; ++i) {
-            const qsizetype lf = diary.indexOf('\n', diary.size() / wanted * i);
-            if (lf < 0)
-                break;
-            if (lf + 1 > from) {
-                stretches.push_back(Stretch::of(from, lf + 1));
-                from = lf + 1;
-            }
-        }
-        stretches.push_back(Stretch::of(from, diary.size()));
-        std::vector<std::thread> threads;
-        for (size_t i = 1; i < stretches.size(); ++i)
-            threads.emplace_back(
-                [&diary, &stretch = stretches[i], cells] { stretch.make(diary, false, cells); });
-        stretches[0].make(diary, true, cells);
-        for (std::thread& thread : threads)
-            thread.join();
+        for (size_t i = 0; i + 1 < starts.size(); ++i)
+            stretches.push_back(Stretch::of(starts[i], starts[i + 1]));
+        SideBySide::run(int(stretches.size()),
+                        [&](int i) { stretches[size_t(i)].make(diary, i == 0, cells); });
         join(stretches);
     }
 

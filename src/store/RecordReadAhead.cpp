@@ -38,20 +38,10 @@ struct Stretch
 // Up to `count` stretches of about equal length, cut at line starts.
 std::vector<Stretch> cut(const QByteArray& bytes, int count)
 {
+    const std::vector<qsizetype> starts = SideBySide::lineStretches(bytes, count);
     std::vector<Stretch> stretches;
-    qsizetype from = 0;
-    for (int i = 1; i < count; ++i) {
-        // The first line start at or after the i-th share of the bytes.
-        const qsizetype lf =
-            bytes.indexOf('\n', std::max<qsizetype>(0, bytes.size() / count * i - 1));
-        if (lf < 0)
-            break;
-        if (lf + 1 > from && lf + 1 < bytes.size()) {
-            stretches.push_back(Stretch::of(from, lf + 1));
-            from = lf + 1;
-        }
-    }
-    stretches.push_back(Stretch::of(from, bytes.size()));
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        stretches.push_back(Stretch::of(starts[i], starts[i + 1]));
     return stretches;
 }
 
