@@ -23,9 +23,9 @@ QString recordLabel(const DiaryRecord& record)
     return when.isEmpty() ? QStringLiteral("記録の") : when + QStringLiteral(" の記録の");
 }
 
-// The bytes of the fields of many records. Fields of printable ASCII only are their own bytes
-// (when the code page maps them to themselves, as it does); the others are converted once per
-// distinct text, as a diary repeats its items and notes, and their bytes kept for the next.
+// The bytes of the fields of many records. Fields of printable ASCII only are their own bytes,
+// as Cp932::encode takes them too; the others are converted once per distinct text, as a
+// diary repeats its items and notes, and their bytes kept for the next.
 class FieldEncoder
 {
 public:
@@ -37,10 +37,8 @@ public:
     // nullptr when the field is refused (FieldLine::refusalFor, or a character CP932 cannot hold).
     char* put(const QString& text, char* at)
     {
-        if (m_asciiIsItself) {
-            if (char* end = putPrintableAscii(text, at))
-                return end;
-        }
+        if (char* end = putPrintableAscii(text, at))
+            return end;
         // Records read from one file share the text of a repeated field: most are found by
         // where their characters are.
         Recent& recent = m_recent[(quintptr(text.constData()) >> 4) % m_recent.size()];
@@ -83,18 +81,6 @@ private:
         return p;
     }
 
-    static bool asciiIsItself()
-    {
-        QString ascii;
-        QByteArray expected;
-        for (char c = 0x20; c <= 0x7e; ++c) {
-            ascii += QLatin1Char(c);
-            expected += c;
-        }
-        QByteArray bytes;
-        return Cp932::encode(ascii, bytes) && bytes == expected;
-    }
-
     struct Recent
     {
         const QChar* data = nullptr;
@@ -102,7 +88,6 @@ private:
         QByteArray bytes;
     };
 
-    bool m_asciiIsItself = asciiIsItself();
     QHash<QString, QByteArray> m_known;
     std::array<Recent, 64> m_recent;
 };
