@@ -70,9 +70,9 @@ ReadResult<QStringList> readFields(DiaryStore& store, const QString& path);
 
 // A file of lines read through the store: every line that decodes as CP932 goes to take, which
 // keeps it and returns true, or returns false (with blank set for a blank line, which is
-// skipped). Every other line, and every one whose bytes are not CP932, goes to keepBad with its
-// number from 1 and its text (bytes that are not CP932 as U+FFFD). The value tells whether
-// every line decoded; the notice is the file's encodingNotice.
+// skipped). Every other line that is not blank, and every one whose bytes are not CP932, goes
+// to keepBad with its number from 1 and its text (bytes that are not CP932 as U+FFFD). The value
+// tells whether every line decoded; the notice is the file's encodingNotice.
 using TakeLine = std::function<bool(const QString& text, bool& blank)>;
 using KeepBadLine = std::function<void(int number, const QString& text)>;
 ReadResult<bool> readLines(DiaryStore& store, const QString& path, const TakeLine& take,
