@@ -127,30 +127,14 @@ QString GoalFile::encodeLine(const GoalLine& goal, QByteArray& line)
 
 ReadResult<GoalList> GoalFile::read() const
 {
-    ReadResult<GoalList> result;
-    const ReadResult<QByteArray> read = m_store->readFile(path());
-    if (!read.ok()) {
-        result.status = read.status;
-        result.error = read.error;
-        return result;
-    }
-    bool decodes = true;
-    int number = 0;
-    for (const QByteArray& raw : StoreText::splitLines(read.value)) {
-        ++number;
-        QString text;
-        GoalLine goal;
-        bool blank = false;
-        const bool decoded = Cp932::decode(raw, text);
-        decodes = decodes && decoded;
-        if (decoded && parseLine(text, goal, blank)) {
-            result.value.goals.append(goal);
-        } else if (!blank || !decoded) {
-            result.value.badLines.append({number, decoded ? text : Cp932::decodeLossy(raw)});
-        }
-    }
-    result.notice = StoreText::encodingNotice(path(), read.value, decodes);
-    return result;
+    return StoreText::readList<GoalList>(*m_store, path(),
+                                         [](GoalList& list, const QString& text, bool& blank) {
+                                             GoalLine goal;
+                                             if (!parseLine(text, goal, blank))
+                                                 return false;
+                                             list.goals.append(goal);
+                                             return true;
+                                         });
 }
 
 WriteStatus GoalFile::setGoal(const QString& item, const Goal& shown, const Goal& goal) const

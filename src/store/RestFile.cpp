@@ -210,33 +210,17 @@ QString RestFile::spanText(const QDate& first, const QDate& last)
 
 ReadResult<RestList> RestFile::read() const
 {
-    ReadResult<RestList> result;
-    const ReadResult<QByteArray> read = m_store->readFile(path());
-    if (!read.ok()) {
-        result.status = read.status;
-        result.error = read.error;
-        return result;
-    }
-    bool decodes = true;
-    int number = 0;
-    for (const QByteArray& raw : StoreText::splitLines(read.value)) {
-        ++number;
-        QString text;
-        RestLine line;
-        bool blank = false;
-        const bool decoded = Cp932::decode(raw, text);
-        decodes = decodes && decoded;
-        if (decoded && parseLine(text, line, blank)) {
-            if (line.weekly)
-                result.value.weekly.append(line.repeat);
-            else
-                result.value.spans.append(line.span);
-        } else if (!blank || !decoded) {
-            result.value.badLines.append({number, decoded ? text : Cp932::decodeLossy(raw)});
-        }
-    }
-    result.notice = StoreText::encodingNotice(path(), read.value, decodes);
-    return result;
+    return StoreText::readList<RestList>(*m_store, path(),
+                                         [](RestList& list, const QString& text, bool& blank) {
+                                             RestLine line;
+                                             if (!parseLine(text, line, blank))
+                                                 return false;
+                                             if (line.weekly)
+                                                 list.weekly.append(line.repeat);
+                                             else
+                                                 list.spans.append(line.span);
+                                             return true;
+                                         });
 }
 
 WriteStatus RestFile::mark(const QDate& first, const QDate& last, const QString& item,

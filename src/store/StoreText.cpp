@@ -213,4 +213,32 @@ ReadResult<QStringList> readFields(DiaryStore& store, const QString& path)
     return result;
 }
 
+ReadResult<bool> readLines(DiaryStore& store, const QString& path, const TakeLine& take,
+                           const KeepBadLine& keepBad)
+{
+    ReadResult<bool> result;
+    const ReadResult<QByteArray> read = store.readFile(path);
+    if (!read.ok()) {
+        result.status = read.status;
+        result.error = read.error;
+        return result;
+    }
+    bool decodes = true;
+    int number = 0;
+    for (const QByteArray& raw : splitLines(read.value)) {
+        ++number;
+        QString text;
+        bool blank = false;
+        const bool decoded = Cp932::decode(raw, text);
+        decodes = decodes && decoded;
+        if (decoded && take(text, blank))
+            continue;
+        if (!blank || !decoded)
+            keepBad(number, decoded ? text : Cp932::decodeLossy(raw));
+    }
+    result.value = decodes;
+    result.notice = encodingNotice(path, read.value, decodes);
+    return result;
+}
+
 } // namespace StoreText

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 class DiaryStore;
@@ -66,6 +67,34 @@ QStringList fieldsOf(const QString& text);
 // Every field of a field-list file, in order across its lines; bytes that are not CP932 read as
 // U+FFFD.
 ReadResult<QStringList> readFields(DiaryStore& store, const QString& path);
+
+// A file of lines read through the store: every line that decodes as CP932 goes to take, which
+// keeps it and returns true, or returns false (with blank set for a blank line, which is
+// skipped). Every other line that is not blank, and every one whose bytes are not CP932, goes
+// to keepBad with its number from 1 and its text (bytes that are not CP932 as U+FFFD). The value
+// tells whether every line decoded; the notice is the file's encodingNotice.
+using TakeLine = std::function<bool(const QString& text, bool& blank)>;
+using KeepBadLine = std::function<void(int number, const QString& text)>;
+ReadResult<bool> readLines(DiaryStore& store, const QString& path, const TakeLine& take,
+                           const KeepBadLine& keepBad);
+
+// readLines into a list of the file's lines with its badLines ({number, text}): take adds a
+// line to the list.
+template <class List, class Take>
+ReadResult<List> readList(DiaryStore& store, const QString& path, Take take)
+{
+    ReadResult<List> result;
+    const ReadResult<bool> read = readLines(
+        store, path,
+        [&](const QString& text, bool& blank) { return take(result.value, text, blank); },
+        [&](int number, const QString& text) {
+            result.value.badLines.append({number, text});
+        });
+    result.status = read.status;
+    result.error = read.error;
+    result.notice = read.notice;
+    return result;
+}
 
 // The content with one more line (given without its CR LF) at its end: a last line without
 // its line end gets one first, a lone CR ending it already.

@@ -1,8 +1,9 @@
 // What the fuzz targets share: a check that aborts naming the property it failed, a folder of
 // the run's own emptied for each input, and the system calls of a store that does not wait for
-// the disk.
+// the disk (with a store over that folder that uses them).
 #pragma once
 
+#include "store/DiaryStore.h"
 #include "store/SystemCalls.h"
 
 #include <QByteArray>
@@ -53,6 +54,17 @@ class NoSync : public SystemCalls
 {
 public:
     int fsync(int) override { return 0; }
+};
+
+// A store of the run's folder, emptied for this input (freshFolder), whose saves do not sync.
+struct FreshStore
+{
+    FreshStore() : store(freshFolder())
+    {
+        static NoSync calls;
+        store.setSystemCalls(&calls);
+    }
+    DiaryStore store;
 };
 
 } // namespace Fuzz

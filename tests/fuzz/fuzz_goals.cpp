@@ -82,10 +82,8 @@ bool anyBlank(const QList<Line>& lines)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Fuzz::NoSync calls;
-    const QString folder = Fuzz::freshFolder();
-    DiaryStore store(folder);
-    store.setSystemCalls(&calls);
+    Fuzz::FreshStore fresh;
+    DiaryStore& store = fresh.store;
     const GoalFile goals(store);
     const QString path = store.filePath(GoalFile::FileName);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));

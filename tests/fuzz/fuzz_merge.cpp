@@ -108,10 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static Fuzz::NoSync calls;
-    const QString folder = Fuzz::freshFolder();
-    DiaryStore store(folder);
-    store.setSystemCalls(&calls);
+    Fuzz::FreshStore fresh;
+    DiaryStore& store = fresh.store;
     const QByteArray diary = Diaries[data[0] % Diaries.size()];
     const QByteArray copy(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const QString diaryPath = store.filePath(DiaryFiles::Data);

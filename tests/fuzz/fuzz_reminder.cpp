@@ -40,10 +40,8 @@ QByteArray withCrLf(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Fuzz::NoSync calls;
-    const QString folder = Fuzz::freshFolder();
-    DiaryStore store(folder);
-    store.setSystemCalls(&calls);
+    Fuzz::FreshStore fresh;
+    DiaryStore& store = fresh.store;
     const ReminderFile file(store);
     const QString path = store.filePath(ReminderFile::FileName);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
